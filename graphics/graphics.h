@@ -1,0 +1,97 @@
+// The BGI drawing interface: one graphics window with a screen-sized backing page,
+// 64 numbered colours, fill styles, and the waiting and input operations.
+#pragma once
+
+// Graphics drivers and modes.
+enum graphics_drivers {
+  DETECT = 0,
+  CGA = 1,
+  MCGA = 2,
+  EGA = 3,
+  EGA64 = 4,
+  EGAMONO = 5,
+  IBM8514 = 6,
+  HERCMONO = 7,
+  ATT400 = 8,
+  VGA = 9,
+  PC3270 = 10,
+};
+enum graphics_modes { VGALO = 0, VGAMED = 1, VGAHI = 2 };
+
+// Colours 0 to 15 by name; colour numbers 0 to 63 are all valid (taken AND 63).
+enum colors {
+  BLACK,
+  BLUE,
+  GREEN,
+  CYAN,
+  RED,
+  MAGENTA,
+  BROWN,
+  LIGHTGRAY,
+  DARKGRAY,
+  LIGHTBLUE,
+  LIGHTGREEN,
+  LIGHTCYAN,
+  LIGHTRED,
+  LIGHTMAGENTA,
+  YELLOW,
+  WHITE,
+};
+
+enum fill_styles {
+  EMPTY_FILL,
+  SOLID_FILL,
+  LINE_FILL,
+  LTSLASH_FILL,
+  SLASH_FILL,
+  BKSLASH_FILL,
+  LTBKSLASH_FILL,
+  HATCH_FILL,
+  XHATCH_FILL,
+  INTERLEAVE_FILL,
+  WIDE_DOT_FILL,
+  CLOSE_DOT_FILL,
+  USER_FILL,
+};
+
+enum line_styles { SOLID_LINE = 0 };
+enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
+
+enum font_names {
+  DEFAULT_FONT,
+  TRIPLEX_FONT,
+  SMALL_FONT,
+  SANS_SERIF_FONT,
+  GOTHIC_FONT,
+  SCRIPT_FONT,
+  SIMPLEX_FONT,
+  TRIPLEX_SCR_FONT,
+  COMPLEX_FONT,
+  EUROPEAN_FONT,
+  BOLD_FONT,
+};
+enum { HORIZ_DIR = 0, VERT_DIR = 1 };
+enum { USER_CHAR_SIZE = 0 };
+enum { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2 };
+enum { BOTTOM_TEXT = 0, TOP_TEXT = 2 };
+
+// The window and its backing page.
+void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width = 0,
+               int height = 0);
+void graphdefaults();
+void cleardevice();
+
+// Colours and fill styles.
+void setcolor(int color);
+void setfillstyle(int pattern, int color);
+
+// Waiting and input. Once the window has been closed, the next of these calls (or the
+// one that is waiting when it closes) ends the program with status 0.
+void delay(int ms);
+int kbhit();
+int getch();
+bool clickhit();
+bool presshit();
+int clickx();
+int clicky();
+int pointerx();

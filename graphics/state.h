@@ -1,0 +1,85 @@
+// The library-wide state and the steps that the library's sources share. All of it
+// lives as long as the process; there is one window per program and one thread.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace bgi {
+
+// --- window, device contexts and the backing page
+extern plat::Window* window;
+extern plat::Dc* windowdc;
+extern plat::PaintRecord paintrecord;
+extern plat::Dc* pagedc;
+extern plat::Bitmap* pagebitmap;
+extern int windowwidth, windowheight;
+extern int screenwidth, screenheight;
+extern unsigned lasterror;
+
+// --- the drawing state that graphdefaults resets
+extern int drawcolor, fillpattern, fillcolor, dctextcolor;
+extern int linestyle, thickness;
+extern int font, direction, charsize, horiz, vert;
+extern int textalignstate;
+
+// --- colour
+inline constexpr int fillstylecount = 13;
+extern plat::LogPalette* paletteblock;
+extern plat::Palette* palette;
+extern plat::Brush* backgroundbrush;
+extern plat::Brush* fillbrushes[fillstylecount];
+extern bool palettechanged;
+
+// --- input
+struct KeyBuffer {
+  unsigned char* storage;
+  int writepos;
+  int readpos;
+  int capacity;
+};
+extern KeyBuffer keybuffer;
+extern bool clickpending, presspending;
+extern int clickposx, clickposy, lastbutton;
+extern int pointerposx, pointerposy;
+extern int timerflag;
+
+// The window procedure of the library's window class.
+std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wparam,
+                         std::intptr_t lparam);
+
+// Colour steps that the window's life calls at its points.
+void colourfirstcall();       // palette block, background and fill brushes (first initgraph)
+void colourbuildpalette();    // palette entries and the palette (every initgraph)
+void colourwindowdc();        // first paint: the palette into the window DC, realised
+void colourpagedc();          // first paint: the palette into the new page DC
+void colourfirstpaint();      // first paint: text and background colour, fill brush
+void colourrelease();         // window destruction: the palette goes
+void palettechangedmessage();
+void setfocusmessage();
+void applyfillcolor();
+
+// Input steps that the window procedure calls.
+void keybufferpush(unsigned code);
+void timermessage();
+void mousemove(std::intptr_t position);
+void buttonmessage(bool down, int button, std::intptr_t position);
+
+// The drawing-target rule: a figure is drawn into the page DC, then the window DC;
+// nothing is drawn while either is missing.
+template <typename Draw>
+void drawboth(Draw&& draw) {
+  if (pagedc == nullptr || windowdc == nullptr) return;
+  draw(pagedc);
+  draw(windowdc);
+}
+
+// Device-context state goes to the window DC first, then the page DC.
+template <typename Apply>
+void applyboth(Apply&& apply) {
+  if (windowdc != nullptr) apply(windowdc);
+  if (pagedc != nullptr) apply(pagedc);
+}
+
+}  // namespace bgi

@@ -1,0 +1,216 @@
+// The graphics window: initgraph with its mode table, the drawing defaults, the
+// window procedure, the first paint that makes the device contexts and the
+// screen-sized backing page, repaints from that page, cleardevice and destruction.
+#include "graphics.h"
+#include "state.h"
+
+namespace bgi {
+
+plat::Window* window = nullptr;
+plat::Dc* windowdc = nullptr;
+plat::PaintRecord paintrecord;
+plat::Dc* pagedc = nullptr;
+plat::Bitmap* pagebitmap = nullptr;
+int windowwidth = 0, windowheight = 0;
+int screenwidth = 0, screenheight = 0;
+unsigned lasterror = 0;
+
+int drawcolor = 0, fillpattern = 0, fillcolor = 0, dctextcolor = 0;
+int linestyle = 0, thickness = 0;
+int font = 0, direction = 0, charsize = 0, horiz = 0, vert = 0;
+int textalignstate = 0;
+
+namespace {
+
+constexpr const char* classname = "BGIlibrary";
+constexpr const char* windowtitle = "Windows BGI";
+bool classregistered = false;
+
+// The mode table: driver and mode to the window size; DETECT (or a driver outside
+// 1..10) rewrites the caller's variables to VGA, VGAHI.
+void applymodetable(int* graphdriver, int* graphmode) {
+  const int mode = *graphmode;
+  switch (*graphdriver) {
+    case CGA:
+      windowwidth = mode == 4 ? 640 : 320;
+      windowheight = 200;
+      break;
+    case MCGA:
+      windowwidth = mode == 4 || mode == 5 ? 640 : 320;
+      windowheight = mode == 5 ? 480 : 200;
+      break;
+    case EGA:
+    case EGA64:
+      windowwidth = 640;
+      windowheight = mode == 0 ? 200 : 350;
+      break;
+    case EGAMONO:
+      windowwidth = 640;
+      windowheight = 350;
+      break;
+    case IBM8514:
+      windowwidth = mode == 0 ? 640 : 1024;
+      windowheight = mode == 0 ? 480 : 768;
+      break;
+    case HERCMONO:
+      windowwidth = 720;
+      windowheight = 348;
+      break;
+    case ATT400:
+      windowwidth = mode == 4 || mode == 5 ? 640 : 320;
+      windowheight = mode == 4 ? 200 : mode == 5 ? 400 : 200;
+      break;
+    case VGA:
+      windowwidth = 900;
+      windowheight = mode == 0 ? 200 : mode == 1 ? 350 : mode == 2 ? 480 : 640;
+      break;
+    case PC3270:
+      windowwidth = 720;
+      windowheight = 350;
+      break;
+    default:
+      *graphdriver = VGA;
+      *graphmode = VGAHI;
+      windowwidth = 900;
+      windowheight = 480;
+      break;
+  }
+}
+
+// The first paint makes the window DC (its paint stays begun until destruction), the
+// page DC and the page bitmap of the screen's size, sets their colours and clears the
+// page.
+void firstpaint(plat::Window* w) {
+  windowdc = plat::begin_paint(w, paintrecord);
+  colourwindowdc();
+  pagedc = plat::create_compatible_dc(windowdc);
+  colourpagedc();
+  screenwidth = plat::get_device_caps(windowdc, plat::DeviceCap::horz_res);
+  screenheight = plat::get_device_caps(windowdc, plat::DeviceCap::vert_res);
+  pagebitmap = plat::create_compatible_bitmap(windowdc, screenwidth, screenheight);
+  plat::select_object(pagedc, pagebitmap);
+  colourfirstpaint();
+  const plat::Rect page{0, 0, screenwidth, screenheight};
+  plat::fill_rect(pagedc, page, backgroundbrush);
+}
+
+void paint(plat::Window* w) {
+  if (windowdc == nullptr) firstpaint(w);
+  plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, pagedc, 0, 0, plat::Rop::srccopy);
+  plat::validate_rect(w, nullptr);
+}
+
+void destroy() {
+  plat::end_paint(window, paintrecord);
+  windowdc = nullptr;
+  plat::delete_dc(pagedc);
+  pagedc = nullptr;
+  plat::delete_object(pagebitmap);
+  pagebitmap = nullptr;
+  colourrelease();
+  plat::post_quit_message(0);
+}
+
+}  // namespace
+
+std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wparam,
+                         std::intptr_t lparam) {
+  switch (message) {
+    case plat::msg::paint:
+      paint(w);
+      return 0;
+    case plat::msg::size:
+      windowwidth = static_cast<int>(plat::low_word(lparam));
+      windowheight = static_cast<int>(plat::high_word(lparam));
+      return 0;
+    case plat::msg::destroy:
+      destroy();
+      return 0;
+    case plat::msg::set_focus:
+      setfocusmessage();
+      return 0;
+    case plat::msg::palette_changed:
+      palettechangedmessage();
+      return 0;
+    case plat::msg::character:
+      keybufferpush(static_cast<unsigned>(wparam));
+      return 0;
+    case plat::msg::timer:
+      timermessage();
+      return 0;
+    case plat::msg::mouse_move:
+      mousemove(lparam);
+      return 0;
+    case plat::msg::left_button_down:
+      buttonmessage(true, 0, lparam);
+      return 0;
+    case plat::msg::left_button_up:
+      buttonmessage(false, 0, lparam);
+      return 0;
+    case plat::msg::right_button_down:
+      buttonmessage(true, 1, lparam);
+      return 0;
+    case plat::msg::right_button_up:
+      buttonmessage(false, 1, lparam);
+      return 0;
+    default:
+      return plat::default_window_proc(w, message, wparam, lparam);
+  }
+}
+
+}  // namespace bgi
+
+using namespace bgi;
+
+void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width,
+               int height) {
+  (void)pathtodriver;
+  lasterror = 0;
+  if (!classregistered) {
+    plat::WindowClass wc;
+    wc.style = plat::cs_savebits;
+    wc.proc = windowproc;
+    wc.cursor = plat::StockCursor::arrow;
+    wc.background = static_cast<plat::Brush*>(plat::get_stock_object(plat::Stock::black_brush));
+    wc.class_name = classname;
+    if (!plat::register_class(wc)) {
+      lasterror = static_cast<unsigned>(plat::last_error());
+      return;
+    }
+    classregistered = true;
+    colourfirstcall();
+  }
+  colourbuildpalette();
+  applymodetable(graphdriver, graphmode);
+  graphdefaults();
+  if (width != 0) windowwidth = width;
+  if (height != 0) windowheight = height;
+  window = plat::create_window(0, classname, windowtitle, plat::ws_overlappedwindow, 0, 0,
+                               windowwidth + plat::frame_width, windowheight + plat::frame_height);
+  if (window == nullptr) {
+    lasterror = static_cast<unsigned>(plat::last_error());
+    return;
+  }
+  plat::show_window(window, *graphmode == 3 ? plat::Show::maximised : plat::Show::normal);
+  plat::update_window(window);
+}
+
+void graphdefaults() {
+  drawcolor = WHITE;
+  fillpattern = SOLID_FILL;
+  fillcolor = WHITE;
+  dctextcolor = WHITE;
+  linestyle = SOLID_LINE;
+  thickness = NORM_WIDTH;
+  font = DEFAULT_FONT;
+  direction = HORIZ_DIR;
+  charsize = 1;
+  horiz = LEFT_TEXT;
+  vert = TOP_TEXT;
+  textalignstate = 0;
+}
+
+void cleardevice() {
+  const plat::Rect page{0, 0, screenwidth, screenheight};
+  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, backgroundbrush); });
+}

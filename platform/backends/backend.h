@@ -1,0 +1,129 @@
+// The backend interface: the only place where pixels leave the program and where
+// input, window events and time come from. Everything above it (windows, the message
+// queue, timers, device contexts, the rasterizer) is written once for all backends.
+//
+// A backend includes nothing of the platform above it. It hands input and window
+// events up through an EventSink, and it owns the window surface that the window's
+// device context draws into.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace plat::backend {
+
+// A 32-bit pixel buffer: pixels 0x00RRGGBB, top-down rows, `stride` pixels per row.
+struct Surface {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+// A rectangle of surface pixels: columns left..right-1, rows top..bottom-1.
+struct Area {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Keys that carry no character; a key press with a character uses `Key::none`
+// unless the backend knows the key's identity.
+enum class Key : int {
+  none = 0,
+  escape, enter, tab, backspace, space,
+  left, right, up, down, home, end, page_up, page_down, insert, del,
+  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+  shift, ctrl, alt,
+  other,
+};
+
+enum class Button : int { left = 0, right = 1, middle = 2 };
+
+struct Event {
+  enum class Kind {
+    key_down,     // key, character (0..255, or -1 for a key with no character)
+    key_up,       // key
+    pointer_move, // x, y in window client coordinates (may lie outside the client area)
+    button_down,  // x, y, button
+    button_up,    // x, y, button
+    resized,      // width, height: the new client size (0 by 0 when minimised)
+    exposed,      // the whole client area needs repainting
+    close_box,    // the user asked to close the window
+    focus_in,
+    focus_out,
+  };
+  Kind kind{};
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+  Key key = Key::none;
+  int character = -1;
+  Button button = Button::left;
+};
+
+class EventSink {
+ public:
+  virtual void backend_event(const Event& event) = 0;
+
+ protected:
+  ~EventSink() = default;
+};
+
+// Time never passes backwards; `no_deadline` means "wait until an event comes".
+inline constexpr std::int64_t no_deadline = INT64_MAX;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The receiver of all events; set once by the platform before anything else.
+  virtual void set_sink(EventSink* sink) = 0;
+
+  // The screen size in pixels (the desktop mode of the display).
+  virtual void screen_size(int& width, int& height) = 0;
+
+  // Opens and shows the window with a client area of the given size (or maximised,
+  // filling the desktop). Reports the client size it really got.
+  virtual void open_window(const char* title, int width, int height, bool maximised,
+                           int& client_width, int& client_height) = 0;
+  virtual void close_window() = 0;
+
+  // The window surface as it is now (empty while minimised or before open).
+  virtual Surface surface() = 0;
+
+  // Shows the given areas of the window surface on the screen.
+  virtual void present(std::span<const Area> areas) = 0;
+
+  // Tells the backend which bitmap the window was last repainted from.
+  virtual void repainted_from(const Surface& source) { (void)source; }
+
+  // The clock, in microseconds from the backend's start.
+  virtual std::int64_t now_us() = 0;
+
+  // Hands up what is pending without letting time pass.
+  virtual void poll() = 0;
+
+  // Sleeps until at least one event has been handed up or the clock reaches
+  // `deadline_us`, whichever comes first.
+  virtual void wait(std::int64_t deadline_us) = 0;
+
+  // The program polled and found nothing to retrieve.
+  virtual void idle() = 0;
+};
+
+// The table of backends: `BGI_BACKEND` picks one by name; the first is the default.
+struct Entry {
+  const char* name;
+  std::unique_ptr<Backend> (*make)();
+};
+std::span<const Entry> table();
+
+// The backend that BGI_BACKEND names (the table's first when unset).
+std::unique_ptr<Backend> make_selected();
+
+std::unique_ptr<Backend> make_headless();
+std::unique_ptr<Backend> make_sdl();
+
+// A bad setting: one clear line on stderr, exit status 2.
+[[noreturn]] void bad_setting(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace plat::backend

@@ -1,0 +1,73 @@
+// Device contexts: the window's (from begin_paint) and compatible memory contexts with
+// a bitmap selected, their state (objects, colours, alignment, palette) and the
+// figures drawn through them.
+//
+// These stand in for the drawing interface's calls of the same meaning:
+//   begin_paint   BeginPaint      end_paint        EndPaint
+//   create_compatible_dc  CreateCompatibleDC     delete_dc   DeleteDC
+//   select_object SelectObject    bit_blt          BitBlt
+//   get_device_caps GetDeviceCaps set_text_color   SetTextColor
+//   set_bk_color  SetBkColor      set_text_align   SetTextAlign
+//   select_palette SelectPalette  realize_palette  RealizePalette
+//   update_colors UpdateColors    fill_rect        FillRect
+#pragma once
+
+#include <cstdint>
+
+#include "platform/objects.h"
+#include "platform/types.h"
+
+namespace plat {
+
+struct PaintRecord {
+  Dc* dc = nullptr;
+  bool erase = false;
+  Rect paint;  // the area that needed painting
+};
+
+// Makes the window's device context (it draws into the window's surface) and marks
+// the update region valid. The context lasts until end_paint.
+Dc* begin_paint(Window* window, PaintRecord& record);
+bool end_paint(Window* window, const PaintRecord& record);
+
+// A memory context like `dc`; it draws into the bitmap selected into it.
+Dc* create_compatible_dc(Dc* dc);
+bool delete_dc(Dc* dc);
+// A bitmap in the context's pixel format: 32 bits, 0x00RRGGBB.
+Bitmap* create_compatible_bitmap(Dc* dc, int width, int height);
+
+// Returns the object of the same kind that the context held before, or nullptr on
+// failure (a bitmap already held by another context, a bitmap in a window context).
+Object* select_object(Dc* dc, Object* object);
+
+enum class Rop : std::uint32_t { srccopy = 0x00CC0020 };
+// Copies the part of the w by h block that lies inside both source and target.
+bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy,
+             Rop rop = Rop::srccopy);
+
+enum class DeviceCap { horz_res = 8, vert_res = 10, bits_pixel = 12 };
+int get_device_caps(Dc* dc, DeviceCap cap);
+
+// Each returns the previous value (0xFFFFFFFF on failure).
+Colour set_text_color(Dc* dc, Colour colour);
+Colour set_bk_color(Dc* dc, Colour colour);
+inline constexpr Colour invalid_colour = 0xFFFFFFFFu;
+
+// Text alignment flags (values as the window system has them).
+inline constexpr unsigned ta_left = 0, ta_right = 2, ta_center = 6;
+inline constexpr unsigned ta_top = 0, ta_bottom = 8, ta_baseline = 24;
+unsigned set_text_align(Dc* dc, unsigned flags);
+
+Palette* select_palette(Dc* dc, Palette* palette, bool force_background);
+unsigned realize_palette(Dc* dc);
+bool update_colors(Dc* dc);
+
+// Fills columns left..right-1 and rows top..bottom-1 (nothing when right <= left or
+// bottom <= top) with the brush.
+bool fill_rect(Dc* dc, const Rect& rect, Brush* brush);
+
+// The pixel a colour reference gives in this context (palette-index colours through
+// the context's selected palette).
+std::uint32_t resolve_colour(Dc* dc, Colour colour);
+
+}  // namespace plat

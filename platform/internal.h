@@ -1,0 +1,94 @@
+// State shared by the platform's own sources (not for the library): the window, the
+// device contexts, and the hooks between the queue, timers and drawing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backends/backend.h"
+#include "platform/raster.h"
+#include "platform/types.h"
+#include "platform/window.h"
+
+namespace plat {
+
+// The backend, chosen from BGI_BACKEND at first use and kept until the program ends.
+backend::Backend& the_backend();
+
+// The queue's receiver of backend events.
+backend::EventSink& event_sink();
+
+// Areas of the window surface drawn since the last present, merged into their
+// bounding box when there are more than the list holds.
+class DirtyList {
+ public:
+  static constexpr int capacity = 32;
+  void add(const Rect& r);
+  void clear() { count_ = 0; }
+  bool empty() const { return count_ == 0; }
+  std::span<const backend::Area> areas() const { return {areas_, static_cast<std::size_t>(count_)}; }
+
+ private:
+  backend::Area areas_[capacity];
+  int count_ = 0;
+};
+
+class Window {
+ public:
+  std::string class_name;
+  std::string title;
+  WindowProc proc = nullptr;
+  unsigned style = 0;
+  int x = 0, y = 0;
+  int client_width = 0, client_height = 0;
+  bool shown = false;
+  bool destroyed = false;
+  bool update_pending = false;  // the update region is not empty
+  Rect update;                  // its bounding rectangle
+  int surface_width = 0, surface_height = 0;  // the client size the backend reports now
+  DirtyList dirty;
+  std::int64_t last_present_us = 0;
+};
+
+class Dc {
+ public:
+  enum class Kind { window, memory };
+  Kind kind = Kind::memory;
+  Window* window = nullptr;  // window contexts
+  Bitmap* bitmap = nullptr;  // memory contexts (the stock 1 by 1 bitmap until one is selected)
+  Brush* brush = nullptr;
+  Pen* pen = nullptr;
+  Object* font = nullptr;
+  Palette* palette = nullptr;
+  Colour text_colour = rgb(0, 0, 0);
+  Colour bk_colour = rgb(255, 255, 255);
+  unsigned text_align = 0;
+};
+
+// The pixels a context draws into now (empty for a window that is minimised, hidden or
+// gone, or a memory context without a 32-bit bitmap).
+raster::Target target_of(Dc* dc);
+
+// Called after a figure has drawn `area` (already clipped) into a context: a window
+// context records it for presentation and presents when 16 ms have passed.
+void drawn(Dc* dc, const Rect& area);
+
+// Presents what was drawn into the window since the last present.
+void present_window(Window* window);
+
+// The one window, or nullptr.
+Window* current_window();
+
+// Timer bookkeeping for the queue.
+std::int64_t next_timer_due();            // backend::no_deadline when no timer runs
+bool take_due_timer(Message& message, bool remove);  // makes a timer message when one is due
+void kill_timers_of(Window* window);
+
+// The system palette's entry `index` (what an explicit palette entry refers to).
+struct PaletteEntry;
+PaletteEntry system_palette_entry(unsigned index);
+
+// A bitmap is going away: the backend must forget it as a repaint source.
+void forget_repaint_source(const Bitmap* bitmap);
+
+}  // namespace plat

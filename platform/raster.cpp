@@ -1,0 +1,82 @@
+#include "platform/raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::raster {
+
+bool clip(const Target& target, Rect& rect) {
+  if (target.empty()) return false;
+  rect.left = std::max(rect.left, 0);
+  rect.top = std::max(rect.top, 0);
+  rect.right = std::min(rect.right, target.width);
+  rect.bottom = std::min(rect.bottom, target.height);
+  return rect.left < rect.right && rect.top < rect.bottom;
+}
+
+void fill_solid(const Target& target, Rect rect, std::uint32_t pixel) {
+  if (!clip(target, rect)) return;
+  const int n = rect.right - rect.left;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + rect.left;
+    std::fill_n(row, n, pixel);
+  }
+}
+
+void fill_pattern(const Target& target, Rect rect, const std::uint8_t rows[8], std::uint32_t zero,
+                  std::uint32_t one) {
+  if (!clip(target, rect)) return;
+  const int n = rect.right - rect.left;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    // One row of the pattern, eight pixels, starting at the first column's phase.
+    std::uint32_t cycle[8];
+    const std::uint8_t bits = rows[y & 7];
+    for (int i = 0; i < 8; ++i) {
+      const int column = (rect.left + i) & 7;
+      cycle[i] = (bits >> (7 - column)) & 1 ? one : zero;
+    }
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + rect.left;
+    const int whole = std::min(n, 8);
+    std::copy_n(cycle, whole, row);
+    // The rest of the row repeats the first eight pixels.
+    for (int done = whole; done < n;) {
+      const int chunk = std::min(done, n - done);
+      std::memcpy(row + done, row, static_cast<std::size_t>(chunk) * sizeof(std::uint32_t));
+      done += chunk;
+    }
+  }
+}
+
+Rect copy(const Target& target, int x, int y, int width, int height, const Target& source,
+          int sx, int sy) {
+  if (target.empty() || source.empty() || width <= 0 || height <= 0) return {};
+  // Work in 64 bits: offsets and sizes may be anywhere in the int range.
+  long long tx0 = x, ty0 = y, sx0 = sx, sy0 = sy, w = width, h = height;
+  // Clip against the source.
+  if (sx0 < 0) { tx0 -= sx0; w += sx0; sx0 = 0; }
+  if (sy0 < 0) { ty0 -= sy0; h += sy0; sy0 = 0; }
+  w = std::min(w, source.width - sx0);
+  h = std::min(h, source.height - sy0);
+  // Clip against the target.
+  if (tx0 < 0) { sx0 -= tx0; w += tx0; tx0 = 0; }
+  if (ty0 < 0) { sy0 -= ty0; h += ty0; ty0 = 0; }
+  w = std::min(w, target.width - tx0);
+  h = std::min(h, target.height - ty0);
+  if (w <= 0 || h <= 0) return {};
+  const auto bytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
+  auto row_of = [](const Target& t, long long px, long long py) {
+    return t.pixels + py * t.stride + px;
+  };
+  // Copy rows in the order that is safe when source and target are the same bitmap.
+  if (target.pixels == source.pixels && ty0 > sy0) {
+    for (long long r = h - 1; r >= 0; --r)
+      std::memmove(row_of(target, tx0, ty0 + r), row_of(source, sx0, sy0 + r), bytes);
+  } else {
+    for (long long r = 0; r < h; ++r)
+      std::memmove(row_of(target, tx0, ty0 + r), row_of(source, sx0, sy0 + r), bytes);
+  }
+  return Rect{static_cast<int>(tx0), static_cast<int>(ty0), static_cast<int>(tx0 + w),
+              static_cast<int>(ty0 + h)};
+}
+
+}  // namespace plat::raster

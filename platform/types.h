@@ -1,0 +1,104 @@
+// Basic types of the platform layer: rectangles, colour references, messages and the
+// handles of windows, device contexts and drawing objects.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// A rectangle: columns left..right-1, rows top..bottom-1 (right and bottom exclusive).
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+// A colour reference: either a direct colour, 0x00RRGGBB, or a palette-index colour
+// (top byte 1, entry number in the low 16 bits) that means the colour of that entry
+// of the palette selected into the device context it is used on.
+using Colour = std::uint32_t;
+constexpr Colour rgb(unsigned r, unsigned g, unsigned b) {
+  return ((r & 0xFFu) << 16) | ((g & 0xFFu) << 8) | (b & 0xFFu);
+}
+constexpr Colour palette_index(unsigned entry) { return 0x01000000u | (entry & 0xFFFFu); }
+constexpr bool is_palette_index(Colour c) { return (c >> 24) == 1; }
+
+class Window;
+class Dc;
+class Object;
+class Bitmap;
+class Brush;
+class Pen;
+class Palette;
+class Font;
+
+// Message numbers. Each is the window system's message of the same meaning.
+namespace msg {
+enum : unsigned {
+  null = 0,
+  create,           // the window has been made
+  destroy,          // the window is being destroyed
+  size,             // lparam: client width (low 16 bits) and height (high 16 bits)
+  paint,            // (part of) the client area needs repainting
+  close,            // the close box was pressed
+  quit,             // wparam: the exit code given to post_quit_message
+  set_focus,        // the window got the keyboard focus
+  kill_focus,       // the window lost the keyboard focus
+  palette_changed,  // wparam: the window whose palette realisation changed the system palette
+  key_down,         // wparam: key code (backend::Key); lparam: character 0..255 or -1
+  key_up,           // wparam: key code
+  character,        // wparam: character code 0..255 (made by translate_message)
+  timer,            // wparam: timer id
+  mouse_move,       // lparam: x (low 16 bits), y (high 16 bits); wparam: button flags
+  left_button_down,
+  left_button_up,
+  right_button_down,
+  right_button_up,
+  middle_button_down,
+  middle_button_up,
+  user = 0x400,     // first number free for programs
+};
+}  // namespace msg
+
+// Button state flags in the wparam of mouse messages.
+inline constexpr unsigned mk_left = 0x1, mk_right = 0x2, mk_middle = 0x10;
+
+struct Message {
+  Window* window = nullptr;
+  unsigned id = msg::null;
+  std::uintptr_t wparam = 0;
+  std::intptr_t lparam = 0;
+  std::int64_t time_us = 0;
+};
+
+// Packs and unpacks the (x, y) and (width, height) pairs of message arguments.
+constexpr std::intptr_t make_lparam(int low, int high) {
+  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
+                                    ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16));
+}
+constexpr unsigned low_word(std::intptr_t v) { return static_cast<unsigned>(v) & 0xFFFFu; }
+constexpr unsigned high_word(std::intptr_t v) { return (static_cast<unsigned>(v) >> 16) & 0xFFFFu; }
+
+using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uintptr_t wparam,
+                                     std::intptr_t lparam);
+
+// Error codes of last_error(); 0 means no error.
+enum class Error : unsigned {
+  none = 0,
+  invalid_argument = 87,
+  invalid_window = 1400,
+  class_already_exists = 1410,
+  class_not_found = 1411,
+  invalid_handle = 6,
+  out_of_memory = 8,
+  too_many_timers = 1405,
+  queue_full = 1816,
+};
+
+// The last error that a platform operation of this thread recorded.
+Error last_error();
+void set_last_error(Error e);
+
+}  // namespace plat

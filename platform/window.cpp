@@ -1,0 +1,207 @@
+// Window classes and windows: registration, creation, showing, painting flags,
+// destruction and the default window procedure.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/window.h"
+
+namespace plat {
+
+namespace {
+
+Error g_last_error = Error::none;
+
+struct ClassRecord {
+  std::string name;
+  WindowClass wc;
+};
+
+std::vector<ClassRecord>& classes() {
+  static std::vector<ClassRecord> list;
+  return list;
+}
+
+// The one window a program has; destroyed windows are kept (marked) so that a stale
+// handle is recognised instead of touching freed memory.
+std::vector<std::unique_ptr<Window>>& windows() {
+  static std::vector<std::unique_ptr<Window>> list;
+  return list;
+}
+
+bool live(Window* w) { return w != nullptr && !w->destroyed; }
+
+bool fail(Error e) {
+  set_last_error(e);
+  return false;
+}
+
+}  // namespace
+
+Error last_error() { return g_last_error; }
+void set_last_error(Error e) { g_last_error = e; }
+
+backend::Backend& the_backend() {
+  static std::unique_ptr<backend::Backend> instance = [] {
+    auto b = backend::make_selected();
+    b->set_sink(&event_sink());
+    return b;
+  }();
+  return *instance;
+}
+
+Window* current_window() {
+  for (auto& w : windows())
+    if (!w->destroyed) return w.get();
+  return nullptr;
+}
+
+bool register_class(const WindowClass& wc) {
+  if (wc.class_name == nullptr || wc.proc == nullptr) return fail(Error::invalid_argument);
+  for (const auto& c : classes())
+    if (c.name == wc.class_name) return fail(Error::class_already_exists);
+  classes().push_back({wc.class_name, wc});
+  return true;
+}
+
+Window* create_window(unsigned ex_style, const char* class_name, const char* title,
+                      unsigned style, int x, int y, int width, int height) {
+  (void)ex_style;
+  const ClassRecord* cls = nullptr;
+  for (const auto& c : classes())
+    if (class_name != nullptr && c.name == class_name) cls = &c;
+  if (cls == nullptr) {
+    set_last_error(Error::class_not_found);
+    return nullptr;
+  }
+  if (current_window() != nullptr) {  // the backends show one window per program
+    set_last_error(Error::invalid_window);
+    return nullptr;
+  }
+  the_backend();  // settings are read, and bad ones reported, before the window exists
+  auto owned = std::make_unique<Window>();
+  Window* w = owned.get();
+  w->class_name = cls->name;
+  w->title = title != nullptr ? title : "";
+  w->proc = cls->wc.proc;
+  w->style = style;
+  w->x = x;
+  w->y = y;
+  w->client_width = std::max(0, width - frame_width);
+  w->client_height = std::max(0, height - frame_height);
+  windows().push_back(std::move(owned));
+  send_message(w, msg::create, 0, 0);
+  if (!live(w)) return nullptr;
+  send_message(w, msg::size, 0, make_lparam(w->client_width, w->client_height));
+  return live(w) ? w : nullptr;
+}
+
+bool show_window(Window* w, Show how) {
+  if (!live(w)) return fail(Error::invalid_window);
+  if (how == Show::hide) return true;
+  if (!w->shown) {
+    int cw = 0, ch = 0;
+    the_backend().open_window(w->title.c_str(), w->client_width, w->client_height,
+                              how == Show::maximised, cw, ch);
+    w->shown = true;
+    w->client_width = w->surface_width = cw;
+    w->client_height = w->surface_height = ch;
+    w->last_present_us = the_backend().now_us();
+  }
+  send_message(w, msg::size, 0, make_lparam(w->client_width, w->client_height));
+  if (!live(w)) return true;
+  invalidate_rect(w, nullptr);
+  send_message(w, msg::set_focus, 0, 0);
+  return true;
+}
+
+bool update_window(Window* w) {
+  if (!live(w)) return fail(Error::invalid_window);
+  if (w->update_pending) send_message(w, msg::paint, 0, 0);
+  return true;
+}
+
+bool destroy_window(Window* w) {
+  if (!live(w)) return fail(Error::invalid_window);
+  send_message(w, msg::destroy, 0, 0);
+  kill_timers_of(w);
+  w->destroyed = true;
+  w->update_pending = false;
+  w->dirty.clear();
+  if (w->shown) the_backend().close_window();
+  return true;
+}
+
+bool is_window(Window* w) { return live(w); }
+
+std::intptr_t send_message(Window* w, unsigned message, std::uintptr_t wparam,
+                           std::intptr_t lparam) {
+  if (!live(w) && message != msg::destroy) return fail(Error::invalid_window);
+  return w->proc(w, message, wparam, lparam);
+}
+
+std::intptr_t default_window_proc(Window* w, unsigned message, std::uintptr_t wparam,
+                                  std::intptr_t lparam) {
+  (void)wparam;
+  (void)lparam;
+  switch (message) {
+    case msg::close:
+      destroy_window(w);
+      return 0;
+    case msg::paint:
+      // Nobody painted: the region counts as painted all the same.
+      validate_rect(w, nullptr);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+bool invalidate_rect(Window* w, const Rect* r) {
+  if (!live(w)) return fail(Error::invalid_window);
+  Rect area{0, 0, w->client_width, w->client_height};
+  if (r != nullptr) {
+    area.left = std::max(area.left, r->left);
+    area.top = std::max(area.top, r->top);
+    area.right = std::min(area.right, r->right);
+    area.bottom = std::min(area.bottom, r->bottom);
+  }
+  if (area.left >= area.right || area.top >= area.bottom) return true;
+  if (!w->update_pending) {
+    w->update = area;
+    w->update_pending = true;
+  } else {
+    w->update.left = std::min(w->update.left, area.left);
+    w->update.top = std::min(w->update.top, area.top);
+    w->update.right = std::max(w->update.right, area.right);
+    w->update.bottom = std::max(w->update.bottom, area.bottom);
+  }
+  return true;
+}
+
+bool validate_rect(Window* w, const Rect* r) {
+  if (!live(w)) return fail(Error::invalid_window);
+  // The update region is one rectangle: validating part of it validates what it
+  // covers only when it covers the whole.
+  if (r == nullptr || (r->left <= w->update.left && r->top <= w->update.top &&
+                       r->right >= w->update.right && r->bottom >= w->update.bottom))
+    w->update_pending = false;
+  return true;
+}
+
+bool get_client_rect(Window* w, Rect& r) {
+  if (!live(w)) return fail(Error::invalid_window);
+  r = Rect{0, 0, w->client_width, w->client_height};
+  return true;
+}
+
+bool get_window_rect(Window* w, Rect& r) {
+  if (!live(w)) return fail(Error::invalid_window);
+  r = Rect{w->x, w->y, w->x + w->client_width + frame_width,
+           w->y + w->client_height + frame_height};
+  return true;
+}
+
+}  // namespace plat

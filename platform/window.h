@@ -1,0 +1,111 @@
+// Window classes and windows, the message queue and timers.
+//
+// These stand in for the desktop window system's calls of the same meaning:
+//   register_class        RegisterClass          create_window   CreateWindowEx
+//   show_window           ShowWindow             update_window   UpdateWindow
+//   destroy_window        DestroyWindow          is_window       IsWindow
+//   send_message          SendMessage            default_window_proc  DefWindowProc
+//   invalidate_rect       InvalidateRect         validate_rect   ValidateRect
+//   get_message           GetMessage             peek_message    PeekMessage
+//   translate_message     TranslateMessage       dispatch_message DispatchMessage
+//   post_message          PostMessage            post_quit_message PostQuitMessage
+//   set_timer             SetTimer               kill_timer      KillTimer
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace plat {
+
+// Class styles, window styles and show commands (the values the window system uses).
+inline constexpr unsigned cs_savebits = 0x0800;
+inline constexpr unsigned ws_overlappedwindow = 0x00CF0000;
+
+enum class Show { hide = 0, normal = 1, minimised = 2, maximised = 3 };
+enum class StockCursor { none = 0, arrow = 32512 };
+
+// The frame around the client area: 4 pixels on each side and a 19-pixel caption.
+inline constexpr int frame_width = 8;
+inline constexpr int frame_height = 27;
+
+struct WindowClass {
+  unsigned style = 0;
+  WindowProc proc = nullptr;
+  int class_extra = 0;
+  int window_extra = 0;
+  void* instance = nullptr;
+  void* icon = nullptr;
+  StockCursor cursor = StockCursor::none;
+  Brush* background = nullptr;
+  const char* menu_name = nullptr;
+  const char* class_name = nullptr;
+};
+
+// Registers a class by name; fails with class_already_exists for a name taken.
+bool register_class(const WindowClass& wc);
+
+// Makes a window of the class with the given outer size; the client area is the outer
+// size less the frame. Sends create and size. Only one window can exist at a time.
+Window* create_window(unsigned ex_style, const char* class_name, const char* title,
+                      unsigned style, int x, int y, int width, int height);
+
+// Shows the window (opens the backend's window the first time); sends size and
+// set_focus. The whole client area then needs painting.
+bool show_window(Window* window, Show how);
+
+// Sends paint straight to the window procedure when part of the client needs painting.
+bool update_window(Window* window);
+
+// Sends destroy, then forgets the window: its timers stop, the backend's window closes.
+bool destroy_window(Window* window);
+bool is_window(Window* window);
+
+std::intptr_t send_message(Window* window, unsigned message, std::uintptr_t wparam,
+                           std::intptr_t lparam);
+std::intptr_t default_window_proc(Window* window, unsigned message, std::uintptr_t wparam,
+                                  std::intptr_t lparam);
+
+// The update region is kept as one bounding rectangle; nullptr means the whole client.
+bool invalidate_rect(Window* window, const Rect* rect);
+bool validate_rect(Window* window, const Rect* rect);
+
+bool get_client_rect(Window* window, Rect& rect);
+bool get_window_rect(Window* window, Rect& rect);
+
+// The queue. Retrieval order: posted messages, the quit request, input (keys, buttons,
+// pointer) in arrival order, then paint, then timer. Paint and timer are flags made
+// into messages when retrieved. Messages sent by window events of the backend (size,
+// close, focus) go to the window procedure at the start of each get or peek.
+//
+// get_message sleeps until a message is there; it returns false for the quit request.
+bool get_message(Message& message);
+enum class Remove { no, yes };
+// peek_message never blocks; an empty peek lets the backend's idle time pass.
+bool peek_message(Message& message, Remove remove);
+// A key press with a character posts a character message.
+bool translate_message(const Message& message);
+std::intptr_t dispatch_message(const Message& message);
+bool post_message(Window* window, unsigned message, std::uintptr_t wparam,
+                  std::intptr_t lparam);
+void post_quit_message(int exit_code);
+
+// The input queue holds at most this many key, button and pointer events. When it is
+// full a new event is dropped (pointer moves first coalesce with a move that is the
+// last event queued), so nothing already queued is ever lost. The posted-message
+// queue (characters among them) has the same bound; post_message fails when it is full.
+inline constexpr int input_queue_capacity = 1024;
+inline constexpr int posted_queue_capacity = 1024;
+
+// Timers on the tick model: the period counts at least 10 ms, and a timer fires on
+// the first tick of the 64 Hz clock (ticks every 15625 us from the clock's start) at or
+// after its period has elapsed. Returns the id, or 0 on failure.
+inline constexpr std::int64_t tick_us = 15625;
+inline constexpr unsigned timer_minimum_ms = 10;
+unsigned set_timer(Window* window, unsigned id, unsigned period_ms);
+bool kill_timer(Window* window, unsigned id);
+
+// The clock that all platform time comes from, in microseconds.
+std::int64_t now_us();
+
+}  // namespace plat
