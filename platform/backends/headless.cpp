@@ -1,0 +1,472 @@
+// The headless backend: no window system. The window is a pixel buffer, input comes
+// from a script (BGI_SCRIPT), answers go to a reply channel (BGI_REPLY), and the clock
+// is virtual: it moves only while the program waits, jumping straight to whatever
+// comes next, so a long pause costs no real time.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/backends/backend.h"
+#include "platform/backends/image_file.h"
+#include "platform/backends/script.h"
+
+namespace plat::backend {
+namespace {
+
+// ---- the reply channel ---------------------------------------------------------------
+// One per process: it outlives the backend that opened it, so that `exit <status>`
+// reaches the driver however and whenever the program ends.
+
+std::atomic<int> reply_fd{-1};
+
+void write_fully(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the driver has gone (EPIPE with SIGPIPE ignored): nobody to tell
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// One reply line, written at once (a single write keeps a FIFO's lines whole).
+void reply(std::string line) {
+  int fd = reply_fd.load();
+  if (fd < 0) return;
+  line += '\n';
+  write_fully(fd, line);
+}
+
+void reply_exit_status(int status, void*) {
+  char line[32];
+  std::snprintf(line, sizeof line, "exit %d", status & 0xff);
+  reply(line);
+}
+
+// Makes `fd` the process's reply channel (closing any earlier one) and registers,
+// once per process, the handler that reports the exit status on it.
+void install_reply_channel(int fd) {
+  static std::atomic<bool> registered{false};
+  int previous = reply_fd.exchange(fd);
+  if (previous >= 0) ::close(previous);
+  if (!registered.exchange(true)) on_exit(reply_exit_status, nullptr);
+}
+
+// ---- settings ------------------------------------------------------------------------
+
+constexpr int default_screen_width = 1920;
+constexpr int default_screen_height = 1080;
+constexpr int max_side = script::max_side;
+
+bool parse_side(std::string_view text, int& side) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), side);
+  return ec == std::errc() && end == text.data() + text.size() && side >= 1 && side <= max_side;
+}
+
+void read_screen_setting(int& width, int& height) {
+  const char* value = std::getenv("BGI_SCREEN");
+  width = default_screen_width;
+  height = default_screen_height;
+  if (!value) return;
+  std::string_view text(value);
+  std::size_t x = text.find('x');
+  if (x == std::string_view::npos || !parse_side(text.substr(0, x), width) ||
+      !parse_side(text.substr(x + 1), height)) {
+    bad_setting("BGI_SCREEN=%s: expected WxH, each side 1..%d (for example 1920x1080)", value,
+                max_side);
+  }
+}
+
+// Opens a path from a setting, retrying when a signal interrupts a blocking FIFO open.
+int open_setting(const char* name, const char* path, int flags) {
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) bad_setting("%s=%s: cannot open: %s", name, path, std::strerror(errno));
+  return fd;
+}
+
+// ---- the script ----------------------------------------------------------------------
+
+// Reads the script a line at a time, blocking on a FIFO until its writer sends a line
+// or closes it. A last line without a line feed still counts.
+class ScriptReader {
+ public:
+  // A line longer than this is refused rather than buffered without end.
+  static constexpr std::size_t max_line = 1 << 20;
+
+  ScriptReader() = default;
+  ScriptReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ScriptReader(const ScriptReader&) = delete;
+  ScriptReader& operator=(const ScriptReader&) = delete;
+  ~ScriptReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // The next line without its line feed; false when the script has no line left.
+  // Sets `too_long` (and returns the start of the line) for an overlong line.
+  bool next(std::string& line, bool& too_long) {
+    too_long = false;
+    for (;;) {
+      std::size_t feed = buffer_.find('\n', start_);
+      if (feed != std::string::npos) return take(line, feed, feed + 1);
+      if (buffer_.size() - start_ > max_line) {
+        too_long = true;
+        return take(line, start_ + 80, buffer_.size());
+      }
+      if (at_end_ || fd_ < 0) {
+        if (start_ == buffer_.size()) return false;
+        return take(line, buffer_.size(), buffer_.size());
+      }
+      fill();
+    }
+  }
+
+  long lines_read() const { return lines_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  bool take(std::string& line, std::size_t end, std::size_t next) {
+    line.assign(buffer_, start_, end - start_);
+    start_ = next;
+    ++lines_;
+    return true;
+  }
+
+  void fill() {
+    if (start_ > 0) {
+      buffer_.erase(0, start_);
+      start_ = 0;
+    }
+    char chunk[65536];
+    ssize_t n;
+    do n = ::read(fd_, chunk, sizeof chunk);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      std::fprintf(stderr, "BGI_SCRIPT=%s: cannot read: %s\n", path_.c_str(), std::strerror(errno));
+      std::exit(2);
+    }
+    if (n == 0) at_end_ = true;
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+  }
+
+  int fd_ = -1;
+  std::string path_;
+  std::string buffer_;
+  std::size_t start_ = 0;
+  bool at_end_ = false;
+  long lines_ = 0;
+};
+
+// ---- the window surface --------------------------------------------------------------
+
+struct FreePixels {
+  void operator()(std::uint32_t* p) const { std::free(p); }
+};
+using Pixels = std::unique_ptr<std::uint32_t[], FreePixels>;
+
+// A black buffer of width by height pixels (null when either is 0).
+Pixels black_pixels(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  // calloc: a large surface costs its zero pages only when drawn on.
+  auto* p = static_cast<std::uint32_t*>(std::calloc(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t)));
+  if (!p) {
+    std::fprintf(stderr, "headless backend: out of memory for a %d by %d window surface\n", width,
+                 height);
+    std::exit(2);
+  }
+  return Pixels(p);
+}
+
+int clamp_side(int side) { return std::clamp(side, 0, max_side); }
+
+// ---- the backend ---------------------------------------------------------------------
+
+class Headless final : public Backend {
+ public:
+  Headless() {
+    read_screen_setting(screen_width_, screen_height_);
+    ::signal(SIGPIPE, SIG_IGN);
+    // The reply channel first: a driver opens it for reading before it opens the
+    // script for writing, so the other order would leave both sides blocked.
+    if (const char* path = std::getenv("BGI_REPLY")) {
+      install_reply_channel(open_setting("BGI_REPLY", path, O_WRONLY | O_CREAT | O_TRUNC));
+    } else {
+      install_reply_channel(-1);
+    }
+    if (const char* path = std::getenv("BGI_SCRIPT")) {
+      int fd = open_setting("BGI_SCRIPT", path, O_RDONLY);
+      struct stat info;
+      if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        bad_setting("BGI_SCRIPT=%s: is a directory", path);
+      }
+      script_.emplace(fd, path);
+    } else {
+      script_.emplace();
+    }
+  }
+
+  void set_sink(EventSink* sink) override { sink_ = sink; }
+
+  void screen_size(int& width, int& height) override {
+    width = screen_width_;
+    height = screen_height_;
+  }
+
+  void open_window(const char*, int width, int height, bool maximised, int& client_width,
+                   int& client_height) override {
+    if (maximised) {
+      width = screen_width_ - 8;
+      height = screen_height_ - 27;
+    }
+    width_ = clamp_side(width);
+    height_ = clamp_side(height);
+    pixels_ = black_pixels(width_, height_);
+    open_ = true;
+    minimised_ = false;
+    client_width = width_;
+    client_height = height_;
+  }
+
+  void close_window() override {
+    pixels_.reset();
+    open_ = minimised_ = false;
+    width_ = height_ = 0;
+  }
+
+  Surface surface() override {
+    if (!open_ || minimised_ || !pixels_) return {};
+    return Surface{pixels_.get(), width_, height_, width_};
+  }
+
+  void present(std::span<const Area>) override {}
+
+  void repainted_from(const Surface& source) override {
+    bool empty = !source.pixels || source.width <= 0 || source.height <= 0;
+    page_ = empty ? Surface{} : source;
+  }
+
+  std::int64_t now_us() override { return now_; }
+
+  void poll() override {
+    if (waiting_) return;
+    while (!waiting_ && run_next_line()) {
+    }
+  }
+
+  void wait(std::int64_t deadline_us) override {
+    const long handed_before = events_handed_;
+    for (;;) {
+      if (waiting_) {
+        if (deadline_us <= wait_end_) {
+          now_ = std::max(now_, deadline_us);
+          return;
+        }
+        now_ = std::max(now_, wait_end_);
+        waiting_ = false;
+      }
+      if (!run_next_line()) script_used_up();
+      if (events_handed_ != handed_before) return;
+    }
+  }
+
+  void idle() override { wait(now_ + 1000); }
+
+ private:
+  // Reads and executes one line; false when the script has none left.
+  bool run_next_line() {
+    std::string line;
+    bool too_long = false;
+    if (!script_->next(line, too_long)) return false;
+    if (too_long) malformed("line longer than 1 MiB", line + "...");
+    script::Parsed parsed = script::parse(line);
+    if (!parsed.ok()) malformed(parsed.error, line);
+    std::visit([this](const auto& command) { run(command); }, parsed.command);
+    return true;
+  }
+
+  [[noreturn]] void malformed(const std::string& what, std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::fprintf(stderr, "BGI_SCRIPT line %ld: %s: %s\n", script_->lines_read(), what.c_str(),
+                 line.c_str());
+    std::exit(2);
+  }
+
+  [[noreturn]] void script_used_up() {
+    long lines = script_->lines_read();
+    std::string source =
+        script_->path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script_->path();
+    std::fprintf(stderr,
+                 "%s: the script is used up while the program waits (%ld line%s read); end it "
+                 "with `close` or the key that ends the program\n",
+                 source.c_str(), lines, lines == 1 ? "" : "s");
+    std::exit(3);
+  }
+
+  void emit(const Event& event) {
+    ++events_handed_;
+    if (sink_) sink_->backend_event(event);
+  }
+
+  bool visible() const { return open_ && !minimised_; }
+
+  void run(const script::Nothing&) {}
+
+  void run(const script::Wait& command) {
+    waiting_ = true;
+    wait_end_ = now_ + command.ms * 1000;
+  }
+
+  void run(const script::Keys& command) {
+    for (const script::Stroke& stroke : command.strokes) {
+      Event event;
+      event.key = stroke.key;
+      event.character = stroke.character;
+      event.kind = Event::Kind::key_down;
+      emit(event);
+      event.kind = Event::Kind::key_up;
+      emit(event);
+    }
+  }
+
+  void run(const script::Pointer& command) {
+    Event event;
+    event.x = command.x;
+    event.y = command.y;
+    event.button = command.button;
+    using Action = script::Pointer::Action;
+    switch (command.action) {
+      case Action::move:
+        event.kind = Event::Kind::pointer_move;
+        emit(event);
+        break;
+      case Action::press:
+      case Action::click:
+        event.kind = Event::Kind::button_down;
+        emit(event);
+        if (command.action == Action::press) break;
+        [[fallthrough]];
+      case Action::release:
+        event.kind = Event::Kind::button_up;
+        emit(event);
+        break;
+    }
+  }
+
+  void resized() {
+    Event event;
+    event.kind = Event::Kind::resized;
+    event.width = minimised_ ? 0 : width_;
+    event.height = minimised_ ? 0 : height_;
+    emit(event);
+  }
+
+  // The client becomes width by height, keeping what fits of the visible surface. A
+  // minimised window comes back at the new size, black.
+  void run(const script::Resize& command) {
+    if (!open_) return;
+    Pixels pixels = black_pixels(command.width, command.height);
+    if (!minimised_ && pixels_ && pixels) {
+      int columns = std::min(width_, command.width);
+      int rows = std::min(height_, command.height);
+      for (int y = 0; y < rows; ++y) {
+        std::copy_n(pixels_.get() + static_cast<std::size_t>(y) * width_, columns,
+                    pixels.get() + static_cast<std::size_t>(y) * command.width);
+      }
+    }
+    pixels_ = std::move(pixels);
+    width_ = command.width;
+    height_ = command.height;
+    minimised_ = false;
+    resized();
+  }
+
+  void run(const script::Minimize&) {
+    if (!visible()) return;
+    minimised_ = true;  // width_ and height_ keep the size to restore
+    pixels_.reset();
+    resized();
+  }
+
+  void run(const script::Restore&) {
+    if (!open_ || !minimised_) return;
+    minimised_ = false;
+    pixels_ = black_pixels(width_, height_);
+    resized();
+  }
+
+  void run(const script::Expose&) {
+    if (!visible()) return;
+    if (pixels_) std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, 0u);
+    Event event;
+    event.kind = Event::Kind::exposed;
+    emit(event);
+  }
+
+  void run(const script::Close&) {
+    if (!open_) return;
+    Event event;
+    event.kind = Event::Kind::close_box;
+    emit(event);
+  }
+
+  void run(const script::Snap& command) {
+    Surface source = command.page ? page_ : surface();
+    std::string answer = (command.page ? "snappage " : "snap ") + command.path;
+    if (!source.pixels) {
+      reply(answer + " empty");
+      return;
+    }
+    std::string error = image_file::write(command.path, source);
+    if (!error.empty()) {
+      std::fprintf(stderr, "BGI_SCRIPT line %ld: snapshot %s: %s\n", script_->lines_read(),
+                   command.path.c_str(), error.c_str());
+      std::exit(2);
+    }
+    reply(answer);
+  }
+
+  void run(const script::Sync&) {
+    char line[48];
+    std::snprintf(line, sizeof line, "sync %" PRId64 ".%03" PRId64, now_ / 1000, now_ % 1000);
+    reply(line);
+  }
+
+  EventSink* sink_ = nullptr;
+  int screen_width_ = 0, screen_height_ = 0;
+
+  // The window: while minimised, width_ by height_ is the size to come back to.
+  bool open_ = false, minimised_ = false;
+  int width_ = 0, height_ = 0;
+  Pixels pixels_;
+  Surface page_;  // what the window was last repainted from (not ours)
+
+  std::optional<ScriptReader> script_;
+  std::int64_t now_ = 0;
+  bool waiting_ = false;  // a `wait` line is in progress until wait_end_
+  std::int64_t wait_end_ = 0;
+  long events_handed_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_headless() { return std::make_unique<Headless>(); }
+
+}  // namespace plat::backend

@@ -1,0 +1,294 @@
+// The script line parser of the headless backend.
+//
+// A line is a command word and its arguments, separated by spaces or tabs. `text` is
+// the one exception: everything after `text ` is the string, spaces included.
+#include "platform/backends/script.h"
+
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <optional>
+
+namespace plat::backend::script {
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Splits a line into words, one at a time.
+class Words {
+ public:
+  explicit Words(std::string_view line) : rest_(line) {}
+
+  // The next word, or an empty view when the line has no more.
+  std::string_view next() {
+    skip_space();
+    std::size_t end = 0;
+    while (end < rest_.size() && !is_space(rest_[end])) ++end;
+    std::string_view word = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return word;
+  }
+
+  bool at_end() {
+    skip_space();
+    return rest_.empty();
+  }
+
+  // What follows the last word read, untouched.
+  std::string_view rest() const { return rest_; }
+
+ private:
+  void skip_space() {
+    while (!rest_.empty() && is_space(rest_.front())) rest_.remove_prefix(1);
+  }
+  std::string_view rest_;
+};
+
+Parsed fail(std::string what) { return Parsed{Nothing{}, std::move(what)}; }
+
+std::string quoted(std::string_view word) { return "`" + std::string(word) + "`"; }
+
+// A decimal integer in min..max; a minus sign only where min is negative.
+std::optional<std::int64_t> number(std::string_view word, std::int64_t min, std::int64_t max,
+                                   std::string& error) {
+  if (word.empty()) {
+    error = "missing number";
+    return std::nullopt;
+  }
+  if (word.front() == '-' && min >= 0) {
+    error =
+        quoted(word) + " is not a number in " + std::to_string(min) + ".." + std::to_string(max);
+    return std::nullopt;
+  }
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec == std::errc::result_out_of_range ||
+      (ec == std::errc() && end == word.data() + word.size() && (value < min || value > max))) {
+    error = quoted(word) + " is out of range " + std::to_string(min) + ".." + std::to_string(max);
+    return std::nullopt;
+  }
+  if (ec != std::errc() || end != word.data() + word.size()) {
+    error = quoted(word) + " is not a number";
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The key that a character belongs to, where the key has a name of its own.
+Key key_of_character(int character) {
+  switch (character) {
+    case 8:
+      return Key::backspace;
+    case 9:
+      return Key::tab;
+    case 13:
+      return Key::enter;
+    case 27:
+      return Key::escape;
+    case 32:
+      return Key::space;
+    default:
+      return Key::none;
+  }
+}
+
+struct NamedKey {
+  std::string_view name;
+  Key key;
+  int character;
+};
+
+constexpr NamedKey named_keys[] = {
+    {"Esc", Key::escape, 27},
+    {"Enter", Key::enter, 13},
+    {"Tab", Key::tab, 9},
+    {"Backspace", Key::backspace, 8},
+    {"Space", Key::space, 32},
+    {"Left", Key::left, -1},
+    {"Right", Key::right, -1},
+    {"Up", Key::up, -1},
+    {"Down", Key::down, -1},
+    {"Home", Key::home, -1},
+    {"End", Key::end, -1},
+    {"PageUp", Key::page_up, -1},
+    {"PageDown", Key::page_down, -1},
+    {"Insert", Key::insert, -1},
+    {"Delete", Key::del, -1},
+    {"F1", Key::f1, -1},
+    {"F2", Key::f2, -1},
+    {"F3", Key::f3, -1},
+    {"F4", Key::f4, -1},
+    {"F5", Key::f5, -1},
+    {"F6", Key::f6, -1},
+    {"F7", Key::f7, -1},
+    {"F8", Key::f8, -1},
+    {"F9", Key::f9, -1},
+    {"F10", Key::f10, -1},
+    {"F11", Key::f11, -1},
+    {"F12", Key::f12, -1},
+    {"Shift", Key::shift, -1},
+    {"Ctrl", Key::ctrl, -1},
+    {"Alt", Key::alt, -1},
+};
+
+std::optional<Stroke> key_stroke(std::string_view word, std::string& error) {
+  if (word.size() == 1 && word[0] > ' ' && word[0] < 0x7f) return Stroke{Key::none, word[0]};
+  for (const NamedKey& named : named_keys) {
+    if (named.name == word) return Stroke{named.key, named.character};
+  }
+  if (word.size() == 6 && word.substr(0, 5) == "ctrl+" && word[5] >= 'a' && word[5] <= 'z') {
+    return Stroke{Key::none, word[5] - 'a' + 1};
+  }
+  if (word.size() > 1 && word[0] == '#') {
+    std::optional<std::int64_t> code = number(word.substr(1), 0, 255, error);
+    if (!code) {
+      error = "key code " + error;
+      return std::nullopt;
+    }
+    int character = static_cast<int>(*code);
+    return Stroke{key_of_character(character), character};
+  }
+  error = word.empty() ? "missing key" : "unknown key " + quoted(word);
+  return std::nullopt;
+}
+
+// Code page 1252 at 0x80..0x9F; 0 where the code page leaves the position unused.
+constexpr std::array<char32_t, 32> cp1252_high{{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+}};
+
+std::optional<int> cp1252_of(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (std::size_t i = 0; i < cp1252_high.size(); ++i) {
+    if (cp1252_high[i] == c) return static_cast<int>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+// Decodes one UTF-8 character at the front of `text` and removes it; nullopt when the
+// bytes there are no well-formed UTF-8 (overlong forms and surrogates included).
+std::optional<char32_t> next_utf8(std::string_view& text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  std::size_t length = 0;
+  char32_t c = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead < 0x80) {
+    text.remove_prefix(1);
+    return lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, c = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, c = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    unsigned char b = byte(i);
+    if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return std::nullopt;
+    c = (c << 6) | (b & 0x3F);
+  }
+  text.remove_prefix(length);
+  return c;
+}
+
+Parsed parse_text(std::string_view text) {
+  Keys keys;
+  while (!text.empty()) {
+    std::optional<char32_t> c = next_utf8(text);
+    if (!c) return fail("text is not valid UTF-8");
+    std::optional<int> character = cp1252_of(*c);
+    if (!character) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*c));
+      return fail(std::string("character ") + name + " has no code page 1252 form");
+    }
+    keys.strokes.push_back(Stroke{key_of_character(*character), *character});
+  }
+  return Parsed{std::move(keys), {}};
+}
+
+Parsed parse_pointer(Pointer::Action action, Words& words) {
+  std::string error;
+  std::optional<std::int64_t> x = number(words.next(), INT_MIN, INT_MAX, error);
+  if (!x) return fail(error);
+  std::optional<std::int64_t> y = number(words.next(), INT_MIN, INT_MAX, error);
+  if (!y) return fail(error);
+  Pointer pointer{action, static_cast<int>(*x), static_cast<int>(*y), Button::left};
+  if (action != Pointer::Action::move && !words.at_end()) {
+    std::string_view button = words.next();
+    if (button == "right") {
+      pointer.button = Button::right;
+    } else if (button != "left") {
+      return fail("unknown button " + quoted(button) + " (left or right)");
+    }
+  }
+  if (!words.at_end()) return fail("extra words");
+  return Parsed{pointer, {}};
+}
+
+}  // namespace
+
+Parsed parse(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  Words words(line);
+  if (words.at_end()) return Parsed{Nothing{}, {}};
+  std::string_view command = words.next();
+  if (command.front() == '#') return Parsed{Nothing{}, {}};
+
+  if (command == "text") {
+    std::string_view rest = words.rest();
+    if (rest.empty()) return fail("missing string after `text `");
+    return parse_text(rest.substr(1));  // the word ended at one space (or tab)
+  }
+
+  std::string error;
+  auto done = [&](Command c) {
+    return words.at_end() ? Parsed{std::move(c), {}} : fail("extra words");
+  };
+
+  if (command == "wait") {
+    std::optional<std::int64_t> ms = number(words.next(), 0, max_wait_ms, error);
+    if (!ms) return fail(error);
+    return done(Wait{*ms});
+  }
+  if (command == "key") {
+    std::optional<Stroke> stroke = key_stroke(words.next(), error);
+    if (!stroke) return fail(error);
+    return done(Keys{{*stroke}});
+  }
+  if (command == "move") return parse_pointer(Pointer::Action::move, words);
+  if (command == "press") return parse_pointer(Pointer::Action::press, words);
+  if (command == "release") return parse_pointer(Pointer::Action::release, words);
+  if (command == "click") return parse_pointer(Pointer::Action::click, words);
+  if (command == "resize") {
+    std::optional<std::int64_t> w = number(words.next(), 0, max_side, error);
+    if (!w) return fail(error);
+    std::optional<std::int64_t> h = number(words.next(), 0, max_side, error);
+    if (!h) return fail(error);
+    return done(Resize{static_cast<int>(*w), static_cast<int>(*h)});
+  }
+  if (command == "minimize") return done(Minimize{});
+  if (command == "restore") return done(Restore{});
+  if (command == "expose") return done(Expose{});
+  if (command == "close") return done(Close{});
+  if (command == "sync") return done(Sync{});
+  if (command == "snap" || command == "snappage") {
+    std::string_view path = words.next();
+    if (path.empty()) return fail("missing path");
+    return done(Snap{std::string(path), command == "snappage"});
+  }
+  return fail("unknown command " + quoted(command));
+}
+
+}  // namespace plat::backend::script

@@ -1,0 +1,180 @@
+// The headless script parser: every kind of line, and the lines it must refuse.
+#include "platform/backends/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using plat::backend::Button;
+using plat::backend::Key;
+namespace script = plat::backend::script;
+using script::Command;
+using Action = script::Pointer::Action;
+
+script::Keys keys(std::vector<script::Stroke> strokes) { return script::Keys{std::move(strokes)}; }
+script::Stroke ch(int c) { return {Key::none, c}; }
+
+struct Good {
+  std::string line;
+  Command command;
+};
+
+TEST(ScriptParse, AcceptsEveryKindOfLine) {
+  const std::vector<Good> cases = {
+      // nothing to do
+      {"", script::Nothing{}},
+      {" \t  ", script::Nothing{}},
+      {"\r", script::Nothing{}},
+      {"# a comment", script::Nothing{}},
+      {"   #indented, no space", script::Nothing{}},
+      // wait
+      {"wait 0", script::Wait{0}},
+      {"wait 2147483647", script::Wait{2147483647}},
+      {"wait 15\r", script::Wait{15}},
+      {"  wait \t 007  ", script::Wait{7}},
+      // key: printable characters, names, ctrl+letter, #N
+      {"key a", keys({ch('a')})},
+      {"key #", keys({ch('#')})},
+      {"key ~", keys({ch('~')})},
+      {"key !", keys({ch('!')})},
+      {"key Esc", keys({{Key::escape, 27}})},
+      {"key Enter", keys({{Key::enter, 13}})},
+      {"key Tab", keys({{Key::tab, 9}})},
+      {"key Backspace", keys({{Key::backspace, 8}})},
+      {"key Space", keys({{Key::space, 32}})},
+      {"key Left", keys({{Key::left, -1}})},
+      {"key Right", keys({{Key::right, -1}})},
+      {"key Up", keys({{Key::up, -1}})},
+      {"key Down", keys({{Key::down, -1}})},
+      {"key Home", keys({{Key::home, -1}})},
+      {"key End", keys({{Key::end, -1}})},
+      {"key PageUp", keys({{Key::page_up, -1}})},
+      {"key PageDown", keys({{Key::page_down, -1}})},
+      {"key Insert", keys({{Key::insert, -1}})},
+      {"key Delete", keys({{Key::del, -1}})},
+      {"key F1", keys({{Key::f1, -1}})},
+      {"key F10", keys({{Key::f10, -1}})},
+      {"key F12", keys({{Key::f12, -1}})},
+      {"key Shift", keys({{Key::shift, -1}})},
+      {"key Ctrl", keys({{Key::ctrl, -1}})},
+      {"key Alt", keys({{Key::alt, -1}})},
+      {"key ctrl+a", keys({ch(1)})},
+      {"key ctrl+z", keys({ch(26)})},
+      {"key #0", keys({ch(0)})},
+      {"key #65", keys({ch('A')})},
+      {"key #255", keys({ch(255)})},
+      {"key #27", keys({{Key::escape, 27}})},
+      {"key #32", keys({{Key::space, 32}})},
+      {"key q\r", keys({ch('q')})},
+      // text: everything after `text `, in code page 1252
+      {"text hi", keys({ch('h'), ch('i')})},
+      {"text a b", keys({ch('a'), {Key::space, 32}, ch('b')})},
+      {"text ", keys({})},
+      {"text  x ", keys({{Key::space, 32}, ch('x'), {Key::space, 32}})},
+      {"text #1\r", keys({ch('#'), ch('1')})},
+      {"text \t", keys({{Key::tab, 9}})},
+      {"text caf\xC3\xA9", keys({ch('c'), ch('a'), ch('f'), ch(0xE9)})},
+      {"text \xC2\xA0\xC3\xBF", keys({ch(0xA0), ch(0xFF)})},
+      {"text \xE2\x82\xAC\xE2\x80\xA6\xC5\xB8\xE2\x84\xA2",  // euro, ellipsis, Y diaeresis, TM
+       keys({ch(0x80), ch(0x85), ch(0x9F), ch(0x99)})},
+      // pointer
+      {"move -5 2147483647", script::Pointer{Action::move, -5, 2147483647, Button::left}},
+      {"move -2147483648 0", script::Pointer{Action::move, -2147483648, 0, Button::left}},
+      {"press 1 2", script::Pointer{Action::press, 1, 2, Button::left}},
+      {"press 1 2 right", script::Pointer{Action::press, 1, 2, Button::right}},
+      {"release 3 -4 left", script::Pointer{Action::release, 3, -4, Button::left}},
+      {"click 5 6 right\r", script::Pointer{Action::click, 5, 6, Button::right}},
+      // window
+      {"resize 0 0", script::Resize{0, 0}},
+      {"resize 16384 16384", script::Resize{16384, 16384}},
+      {"resize 640 480", script::Resize{640, 480}},
+      {"minimize", script::Minimize{}},
+      {"restore", script::Restore{}},
+      {"expose", script::Expose{}},
+      {"close", script::Close{}},
+      // replies
+      {"sync", script::Sync{}},
+      {"snap /tmp/shot.png", script::Snap{"/tmp/shot.png", false}},
+      {"snap out.ppm\r", script::Snap{"out.ppm", false}},
+      {"snappage page.png", script::Snap{"page.png", true}},
+  };
+  for (const Good& c : cases) {
+    SCOPED_TRACE("line: " + c.line);
+    script::Parsed parsed = script::parse(c.line);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.command == c.command);
+  }
+}
+
+struct Bad {
+  std::string line;
+  std::string error;  // the whole text, so that messages stay clear
+};
+
+TEST(ScriptParse, RefusesMalformedLines) {
+  const std::vector<Bad> cases = {
+      {"jump 3", "unknown command `jump`"},
+      {"Wait 5", "unknown command `Wait`"},
+      {"texts abc", "unknown command `texts`"},
+      {"wait", "missing number"},
+      {"wait -1", "`-1` is not a number in 0..2147483647"},
+      {"wait +5", "`+5` is not a number"},
+      {"wait 5ms", "`5ms` is not a number"},
+      {"wait 2147483648", "`2147483648` is out of range 0..2147483647"},
+      {"wait 99999999999999999999", "`99999999999999999999` is out of range 0..2147483647"},
+      {"wait 5 6", "extra words"},
+      {"key", "missing key"},
+      {"key esc", "unknown key `esc`"},
+      {"key F13", "unknown key `F13`"},
+      {"key ctrl+A", "unknown key `ctrl+A`"},
+      {"key ctrl+", "unknown key `ctrl+`"},
+      {"key ab", "unknown key `ab`"},
+      {"key \xC3\xA9", "unknown key `\xC3\xA9`"},
+      {"key #256", "key code `256` is out of range 0..255"},
+      {"key #-1", "key code `-1` is not a number in 0..255"},
+      {"key #1a", "key code `1a` is not a number"},
+      {"key a b", "extra words"},
+      {"text", "missing string after `text `"},
+      {"text \xC3", "text is not valid UTF-8"},              // cut short
+      {"text a\x80", "text is not valid UTF-8"},             // stray continuation byte
+      {"text \xC0\xAF", "text is not valid UTF-8"},          // overlong '/'
+      {"text \xE0\x80\xAF", "text is not valid UTF-8"},      // overlong '/'
+      {"text \xED\xA0\x80", "text is not valid UTF-8"},      // surrogate
+      {"text \xF4\x90\x80\x80", "text is not valid UTF-8"},  // beyond U+10FFFF
+      {"text \xFF", "text is not valid UTF-8"},
+      {"text \xE6\x97\xA5", "character U+65E5 has no code page 1252 form"},
+      {"text \xC2\x81", "character U+0081 has no code page 1252 form"},
+      {"text \xF0\x9F\x99\x82", "character U+1F642 has no code page 1252 form"},
+      {"move 1", "missing number"},
+      {"move", "missing number"},
+      {"move x 2", "`x` is not a number"},
+      {"move - 2", "`-` is not a number"},
+      {"move 2147483648 0", "`2147483648` is out of range -2147483648..2147483647"},
+      {"move 1 2 3", "extra words"},
+      {"move 1 2 left", "extra words"},
+      {"press 1 2 middle", "unknown button `middle` (left or right)"},
+      {"release 1 2 Left", "unknown button `Left` (left or right)"},
+      {"click 1 2 left now", "extra words"},
+      {"resize 10", "missing number"},
+      {"resize 16385 10", "`16385` is out of range 0..16384"},
+      {"resize 10 -1", "`-1` is not a number in 0..16384"},
+      {"resize 1 2 3", "extra words"},
+      {"minimize now", "extra words"},
+      {"restore 1", "extra words"},
+      {"expose all", "extra words"},
+      {"close 1", "extra words"},
+      {"sync x", "extra words"},
+      {"snap", "missing path"},
+      {"snappage \r", "missing path"},
+      {"snap a.png b.png", "extra words"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE("line: " + c.line);
+    EXPECT_EQ(script::parse(c.line).error, c.error);
+  }
+}
+
+}  // namespace
