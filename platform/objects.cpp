@@ -98,6 +98,7 @@ Brush* create_pattern_brush(Bitmap* bitmap) {
     }
     b->rows[y] = row;
   }
+  b->bitmap = bitmap;
   count_created(ObjectKind::brush);
   return b;
 }

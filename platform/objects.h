@@ -47,6 +47,8 @@ class Brush final : public Object {
   const Style style;
   const Colour colour;           // solid brushes
   std::uint8_t rows[8] = {};     // pattern brushes: one byte per row, bit 7 = column 0
+  Bitmap* bitmap = nullptr;      // pattern brushes: the bitmap they were made from, which
+                                 // stays its caller's to delete
 };
 
 class Pen final : public Object {
