@@ -1,0 +1,30 @@
+// Pictures taken by the real-window tests: 32-bit pixels 0x00RRGGBB, top-down rows,
+// read from binary PPM (P6, 8 bits a sample) as xwd/import and the headless snapshots
+// write them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xvfb {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Parses a P6 picture with a maximum sample value of 255; nothing when malformed.
+std::optional<Image> parse_ppm(std::string_view bytes);
+std::optional<Image> read_ppm(const std::string& path);
+
+// Empty when both pictures are the same pixel for pixel; else a description of how
+// they differ (sizes, or how many pixels and the first of them).
+std::string difference(const Image& actual, const Image& expected);
+
+}  // namespace xvfb

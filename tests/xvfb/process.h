@@ -1,0 +1,63 @@
+// Child processes for the real-window tests: the X server, the desktop tools and the
+// probe program. Every child dies with the test process (whatever ends it), and every
+// wait for one is bounded.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace xvfb {
+
+using namespace std::chrono_literals;
+
+// The full path of a program found on PATH, or empty.
+std::string find_program(const std::string& name);
+
+// A running child process; killed and reaped when destroyed unless it was waited for.
+class Child {
+ public:
+  // Starts `argv` with `env` added to this process's environment; its standard output
+  // goes to a pipe when `capture` is set (read it with output()), else it is
+  // inherited. `keep_fd` (if not -1) stays open in the child. A `quiet` child's
+  // standard error goes to /dev/null.
+  Child(const std::vector<std::string>& argv,
+        const std::vector<std::pair<std::string, std::string>>& env = {},
+        bool capture = false, int keep_fd = -1, bool quiet = false);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Waits up to `limit` for the child to end: its exit status, or nothing when it is
+  // still running (or ended by a signal: then -signal).
+  std::optional<int> wait_for(std::chrono::milliseconds limit);
+
+  // Everything the child wrote to standard output until it ended or `limit` passed.
+  std::string output(std::chrono::milliseconds limit);
+
+  // Ends the child (SIGTERM, then SIGKILL) and reaps it.
+  void stop();
+
+ private:
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+struct Result {
+  int status = -1;  // exit status; -1 when it timed out or died of a signal
+  std::string out;
+};
+
+// Runs a command to its end (at most `limit`), capturing its standard output; a
+// `quiet` command's standard error is dropped.
+Result run(const std::vector<std::string>& argv, std::chrono::milliseconds limit = 10s,
+           bool quiet = false);
+
+}  // namespace xvfb
