@@ -57,6 +57,7 @@ const std::uint8_t patterns[12][8] = {
 };
 
 constexpr std::size_t paletteblocksize = 1032;
+static_assert(sizeof(plat::LogPalette) <= paletteblocksize);
 
 plat::Colour colourref(int c) { return plat::palette_index(64 + static_cast<unsigned>(c)); }
 
@@ -144,6 +145,12 @@ void applyfillcolor() {
   settextcolourboth(fillcolor);
 }
 
+void applytextcolor() {
+  if (drawcolor == dctextcolor) return;
+  dctextcolor = drawcolor;
+  settextcolourboth(drawcolor);
+}
+
 }  // namespace bgi
 
 using namespace bgi;
@@ -155,8 +162,8 @@ void setcolor(int color) {
 }
 
 void setfillstyle(int pattern, int color) {
-  // Style numbers outside the table are ignored, as the classic library ignores them
-  // (it reports an error there); the fill style in force stays.
+  // A style number outside the table of brushes is ignored as a whole: the fill style
+  // and fill colour in force stay, and nothing indexes past the table.
   if (pattern < 0 || pattern >= fillstylecount) return;
   fillpattern = pattern;
   fillcolor = color & 63;

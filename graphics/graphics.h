@@ -85,6 +85,25 @@ void cleardevice();
 void setcolor(int color);
 void setfillstyle(int pattern, int color);
 
+// Figures, drawn into the page and the window. Lines and outlines use the drawing
+// colour; bar and the inside of fillellipse use the fill style and fill colour.
+// Angles are whole degrees counter-clockwise from 3 o'clock.
+void line(int x1, int y1, int x2, int y2);           // without its last point
+void rectangle(int left, int top, int right, int bottom);
+void drawpoly(int numpoints, const int* polypoints);  // numpoints pairs x, y
+void bar(int left, int top, int right, int bottom);  // right and bottom edges excluded
+void arc(int x, int y, int stangle, int endangle, int radius);
+void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius);
+void fillellipse(int x, int y, int xradius, int yradius);
+void putpixel(int x, int y, int color);
+
+// Text. settextstyle chooses the font (0 to 10), the direction (HORIZ_DIR, or VERT_DIR
+// reading upward) and the character size (1 to 10; larger is taken as 10); outtextxy
+// draws a string in the drawing colour on a colour 0 box, with (x, y) at the top left
+// of horizontal text.
+void settextstyle(int font, int direction, int charsize);
+void outtextxy(int x, int y, const char* text);
+
 // Waiting and input. Once the window has been closed, the next of these calls (or the
 // one that is waiting when it closes) ends the program with status 0.
 void delay(int ms);

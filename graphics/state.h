@@ -32,6 +32,61 @@ extern plat::Brush* backgroundbrush;
 extern plat::Brush* fillbrushes[fillstylecount];
 extern bool palettechanged;
 
+// --- pens: the PenCache, a most-recently-used list of the pens made so far. The head's
+// next is the most recently used node and its prev the least; an empty list points
+// back at the head. Unused nodes wait on the free chain, linked through next.
+inline constexpr int pencachesize = 8;
+struct PenLink {
+  PenLink* next;
+  PenLink* prev;
+};
+struct PenNode : PenLink {
+  plat::Pen* pen;
+  std::int32_t colorkey;  // the pen's colour is the palette entry in its low 16 bits
+  int thickness;
+  int linestyle;
+};
+struct PenCache : PenLink {
+  PenNode* free;
+};
+extern PenCache pencache;
+extern PenNode pennodes[pencachesize];
+extern plat::Pen* currentpen;  // the pen last selected into both DCs by the PenCache
+
+// Makes the pen of this colour key and the current line state current in both DCs.
+void selectpen(std::int32_t colorkey);
+
+// The offset from the centre to where the ray at `angle` degrees meets the ellipse of
+// radii a (x) and b (y), each cut toward zero.
+struct PointOffset {
+  long long dx, dy;
+};
+PointOffset ellipsepoint(int angle, double a, double b);
+
+// --- text: the user size factors (used only with charsize 0; nothing sets them) and
+// the FontCache, a most-recently-used list of the fonts made so far, with the same
+// structure and moves as the PenCache: the head's next is the most recently used node,
+// its prev the least, unused nodes wait on the free chain.
+extern int multx, divx, multy, divy;
+inline constexpr int fontcachesize = 8;
+struct FontLink {
+  FontLink* next;
+  FontLink* prev;
+};
+struct FontNode : FontLink {
+  plat::Font* handle;
+  int font, direction, width, height;  // the key
+};
+struct FontCache : FontLink {
+  FontNode* free;
+};
+extern FontCache fontcache;
+extern FontNode fontnodes[fontcachesize];
+extern plat::Font* currentfont;  // the font last selected into both DCs by the FontCache
+
+// Finds or makes the font of this key and makes it current in both DCs.
+void selectfont(int font, int direction, int width, int height);
+
 // --- input
 struct KeyBuffer {
   unsigned char* storage;
@@ -59,6 +114,7 @@ void colourrelease();         // window destruction: the palette goes
 void palettechangedmessage();
 void setfocusmessage();
 void applyfillcolor();
+void applytextcolor();        // before text: the drawing colour becomes the DCs' text colour
 
 // Input steps that the window procedure calls.
 void keybufferpush(unsigned code);

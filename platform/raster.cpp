@@ -16,35 +16,31 @@ bool clip(const Target& target, Rect& rect) {
 
 void fill_solid(const Target& target, Rect rect, std::uint32_t pixel) {
   if (!clip(target, rect)) return;
-  const int n = rect.right - rect.left;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + rect.left;
-    std::fill_n(row, n, pixel);
-  }
+  for (int y = rect.top; y < rect.bottom; ++y)
+    fill_run(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride, rect.left, rect.right,
+             pixel);
 }
 
 void fill_pattern(const Target& target, Rect rect, const std::uint8_t rows[8], std::uint32_t zero,
                   std::uint32_t one) {
   if (!clip(target, rect)) return;
-  const int n = rect.right - rect.left;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    // One row of the pattern, eight pixels, starting at the first column's phase.
-    std::uint32_t cycle[8];
-    const std::uint8_t bits = rows[y & 7];
-    for (int i = 0; i < 8; ++i) {
-      const int column = (rect.left + i) & 7;
-      cycle[i] = (bits >> (7 - column)) & 1 ? one : zero;
-    }
-    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + rect.left;
-    const int whole = std::min(n, 8);
-    std::copy_n(cycle, whole, row);
-    // The rest of the row repeats the first eight pixels.
-    for (int done = whole; done < n;) {
-      const int chunk = std::min(done, n - done);
-      std::memcpy(row + done, row, static_cast<std::size_t>(chunk) * sizeof(std::uint32_t));
-      done += chunk;
-    }
+  // The eight pixels of each pattern row, written along the row in their phase; a
+  // pattern whose rows are all alike needs only one, and one of a single colour is a
+  // plain run.
+  std::uint32_t cycles[8][8];
+  const bool alike = std::all_of(rows + 1, rows + 8, [&](std::uint8_t r) { return r == rows[0]; });
+  if (alike && (rows[0] == 0x00 || rows[0] == 0xFF || zero == one)) {
+    fill_solid(target, rect, rows[0] == 0xFF ? one : zero);
+    return;
   }
+  const int distinct = alike ? 1 : std::min(8, rect.bottom - rect.top);
+  for (int k = 0; k < distinct; ++k) {
+    const int r = alike ? 0 : (rect.top + k) & 7;
+    for (int i = 0; i < 8; ++i) cycles[r][i] = (rows[r] >> (7 - i)) & 1 ? one : zero;
+  }
+  for (int y = rect.top; y < rect.bottom; ++y)
+    paint_row(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride, rect.left, rect.right,
+              cycles[alike ? 0 : y & 7]);
 }
 
 Rect copy(const Target& target, int x, int y, int width, int height, const Target& source,

@@ -35,3 +35,68 @@ Rect copy(const Target& target, int x, int y, int width, int height, const Targe
           int sx, int sy);
 
 }  // namespace plat::raster
+
+// ---- figures ------------------------------------------------------------------------
+// Boxes and points of figures whose coordinates come from sums such as x + radius, so
+// they may lie anywhere within twice the int range; the rasterizer clips them to the
+// target before any per-pixel work.
+namespace plat {
+struct WideRect {
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+struct WidePoint {
+  std::int64_t x = 0, y = 0;
+};
+}  // namespace plat
+
+namespace plat::raster {
+
+// How a figure's inside is painted: not at all, in one pixel value, or with an 8 by 8
+// pattern aligned to the target's origin (a 0 bit painted `zero`, a 1 bit `one`).
+struct Paint {
+  enum class Kind { none, solid, pattern };
+  Kind kind = Kind::none;
+  std::uint32_t zero = 0;  // the solid pixel, or the pattern's 0 bits
+  std::uint32_t one = 0;
+  const std::uint8_t* rows = nullptr;  // pattern: bit 7 - (x mod 8) of rows[y mod 8]
+};
+
+// How an outline is drawn: `width` 0 draws none.
+struct Stroke {
+  std::uint32_t pixel = 0;
+  int width = 1;
+};
+
+// Each figure returns the area of the target it wrote (empty when nothing), for the
+// presentation of window contexts.
+
+// The open polyline through `count` points. A 1-pixel stroke sets, per segment, one
+// pixel per step along the major axis from the start point up to but not including the
+// end point, the minor coordinate rounded to the nearest pixel (ties to the smaller).
+// Wider strokes are round-capped and round-joined: every pixel whose centre lies
+// closer than width / 2 to a segment.
+Rect polyline(const Target& target, const Point* points, int count, const Stroke& stroke);
+
+// The ellipse inside `box` (corners in any order; a box of zero width or height draws
+// nothing): its region is the pixels of the box whose centres lie inside or on the
+// ellipse; the outline is the region's pixels that have a 4-neighbour outside it (for
+// wider strokes, outside the region of the box inset by width - 1); the rest of the
+// region is painted with `inside`.
+Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline,
+             const Paint& inside);
+
+// The outline pixels of the same ellipse whose angle, seen from the box centre with y
+// turned up, lies from the ray through `start` up to but not including the ray through
+// `end`, counter-clockwise. Equal rays draw the whole outline.
+Rect arc(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
+         const Stroke& outline);
+
+// One pixel, when inside the target.
+Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel);
+
+// The span writers of every fill and figure (x0 >= 0): row[x] = cycle[x & 7], and
+// row[x] = pixel, for x = x0..x1-1.
+void paint_row(std::uint32_t* row, int x0, int x1, const std::uint32_t cycle[8]);
+void fill_run(std::uint32_t* row, int x0, int x1, std::uint32_t pixel);
+
+}  // namespace plat::raster

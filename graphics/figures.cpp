@@ -1,0 +1,175 @@
+// Figures: the line state's pens kept in the PenCache, and the outlines (drawpoly,
+// line, rectangle, arc, ellipse), fills (bar, fillellipse) and pixels drawn with them
+// into the page DC and then the window DC.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics.h"
+#include "platform/draw.h"
+#include "state.h"
+
+namespace bgi {
+
+// The cache starts empty with all eight nodes on the free chain: static data, built by
+// no code.
+constinit PenNode pennodes[pencachesize] = {
+    {{&pennodes[1], nullptr}, nullptr, 0, 0, 0}, {{&pennodes[2], nullptr}, nullptr, 0, 0, 0},
+    {{&pennodes[3], nullptr}, nullptr, 0, 0, 0}, {{&pennodes[4], nullptr}, nullptr, 0, 0, 0},
+    {{&pennodes[5], nullptr}, nullptr, 0, 0, 0}, {{&pennodes[6], nullptr}, nullptr, 0, 0, 0},
+    {{&pennodes[7], nullptr}, nullptr, 0, 0, 0}, {{nullptr, nullptr}, nullptr, 0, 0, 0},
+};
+constinit PenCache pencache = {{&pencache, &pencache}, &pennodes[0]};
+plat::Pen* currentpen = nullptr;
+
+namespace {
+
+constexpr double degrees = 0.017453292519943295;  // radians per degree
+
+void unlink(PenLink* node) {
+  node->prev->next = node->next;
+  node->next->prev = node->prev;
+}
+
+void pushfront(PenLink* node) {
+  node->next = pencache.next;
+  node->prev = &pencache;
+  pencache.next->prev = node;
+  pencache.next = node;
+}
+
+void selectcurrentpen() {
+  applyboth([](plat::Dc* dc) { plat::select_object(dc, currentpen); });
+}
+
+std::int32_t drawcolorkey() { return drawcolor + 64; }
+
+// Truncation toward zero of a double that may lie outside the int range.
+long long cut(double v) { return static_cast<long long>(v); }
+
+}  // namespace
+
+void selectpen(std::int32_t colorkey) {
+  for (PenLink* link = pencache.next; link != &pencache; link = link->next) {
+    auto* node = static_cast<PenNode*>(link);
+    if (node->colorkey != colorkey || node->linestyle != linestyle || node->thickness != thickness)
+      continue;
+    unlink(node);
+    pushfront(node);
+    if (node->pen == currentpen) return;
+    currentpen = node->pen;
+    selectcurrentpen();
+    return;
+  }
+  currentpen = nullptr;
+  plat::Pen* pen = plat::create_pen(plat::Pen::Style::solid, thickness,
+                                    plat::palette_index(static_cast<std::uint32_t>(colorkey) & 0xFFFFu));
+  if (pen == nullptr) return;  // nothing to keep; the next figure tries again
+  currentpen = pen;
+  selectcurrentpen();
+  PenNode* node = pencache.free;
+  if (node != nullptr) {
+    pencache.free = static_cast<PenNode*>(node->next);
+  } else {
+    // The least recently used pen goes; the new one is already selected in its place.
+    node = static_cast<PenNode*>(pencache.prev);
+    unlink(node);
+    plat::delete_object(node->pen);
+  }
+  node->pen = pen;
+  node->colorkey = colorkey;
+  node->thickness = thickness;
+  node->linestyle = linestyle;
+  pushfront(node);
+}
+
+PointOffset ellipsepoint(int angle, double a, double b) {
+  if (a == 0 || b == 0) return {0, 0};
+  const double theta = angle * degrees;
+  const double c = std::cos(theta), s = std::sin(theta);
+  double dx, dy;
+  if (std::fabs(c) > std::fabs(s)) {
+    const double t = s / c;
+    const double r = std::sqrt(a * a * b * b / (a * a * t * t + b * b));
+    dx = c >= 0 ? r : -r;
+    dy = s >= 0 ? -r * std::fabs(t) : r * std::fabs(t);
+  } else {
+    const double u = c / s;
+    const double r = std::sqrt(a * a * b * b / (b * b * u * u + a * a));
+    dx = c >= 0 ? r * std::fabs(u) : -r * std::fabs(u);
+    dy = s >= 0 ? -r : r;
+  }
+  return {cut(dx), cut(dy)};
+}
+
+}  // namespace bgi
+
+using namespace bgi;
+
+void drawpoly(int numpoints, const int* polypoints) {
+  if (numpoints <= 0 || polypoints == nullptr) return;
+  selectpen(drawcolorkey());
+  // The points go to the platform in runs that share their joining point, so each
+  // segment is drawn once and nothing is allocated; a line or a rectangle is one run.
+  constexpr int run = 8;
+  plat::Point points[run];
+  int first = 0;
+  do {
+    const int count = numpoints - first < run ? numpoints - first : run;
+    const int* pair = polypoints + 2 * static_cast<std::ptrdiff_t>(first);
+    for (int i = 0; i < count; ++i) points[i] = plat::Point{pair[2 * i], pair[2 * i + 1]};
+    drawboth([&](plat::Dc* dc) { plat::polyline(dc, points, count); });
+    first += count - 1;
+  } while (first < numpoints - 1);
+}
+
+void line(int x1, int y1, int x2, int y2) {
+  const int points[] = {x1, y1, x2, y2};
+  drawpoly(2, points);
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+  const int points[] = {left, top, right, top, right, bottom, left, bottom, left, top};
+  drawpoly(5, points);
+}
+
+void bar(int left, int top, int right, int bottom) {
+  const plat::Rect rect{left < right ? left : right, top < bottom ? top : bottom,
+                        left < right ? right : left, top < bottom ? bottom : top};
+  applyfillcolor();
+  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, rect, fillbrushes[fillpattern]); });
+}
+
+void arc(int x, int y, int stangle, int endangle, int radius) {
+  selectpen(drawcolorkey());
+  const double a1 = stangle * degrees, a2 = endangle * degrees;
+  const double r = radius;
+  const plat::WidePoint start{x + cut(r * std::cos(a1)), y - cut(r * std::sin(a1))};
+  const plat::WidePoint end{x + cut(r * std::cos(a2)), y - cut(r * std::sin(a2))};
+  const long long cx = x, cy = y, rr = radius;
+  const plat::WideRect box{cx - rr, cy - rr, cx + rr, cy + rr};
+  drawboth([&](plat::Dc* dc) { plat::arc(dc, box, start, end); });
+}
+
+void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+  const PointOffset s = ellipsepoint(stangle, xradius, yradius);
+  const PointOffset e = ellipsepoint(endangle, xradius, yradius);
+  const long long cx = x, cy = y, rx = xradius, ry = yradius;
+  const plat::WidePoint start{cx + s.dx, cy + s.dy}, end{cx + e.dx, cy + e.dy};
+  selectpen(drawcolorkey());
+  const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};
+  drawboth([&](plat::Dc* dc) { plat::arc(dc, box, start, end); });
+}
+
+void fillellipse(int x, int y, int xradius, int yradius) {
+  selectpen(drawcolorkey());
+  applyfillcolor();
+  const long long cx = x, cy = y, rx = xradius, ry = yradius;
+  const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};
+  drawboth([&](plat::Dc* dc) { plat::ellipse(dc, box); });
+}
+
+void putpixel(int x, int y, int color) {
+  const plat::Colour colour = plat::palette_index(64 + static_cast<unsigned>(color & 63));
+  drawboth([&](plat::Dc* dc) { plat::set_pixel(dc, x, y, colour); });
+}

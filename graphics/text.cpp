@@ -1,0 +1,216 @@
+// Text: the font and character-size tables, the justification tables and their
+// alignment rule, the FontCache that keeps the fonts made for the text settings, and
+// settextstyle and outtextxy.
+#include <climits>
+#include <cstring>
+
+#include "graphics.h"
+#include "platform/fonts.h"
+#include "platform/text.h"
+#include "state.h"
+
+namespace bgi {
+
+int multx = 0, divx = 0, multy = 0, divy = 0;
+
+// The cache starts empty with all eight nodes on the free chain: static data, built by
+// no code.
+constinit FontNode fontnodes[fontcachesize] = {
+    {{&fontnodes[1], nullptr}, nullptr, 0, 0, 0, 0},
+    {{&fontnodes[2], nullptr}, nullptr, 0, 0, 0, 0},
+    {{&fontnodes[3], nullptr}, nullptr, 0, 0, 0, 0},
+    {{&fontnodes[4], nullptr}, nullptr, 0, 0, 0, 0},
+    {{&fontnodes[5], nullptr}, nullptr, 0, 0, 0, 0},
+    {{&fontnodes[6], nullptr}, nullptr, 0, 0, 0, 0},
+    {{&fontnodes[7], nullptr}, nullptr, 0, 0, 0, 0},
+    {{nullptr, nullptr}, nullptr, 0, 0, 0, 0},
+};
+constinit FontCache fontcache = {{&fontcache, &fontcache}, &fontnodes[0]};
+plat::Font* currentfont = nullptr;
+
+namespace {
+
+// The face name, weight and pitch and family that each font number asks for.
+struct FontEntry {
+  const char* face;
+  int weight;
+  unsigned pitchandfamily;
+};
+constexpr int fontcount = 11;
+constexpr FontEntry fonttable[fontcount] = {
+    {"Console", plat::fw_bold, plat::fixed_pitch | plat::ff_dontcare},              // 0
+    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_roman},    // 1
+    {"Small Fonts", plat::fw_normal, plat::variable_pitch | plat::ff_modern},       // 2
+    {"MS Sans Serif", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},   // 3
+    {"Arial", plat::fw_normal, plat::variable_pitch | plat::ff_swiss},              // 4
+    {"Script", plat::fw_normal, plat::variable_pitch | plat::ff_script},            // 5
+    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare}, // 6
+    {"Script", plat::fw_normal, plat::variable_pitch | plat::ff_script},            // 7
+    {"Courier New", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},     // 8
+    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare}, // 9
+    {"Courier New Bold", plat::fw_bold, plat::variable_pitch | plat::ff_dontcare},  // 10
+};
+
+// Character width and height in pixels by font and size; size 0 is never read.
+struct CharSize {
+  int width, height;
+};
+constexpr int sizecount = 11;
+constexpr CharSize charsizetable[fontcount][sizecount] = {
+    {{0, 0}, {8, 8}, {16, 16}, {24, 24}, {32, 32}, {40, 40},
+     {48, 48}, {56, 56}, {64, 64}, {72, 72}, {80, 80}},  // 0
+    {{0, 0}, {13, 18}, {14, 20}, {16, 23}, {22, 31}, {29, 41},
+     {36, 51}, {44, 62}, {55, 77}, {66, 93}, {88, 124}},  // 1
+    {{0, 0}, {3, 5}, {4, 6}, {4, 6}, {6, 9}, {8, 12},
+     {10, 15}, {12, 18}, {15, 22}, {18, 27}, {24, 36}},  // 2
+    {{0, 0}, {11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
+     {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}},  // 3
+    {{0, 0}, {13, 19}, {14, 21}, {16, 24}, {22, 32}, {29, 42},
+     {36, 53}, {44, 64}, {55, 80}, {66, 96}, {88, 128}},  // 4
+    {{0, 0}, {11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
+     {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}},  // 5
+    {{0, 0}, {11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
+     {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}},  // 6
+    {{0, 0}, {13, 18}, {14, 20}, {16, 23}, {22, 31}, {29, 41},
+     {36, 51}, {44, 62}, {55, 77}, {66, 93}, {88, 124}},  // 7
+    {{0, 0}, {11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
+     {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}},  // 8
+    {{0, 0}, {11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
+     {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}},  // 9
+    {{0, 0}, {11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
+     {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}},  // 10
+};
+
+// The size whose entry USER_CHAR_SIZE scales.
+constexpr int usersizebase[fontcount] = {1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+
+// Text-alignment flags by justification.
+constexpr unsigned horiztable[3] = {plat::ta_left, plat::ta_center, plat::ta_right};
+constexpr unsigned verttable[3] = {plat::ta_bottom, plat::ta_baseline, plat::ta_top};
+
+// A justification outside 0..2 counts as 0.
+unsigned justify(const unsigned (&table)[3], int index) {
+  return index >= 0 && index < 3 ? table[index] : table[0];
+}
+
+// Direction 0 takes horiz from the horizontal table and vert from the vertical one;
+// any other direction swaps the tables.
+unsigned textalignment() {
+  if (direction == HORIZ_DIR) return justify(horiztable, horiz) | justify(verttable, vert);
+  return justify(horiztable, vert) | justify(verttable, horiz);
+}
+
+// A font number outside the table draws as DEFAULT_FONT.
+int fontrow(int number) { return number >= 0 && number < fontcount ? number : DEFAULT_FONT; }
+
+// A user-size factor: the signed product and the division toward zero; a zero divisor
+// (nothing sets the factors) leaves the base size as it stands.
+int scaled(int base, int mult, int div) {
+  if (div == 0) return base;
+  const long long v = static_cast<long long>(base) * mult / div;
+  return v > INT_MAX ? INT_MAX : v < -INT_MAX ? -INT_MAX : static_cast<int>(v);
+}
+
+struct FontKey {
+  int font, direction, width, height;
+};
+
+// Sizes below 1 are taken as size 1, above 10 as size 10.
+FontKey fontkey() {
+  const int row = fontrow(font);
+  if (charsize == USER_CHAR_SIZE) {
+    const CharSize& base = charsizetable[row][usersizebase[row]];
+    return {row, direction, scaled(base.width, multx, divx), scaled(base.height, multy, divy)};
+  }
+  const int size = charsize < 1 ? 1 : charsize >= sizecount ? sizecount - 1 : charsize;
+  const CharSize& entry = charsizetable[row][size];
+  return {row, direction, entry.width, entry.height};
+}
+
+void unlink(FontLink* node) {
+  node->prev->next = node->next;
+  node->next->prev = node->prev;
+}
+
+void pushfront(FontLink* node) {
+  node->next = fontcache.next;
+  node->prev = &fontcache;
+  fontcache.next->prev = node;
+  fontcache.next = node;
+}
+
+void selectcurrentfont() {
+  applyboth([](plat::Dc* dc) { plat::select_object(dc, currentfont); });
+}
+
+// Tenths of a degree; a direction so large that the product leaves the int range
+// passes the same turn reduced to one revolution.
+int escapement(int dir) {
+  const long long e = static_cast<long long>(dir) * 900;
+  return static_cast<int>(e > INT_MAX || e < INT_MIN ? e % 3600 : e);
+}
+
+}  // namespace
+
+void selectfont(int number, int dir, int width, int height) {
+  for (FontLink* link = fontcache.next; link != &fontcache; link = link->next) {
+    auto* node = static_cast<FontNode*>(link);
+    if (node->font != number || node->direction != dir || node->width != width ||
+        node->height != height)
+      continue;
+    unlink(node);
+    pushfront(node);
+    if (node->handle == currentfont) return;
+    currentfont = node->handle;
+    selectcurrentfont();
+    return;
+  }
+  const FontEntry& entry = fonttable[fontrow(number)];
+  plat::Font* made = plat::create_font(-height, width, escapement(dir), (dir & 1) * 900,
+                                       entry.weight, 0, 0, 0, plat::default_charset, 0, 0,
+                                       plat::default_quality, entry.pitchandfamily, entry.face);
+  if (made == nullptr) return;  // nothing to keep; the next text tries again
+  currentfont = made;
+  selectcurrentfont();
+  FontNode* node = fontcache.free;
+  if (node != nullptr) {
+    fontcache.free = static_cast<FontNode*>(node->next);
+  } else {
+    // The least recently used font goes; the new one is already selected in its place.
+    node = static_cast<FontNode*>(fontcache.prev);
+    unlink(node);
+    plat::delete_object(node->handle);
+  }
+  node->handle = made;
+  node->font = number;
+  node->direction = dir;
+  node->width = width;
+  node->height = height;
+  pushfront(node);
+}
+
+}  // namespace bgi
+
+using namespace bgi;
+
+void settextstyle(int fontnumber, int textdirection, int size) {
+  direction = textdirection;
+  font = fontnumber;
+  charsize = size > 10 ? 10 : size;
+  textalignstate = 0;
+}
+
+void outtextxy(int x, int y, const char* text) {
+  if (text == nullptr) return;
+  if (textalignstate != 2) {
+    textalignstate = 2;
+    const unsigned alignment = textalignment();
+    applyboth([&](plat::Dc* dc) { plat::set_text_align(dc, alignment); });
+  }
+  const FontKey key = fontkey();
+  selectfont(key.font, key.direction, key.width, key.height);
+  applytextcolor();
+  const std::size_t bytes = std::strlen(text);
+  const int length = bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
+  drawboth([&](plat::Dc* dc) { plat::text_out(dc, x, y, text, length); });
+}

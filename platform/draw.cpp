@@ -1,0 +1,97 @@
+// Figures through device contexts: the context's pen, brush and colours turned into
+// the rasterizer's strokes and paints, and the area drawn handed on for presentation.
+#include "platform/draw.h"
+
+#include "platform/dc.h"
+#include "platform/internal.h"
+#include "platform/objects.h"
+
+namespace plat {
+
+namespace {
+
+// The selected pen as a stroke; a null pen draws nothing (width 0).
+raster::Stroke stroke_of(Dc* dc) {
+  const Pen* pen = dc->pen;
+  if (pen == nullptr || pen->style == Pen::Style::null) return raster::Stroke{0, 0};
+  return raster::Stroke{resolve_colour(dc, pen->colour), pen->width};
+}
+
+// The selected brush as a paint: a monochrome pattern takes the text colour for its 0
+// bits and the background colour for its 1 bits.
+raster::Paint paint_of(Dc* dc) {
+  const Brush* brush = dc->brush;
+  raster::Paint paint;
+  if (brush == nullptr) return paint;
+  switch (brush->style) {
+    case Brush::Style::null:
+      break;
+    case Brush::Style::solid:
+      paint.kind = raster::Paint::Kind::solid;
+      paint.zero = resolve_colour(dc, brush->colour);
+      break;
+    case Brush::Style::pattern:
+      paint.kind = raster::Paint::Kind::pattern;
+      paint.zero = resolve_colour(dc, dc->text_colour);
+      paint.one = resolve_colour(dc, dc->bk_colour);
+      paint.rows = brush->rows;
+      break;
+  }
+  return paint;
+}
+
+bool invalid() {
+  set_last_error(Error::invalid_argument);
+  return false;
+}
+
+}  // namespace
+
+bool polyline(Dc* dc, const Point* points, int count) {
+  if (dc == nullptr || points == nullptr || count < 0) return invalid();
+  const raster::Target target = target_of(dc);
+  if (target.empty()) return true;
+  drawn(dc, raster::polyline(target, points, count, stroke_of(dc)));
+  return true;
+}
+
+bool arc(Dc* dc, const WideRect& box, WidePoint start, WidePoint end) {
+  if (dc == nullptr) return invalid();
+  const raster::Target target = target_of(dc);
+  if (target.empty()) return true;
+  drawn(dc, raster::arc(target, box, start, end, stroke_of(dc)));
+  return true;
+}
+
+bool arc(Dc* dc, int left, int top, int right, int bottom, int xstart, int ystart, int xend,
+         int yend) {
+  return arc(dc, WideRect{left, top, right, bottom}, WidePoint{xstart, ystart},
+             WidePoint{xend, yend});
+}
+
+bool ellipse(Dc* dc, const WideRect& box) {
+  if (dc == nullptr) return invalid();
+  const raster::Target target = target_of(dc);
+  if (target.empty()) return true;
+  drawn(dc, raster::ellipse(target, box, stroke_of(dc), paint_of(dc)));
+  return true;
+}
+
+bool ellipse(Dc* dc, int left, int top, int right, int bottom) {
+  return ellipse(dc, WideRect{left, top, right, bottom});
+}
+
+Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return invalid_colour;
+  }
+  const raster::Target target = target_of(dc);
+  const std::uint32_t pixel = resolve_colour(dc, colour);
+  const Rect area = raster::set_pixel(target, x, y, pixel);
+  if (area.left >= area.right) return invalid_colour;
+  drawn(dc, area);
+  return pixel;
+}
+
+}  // namespace plat

@@ -1,0 +1,396 @@
+// Fonts: the request matched to an installed face through fontconfig (once per
+// distinct request), the face opened and sized by FreeType, and each font's table of
+// the 256 single-byte glyphs, rendered on first use.
+#include "platform/fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+FontCounters g_counters;
+
+// The one FreeType library of the process, made at first use and kept to the end
+// (fonts of the caches live that long too). nullptr when FreeType cannot start.
+FT_Library freetype() {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+  }();
+  return library;
+}
+
+// fontconfig's configuration with the installed fonts, loaded once (it takes a few
+// milliseconds). nullptr when it cannot be loaded.
+FcConfig* fontconfig() {
+  static FcConfig* config = FcInitLoadConfigAndFonts();
+  return config;
+}
+
+// ---- the request as fontconfig sees it --------------------------------------------
+
+struct MatchKey {
+  std::string face;
+  int weight;
+  bool italic;
+  unsigned pitch_and_family;
+  bool operator==(const MatchKey&) const = default;
+};
+
+// fontconfig's generic family for a pitch and family value.
+const char* generic_family(unsigned pitch_and_family) {
+  if ((pitch_and_family & 0x03) == fixed_pitch) return "monospace";
+  switch (pitch_and_family & 0xF0) {
+    case ff_roman: return "serif";
+    case ff_swiss: return "sans-serif";
+    case ff_modern: return "monospace";
+    case ff_script: return "cursive";
+    case ff_decorative: return "fantasy";
+    default: return "sans-serif";
+  }
+}
+
+// Style words that may end a face name, with the weight (0: none) and slant they give.
+struct StyleWord {
+  std::string_view word;
+  int weight;
+  bool italic;
+};
+constexpr StyleWord style_words[] = {
+    {"thin", 100, false},   {"light", 300, false},    {"regular", 400, false},
+    {"medium", 500, false}, {"semibold", 600, false}, {"demibold", 600, false},
+    {"bold", 700, false},   {"extrabold", 800, false}, {"black", 900, false},
+    {"heavy", 900, false},  {"italic", 0, true},      {"oblique", 0, true},
+};
+
+bool same_word(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x | 0x20) == (y | 0x20);
+         });
+}
+
+// Whether an installed face carries exactly this family name.
+bool installed_family(FcConfig* config, const std::string& family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  bool found = false;
+  if (pattern != nullptr && objects != nullptr &&
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()))) {
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    found = set != nullptr && set->nfont > 0;
+    if (set != nullptr) FcFontSetDestroy(set);
+  }
+  if (objects != nullptr) FcObjectSetDestroy(objects);
+  if (pattern != nullptr) FcPatternDestroy(pattern);
+  return found;
+}
+
+// "Courier New Bold" is the family "Courier New" in bold, unless a face of that whole
+// name is installed.
+void split_style_words(FcConfig* config, MatchKey& key) {
+  if (key.face.empty() || installed_family(config, key.face)) return;
+  int weight = 0;
+  bool italic = false;
+  std::string family = key.face;
+  for (;;) {
+    const std::size_t space = family.find_last_of(' ');
+    if (space == std::string::npos) break;
+    const std::string_view last = std::string_view(family).substr(space + 1);
+    const StyleWord* found = nullptr;
+    for (const StyleWord& s : style_words)
+      if (same_word(s.word, last)) found = &s;
+    if (found == nullptr) break;
+    if (found->weight != 0 && weight == 0) weight = found->weight;
+    italic = italic || found->italic;
+    family.resize(family.find_last_not_of(' ', space) + 1);
+  }
+  if (family.size() == key.face.size()) return;
+  key.face = family;
+  if (weight != 0) key.weight = weight;
+  key.italic = key.italic || italic;
+}
+
+std::string pattern_string(FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+std::optional<MatchedFace> ask_fontconfig(MatchKey key) {
+  FcConfig* config = fontconfig();
+  if (config == nullptr) return std::nullopt;
+  ++g_counters.matches;
+  split_style_words(config, key);
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return std::nullopt;
+  if (!key.face.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(key.face.c_str()));
+  FcPatternAddString(pattern, FC_FAMILY,
+                     reinterpret_cast<const FcChar8*>(generic_family(key.pitch_and_family)));
+  if (key.weight > 0)
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(key.weight, 1, 1000)));
+  FcPatternAddInteger(pattern, FC_SLANT, key.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return std::nullopt;
+  MatchedFace face;
+  face.file = pattern_string(match, FC_FILE);
+  face.family = pattern_string(match, FC_FAMILY);
+  face.style = pattern_string(match, FC_STYLE);
+  int index = 0;
+  if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
+  FcPatternDestroy(match);
+  if (face.file.empty()) return std::nullopt;
+  return face;
+}
+
+// The answers so far, one per distinct request; a program asks for a handful.
+const std::optional<MatchedFace>& match(const MatchKey& key) {
+  static std::vector<std::pair<MatchKey, std::optional<MatchedFace>>> answers;
+  for (const auto& [k, face] : answers)
+    if (k == key) return face;
+  answers.emplace_back(key, ask_fontconfig(key));
+  return answers.back().second;
+}
+
+void warn_no_font() {
+  static bool warned = false;
+  if (warned) return;
+  warned = true;
+  ++g_counters.warnings;
+  std::fputs("graphics: no installed font could be found (fontconfig and FreeType); text is "
+             "not drawn\n",
+             stderr);
+}
+
+// ---- measures of a face ------------------------------------------------------------
+
+// The classic average character width in font units: the weighted mean of the
+// advances of the lowercase letters and the space, weights per thousand letters of
+// English text. A face lacking one of them falls back to its stored average.
+double average_width(FT_Face face) {
+  static constexpr int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                      56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+  double sum = 0;
+  for (int i = 0; i < 27; ++i) {
+    const FT_ULong code = i < 26 ? static_cast<FT_ULong>('a' + i) : ' ';
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    FT_Fixed advance = 0;
+    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0 || advance <= 0) {
+      const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      if (os2 != nullptr && os2->xAvgCharWidth > 0) return os2->xAvgCharWidth;
+      return face->units_per_EM / 2.0;
+    }
+    sum += static_cast<double>(advance) * weights[i];
+  }
+  return sum / 1000.0;
+}
+
+int round_pixels(double v) {
+  return static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6)));
+}
+
+}  // namespace
+
+struct FontFace {
+  FT_Face face = nullptr;
+  MatchedFace matched;
+  FT_Int32 load_flags = FT_LOAD_DEFAULT;
+  FT_Render_Mode render_mode = FT_RENDER_MODE_NORMAL;
+  bool symbol = false;  // the face has only a symbol character map
+  ~FontFace() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
+};
+
+const FontCounters& font_counters() { return g_counters; }
+
+char32_t cp1252_to_unicode(unsigned char byte) {
+  static constexpr char16_t high[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+  };
+  if (byte >= 0x80 && byte < 0xA0) return high[byte - 0x80];
+  return byte;
+}
+
+Font::Font(FontRequest r, std::unique_ptr<FontFace> face)
+    : Object(ObjectKind::font), request(std::move(r)), face_(std::move(face)) {
+  turn_ = ((request.escapement % 3600) + 3600) % 3600;
+  if (!usable()) return;
+  FT_Face f = face_->face;
+  const double units = f->units_per_EM > 0 ? f->units_per_EM : 1000.0;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  // The cell: the window system's ascent and descent where the face stores them.
+  double cell_ascent = f->ascender, cell_descent = -f->descender;
+  if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
+    cell_ascent = os2->usWinAscent;
+    cell_descent = os2->usWinDescent;
+  }
+  if (cell_ascent + cell_descent <= 0) {
+    cell_ascent = 0.8 * units;
+    cell_descent = 0.2 * units;
+  }
+
+  // The em: a negative height is the character height itself, a positive one the
+  // height of the whole cell.
+  const long long asked = request.height;
+  double em = 16;
+  if (asked < 0) em = static_cast<double>(-asked);
+  if (asked > 0) em = static_cast<double>(asked) * units / (cell_ascent + cell_descent);
+  em_height_ = std::clamp(round_pixels(em), 1, max_font_pixels);
+
+  // The horizontal em that makes the classic average width the requested width.
+  const long long width = std::min<long long>(std::llabs(static_cast<long long>(request.width)),
+                                              max_font_pixels);
+  em_width_ = width == 0 ? em_height_ : static_cast<double>(width) * units / average_width(f);
+  em_width_ = std::clamp(em_width_, 1.0, 4.0 * max_font_pixels);
+  FT_Set_Char_Size(f, static_cast<FT_F26Dot6>(std::lround(em_width_ * 64)),
+                   static_cast<FT_F26Dot6>(em_height_) * 64, 72, 72);
+
+  const double scale = em_height_ / units;
+  ascent_ = round_pixels(cell_ascent * scale);
+  descent_ = round_pixels(cell_descent * scale);
+  stroke_thickness_ = std::max(1, round_pixels(f->underline_thickness * scale));
+  underline_offset_ = f->underline_position != 0 ? round_pixels(-f->underline_position * scale)
+                                                 : std::max(1, descent_ / 2);
+  strike_out_offset_ = os2 != nullptr && os2->yStrikeoutPosition > 0
+                           ? -round_pixels(os2->yStrikeoutPosition * scale)
+                           : -round_pixels(0.25 * em_height_);
+
+  // Escapement turns the baseline and the glyphs with it, counter-clockwise.
+  if (turn_ != 0) {
+    FT_Fixed c = 0, s = 0;
+    switch (turn_) {
+      case 900: s = 0x10000; break;
+      case 1800: c = -0x10000; break;
+      case 2700: s = -0x10000; break;
+      default: {
+        const double a = turn_ * 3.14159265358979323846 / 1800.0;
+        c = static_cast<FT_Fixed>(std::lround(std::cos(a) * 65536.0));
+        s = static_cast<FT_Fixed>(std::lround(std::sin(a) * 65536.0));
+      }
+    }
+    FT_Matrix m{c, -s, s, c};
+    FT_Set_Transform(f, &m, nullptr);
+  }
+  face_->load_flags = FT_LOAD_NO_BITMAP;
+  if (request.quality == nonantialiased_quality) {
+    face_->load_flags |= FT_LOAD_TARGET_MONO;
+    face_->render_mode = FT_RENDER_MODE_MONO;
+  }
+}
+
+Font::~Font() = default;
+
+bool Font::usable() const { return face_ != nullptr && face_->face != nullptr; }
+
+const MatchedFace& Font::matched() const {
+  static const MatchedFace none;
+  return usable() ? face_->matched : none;
+}
+
+bool Font::fixed_pitch() const { return usable() && FT_IS_FIXED_WIDTH(face_->face); }
+
+const Glyph& Font::glyph(unsigned char byte) {
+  Glyph& g = glyphs_[byte];
+  if (g.rendered || !usable()) return g;
+  g.rendered = true;
+  FT_Face f = face_->face;
+  const char32_t code = cp1252_to_unicode(byte);
+  g.index = FT_Get_Char_Index(f, face_->symbol ? 0xF000u | byte : code);
+  if (FT_Load_Glyph(f, g.index, face_->load_flags) != 0) return g;
+  FT_GlyphSlot slot = f->glyph;
+  g.advance = static_cast<int>((slot->metrics.horiAdvance + 32) >> 6);
+  if (FT_Render_Glyph(slot, face_->render_mode) != 0) return g;
+  ++g_counters.glyphs_rendered;
+  const FT_Bitmap& b = slot->bitmap;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(b.width);
+  g.rows = static_cast<int>(b.rows);
+  if (g.width <= 0 || g.rows <= 0 || b.buffer == nullptr) {
+    g.width = g.rows = 0;
+    return g;
+  }
+  g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.rows));
+  for (int y = 0; y < g.rows; ++y) {
+    const unsigned char* row = b.buffer + static_cast<std::ptrdiff_t>(y) * b.pitch;
+    std::uint8_t* out = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
+    if (b.pixel_mode == FT_PIXEL_MODE_MONO) {
+      for (int x = 0; x < g.width; ++x) out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+    } else {
+      std::copy_n(row, g.width, out);
+    }
+  }
+  return g;
+}
+
+Font* create_font(int height, int width, int escapement, int orientation, int weight,
+                  unsigned italic, unsigned underline, unsigned strike_out, unsigned charset,
+                  unsigned out_precision, unsigned clip_precision, unsigned quality,
+                  unsigned pitch_and_family, const char* face) {
+  FontRequest r;
+  r.height = height;
+  r.width = width;
+  r.escapement = escapement;
+  r.orientation = orientation;
+  r.weight = weight;
+  r.italic = italic != 0;
+  r.underline = underline != 0;
+  r.strike_out = strike_out != 0;
+  r.charset = charset;
+  r.out_precision = out_precision;
+  r.clip_precision = clip_precision;
+  r.quality = quality;
+  r.pitch_and_family = pitch_and_family;
+  // Face names are at most 31 characters, as the logical font holds them.
+  if (face != nullptr) r.face.assign(face, std::find(face, face + 31, '\0'));
+
+  std::unique_ptr<FontFace> opened(new (std::nothrow) FontFace);
+  if (opened == nullptr) {
+    set_last_error(Error::out_of_memory);
+    return nullptr;
+  }
+  const std::optional<MatchedFace>& found =
+      match(MatchKey{r.face, r.weight, r.italic, r.pitch_and_family & 0xF3});
+  FT_Library library = freetype();
+  if (found && library != nullptr &&
+      FT_New_Face(library, found->file.c_str(), found->index, &opened->face) == 0) {
+    opened->matched = *found;
+    if (FT_Select_Charmap(opened->face, FT_ENCODING_UNICODE) != 0 &&
+        FT_Select_Charmap(opened->face, FT_ENCODING_MS_SYMBOL) == 0)
+      opened->symbol = true;
+  } else {
+    opened->face = nullptr;
+    warn_no_font();
+  }
+  Font* font = new (std::nothrow) Font(std::move(r), std::move(opened));
+  if (font == nullptr) {
+    set_last_error(Error::out_of_memory);
+    return nullptr;
+  }
+  ++counters().created[static_cast<int>(ObjectKind::font)];
+  return font;
+}
+
+}  // namespace plat

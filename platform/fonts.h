@@ -1,0 +1,141 @@
+// Fonts: a font request (as the window system's logical font has it) matched to an
+// installed face through fontconfig, and that face rendered by FreeType at the
+// requested character height and average width, turned by its escapement. Each font
+// keeps its own table of the 256 single-byte characters' rendered glyphs, filled on
+// first use, so a repeated string renders no glyph.
+//
+// This stands in for the drawing interface's call of the same meaning:
+//   create_font   CreateFontA
+// and the font is released with delete_object like every other object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/objects.h"
+
+namespace plat {
+
+struct FontFace;  // the FreeType face behind a font (fonts.cpp)
+
+// Values of the request's fields, as the window system numbers them.
+inline constexpr int fw_dontcare = 0, fw_normal = 400, fw_bold = 700;
+inline constexpr unsigned ansi_charset = 0, default_charset = 1, symbol_charset = 2;
+inline constexpr unsigned default_quality = 0, draft_quality = 1, proof_quality = 2,
+                          nonantialiased_quality = 3, antialiased_quality = 4;
+// Pitch in the low two bits, family in the high four.
+inline constexpr unsigned default_pitch = 0x00, fixed_pitch = 0x01, variable_pitch = 0x02;
+inline constexpr unsigned ff_dontcare = 0x00, ff_roman = 0x10, ff_swiss = 0x20, ff_modern = 0x30,
+                          ff_script = 0x40, ff_decorative = 0x50;
+
+// Everything a font is asked for. The height is a character height (the em) when
+// negative, a cell height (ascent + descent) when positive, a default of 16 pixels when
+// 0; the width is the average character width, 0 for the face's own proportions.
+// Escapement turns the baseline counter-clockwise, in tenths of a degree; the glyphs
+// turn with it (orientation is kept but, as in the window system's compatible mode,
+// does not turn them apart from the baseline).
+struct FontRequest {
+  int height = 0;
+  int width = 0;
+  int escapement = 0;
+  int orientation = 0;
+  int weight = fw_dontcare;
+  bool italic = false;
+  bool underline = false;
+  bool strike_out = false;
+  unsigned charset = default_charset;
+  unsigned out_precision = 0;
+  unsigned clip_precision = 0;
+  unsigned quality = default_quality;
+  unsigned pitch_and_family = default_pitch | ff_dontcare;
+  std::string face;
+};
+
+// The installed face a request resolved to.
+struct MatchedFace {
+  std::string family;  // e.g. "Liberation Serif"
+  std::string style;   // e.g. "Bold"
+  std::string file;
+  int index = 0;       // face index within the file
+};
+
+// One rendered character: its coverage (0 = none, 255 = full) in device orientation,
+// placed relative to the glyph's origin on the baseline: columns origin.x + left ...,
+// rows origin.y - top ..., and the advance along the baseline.
+struct Glyph {
+  bool rendered = false;
+  unsigned index = 0;  // the face's glyph index (0: the face has no glyph for it)
+  int advance = 0;     // whole pixels along the (unturned) baseline
+  int left = 0, top = 0;
+  int width = 0, rows = 0;
+  std::vector<std::uint8_t> coverage;  // rows by width, top row first
+};
+
+class Font final : public Object {
+ public:
+  Font(FontRequest request, std::unique_ptr<FontFace> face);
+  ~Font() override;
+
+  const FontRequest request;
+
+  // False when no installed font could be found: such a font draws nothing.
+  bool usable() const;
+  const MatchedFace& matched() const;
+
+  // Metrics in whole pixels: the cell above and below the baseline, the character
+  // height (em) and the horizontal em actually used, and the underline and strike-out
+  // strokes (offsets below the baseline, negative above).
+  int ascent() const { return ascent_; }
+  int descent() const { return descent_; }
+  int em_height() const { return em_height_; }
+  double em_width() const { return em_width_; }
+  bool fixed_pitch() const;
+  int underline_offset() const { return underline_offset_; }
+  int strike_out_offset() const { return strike_out_offset_; }
+  int stroke_thickness() const { return stroke_thickness_; }
+
+  // The escapement reduced to 0..3599 tenths of a degree.
+  int turn() const { return turn_; }
+
+  // The glyph of one byte (code page 1252), rendered the first time it is asked for.
+  const Glyph& glyph(unsigned char byte);
+
+ private:
+  std::unique_ptr<FontFace> face_;
+  Glyph glyphs_[256];
+  int ascent_ = 0, descent_ = 0, em_height_ = 0;
+  double em_width_ = 0;
+  int underline_offset_ = 0, strike_out_offset_ = 0, stroke_thickness_ = 1;
+  int turn_ = 0;
+};
+
+// Makes a font for the request. The face is found through fontconfig (once per
+// distinct face name, weight, slant and pitch and family; later requests reuse the
+// answer): the face name first, then the generic family of its pitch and family, with
+// fontconfig's own aliases; a face name ending in a style word ("Courier New Bold") is
+// that family in that style. When no installed font can be found at all, the font is
+// made all the same but draws nothing, and one warning goes to stderr (once per
+// process). Character heights and widths are limited to max_font_pixels. Returns
+// nullptr only when memory runs out.
+inline constexpr int max_font_pixels = 1024;
+Font* create_font(int height, int width, int escapement, int orientation, int weight,
+                  unsigned italic, unsigned underline, unsigned strike_out, unsigned charset,
+                  unsigned out_precision, unsigned clip_precision, unsigned quality,
+                  unsigned pitch_and_family, const char* face);
+
+// The Unicode character that a code page 1252 byte stands for (the five bytes that
+// code page leaves undefined stand for themselves).
+char32_t cp1252_to_unicode(unsigned char byte);
+
+// How often fontconfig has been asked for a match, and how many glyphs FreeType has
+// rendered, since the program started: what the font tables save.
+struct FontCounters {
+  long matches = 0;
+  long glyphs_rendered = 0;
+  long warnings = 0;
+};
+const FontCounters& font_counters();
+
+}  // namespace plat

@@ -1,0 +1,643 @@
+// The rasterizer's figures: polylines (1-pixel and round wide strokes), the ellipse
+// with its outline and inside, arcs of its outline, and single pixels.
+//
+// Every figure first narrows its work to the rows and columns of the target it can
+// touch, so coordinates anywhere in their range cost only the visible pixels. Sums and
+// products of coordinates are formed in 64 or 128 bits, never in int.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <limits>
+
+#include "platform/raster.h"
+
+namespace plat::raster {
+
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+using u128 = unsigned __int128;
+
+template <typename T>
+T ceil_div(T n, T d) {  // d > 0
+  const T q = n / d;
+  return (n % d != 0 && n > 0) ? q + 1 : q;
+}
+
+// The bounding box of what a figure wrote.
+class Bounds {
+ public:
+  void add(i64 x0, i64 x1, i64 y) {  // columns x0..x1 inclusive of row y (all visible)
+    left_ = std::min(left_, x0);
+    right_ = std::max(right_, x1);
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
+  }
+  Rect rect() const {
+    if (left_ > right_) return {};
+    return Rect{static_cast<int>(left_), static_cast<int>(top_), static_cast<int>(right_ + 1),
+                static_cast<int>(bottom_ + 1)};
+  }
+
+ private:
+  i64 left_ = std::numeric_limits<i64>::max(), right_ = std::numeric_limits<i64>::min();
+  i64 top_ = std::numeric_limits<i64>::max(), bottom_ = std::numeric_limits<i64>::min();
+};
+
+std::uint32_t* row_of(const Target& t, i64 y) {
+  return t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride;
+}
+
+using Quad = std::uint32_t __attribute__((vector_size(16)));
+
+}  // namespace
+
+// ---- spans ---------------------------------------------------------------------------
+
+void fill_run(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
+  const int n = x1 - x0;
+  if (n < 8) {
+    for (int x = x0; x < x1; ++x) row[x] = pixel;
+    return;
+  }
+  // Long runs go to the C library's 32-bit fill, which uses the widest stores the
+  // processor has; shorter ones take four pixels a store.
+  static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+  if (n >= 64) {
+    std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(pixel),
+                 static_cast<std::size_t>(n));
+    return;
+  }
+  const Quad quad = {pixel, pixel, pixel, pixel};
+  int x = x0;
+  for (; x + 4 <= x1; x += 4) std::memcpy(row + x, &quad, sizeof quad);
+  std::memcpy(row + x1 - 4, &quad, sizeof quad);  // the last, overlapping, four
+}
+
+void paint_row(std::uint32_t* row, int x0, int x1, const std::uint32_t cycle[8]) {
+  if (x1 <= x0) return;
+  if (std::equal(cycle + 1, cycle + 8, cycle)) {
+    fill_run(row, x0, x1, cycle[0]);
+    return;
+  }
+  if (x1 - x0 < 8) {
+    for (int x = x0; x < x1; ++x) row[x] = cycle[x & 7];
+    return;
+  }
+  // Eight pixels at a time, in the phase of x0, which every further eight keep.
+  const int p = x0 & 7;
+  const Quad low = {cycle[p], cycle[(p + 1) & 7], cycle[(p + 2) & 7], cycle[(p + 3) & 7]};
+  const Quad high = {cycle[(p + 4) & 7], cycle[(p + 5) & 7], cycle[(p + 6) & 7], cycle[(p + 7) & 7]};
+  int x = x0;
+  for (; x + 8 <= x1; x += 8) {
+    std::memcpy(row + x, &low, sizeof low);
+    std::memcpy(row + x + 4, &high, sizeof high);
+  }
+  for (; x < x1; ++x) row[x] = cycle[x & 7];
+}
+
+namespace {
+
+// Columns x0..x1 (inclusive) of row y, clipped to the target's columns.
+void put_span(const Target& t, i64 y, i64 x0, i64 x1, std::uint32_t pixel, Bounds& area) {
+  x0 = std::max<i64>(x0, 0);
+  x1 = std::min<i64>(x1, t.width - 1);
+  if (x0 > x1) return;
+  fill_run(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), pixel);
+  area.add(x0, x1, y);
+}
+
+// A paint made ready for rows: the eight pixels of each pattern row (one row when
+// they are all alike, as for a solid paint).
+class RowPaint {
+ public:
+  explicit RowPaint(const Paint& paint) : kind_(paint.kind) {
+    if (kind_ == Paint::Kind::none) return;
+    const bool pattern = kind_ == Paint::Kind::pattern;
+    alike_ = !pattern || std::all_of(paint.rows + 1, paint.rows + 8,
+                                     [&](std::uint8_t r) { return r == paint.rows[0]; });
+    for (int y = 0; y < (alike_ ? 1 : 8); ++y)
+      for (int x = 0; x < 8; ++x)
+        cycles_[y][x] = pattern && ((paint.rows[y] >> (7 - x)) & 1) ? paint.one : paint.zero;
+  }
+  void span(const Target& t, i64 y, i64 x0, i64 x1, Bounds& area) const {
+    if (kind_ == Paint::Kind::none) return;
+    x0 = std::max<i64>(x0, 0);
+    x1 = std::min<i64>(x1, t.width - 1);
+    if (x0 > x1) return;
+    paint_row(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), cycles_[alike_ ? 0 : y & 7]);
+    area.add(x0, x1, y);
+  }
+
+ private:
+  Paint::Kind kind_;
+  bool alike_ = true;
+  std::uint32_t cycles_[8][8];
+};
+
+// ---- polyline, 1-pixel stroke --------------------------------------------------------
+
+// The first i in lo..hi for which `pred` holds, for a predicate that is false and then
+// true along the range; hi + 1 when it never holds.
+template <typename Pred>
+i64 first_true(i64 lo, i64 hi, Pred pred) {
+  i64 a = lo, b = hi + 1;
+  while (a < b) {
+    const i64 m = a + (b - a) / 2;
+    if (pred(m))
+      b = m;
+    else
+      a = m + 1;
+  }
+  return a;
+}
+
+// One segment: step i = 0..n-1 sets the pixel at major m0 + sm * i and minor
+// n0 + ceil((2 * dn * i - n) / (2 * n)), the exact minor rounded to the nearest pixel
+// with ties to the smaller value.
+void thin_segment(const Target& t, Point a, Point b, std::uint32_t pixel, Bounds& area) {
+  const i64 dx = i64{b.x} - a.x, dy = i64{b.y} - a.y;
+  const i64 n = std::max(std::abs(dx), std::abs(dy));
+  if (n == 0) return;
+  const bool xmajor = std::abs(dx) >= std::abs(dy);
+  const i64 m0 = xmajor ? a.x : a.y, sm = (xmajor ? dx : dy) > 0 ? 1 : -1;
+  const i64 n0 = xmajor ? a.y : a.x, dn = xmajor ? dy : dx;
+  const i64 mlimit = xmajor ? t.width : t.height, nlimit = xmajor ? t.height : t.width;
+
+  // Steps whose major coordinate lies inside the target.
+  i64 lo, hi;
+  if (sm > 0) {
+    lo = std::max<i64>(0, -m0);
+    hi = std::min<i64>(n - 1, mlimit - 1 - m0);
+  } else {
+    lo = std::max<i64>(0, m0 - mlimit + 1);
+    hi = std::min<i64>(n - 1, m0);
+  }
+  if (lo > hi) return;
+
+  // A horizontal or vertical segment keeps its minor coordinate.
+  if (dn == 0) {
+    if (n0 < 0 || n0 >= nlimit) return;
+    const i64 first = m0 + sm * lo, last = m0 + sm * hi;
+    if (xmajor) {
+      put_span(t, n0, std::min(first, last), std::max(first, last), pixel, area);
+    } else {
+      for (i64 m = std::min(first, last); m <= std::max(first, last); ++m) row_of(t, m)[n0] = pixel;
+      area.add(n0, n0, std::min(first, last));
+      area.add(n0, n0, std::max(first, last));
+    }
+    return;
+  }
+
+  // Segments shorter than 2^30 steps (every one that fits a picture) are worked in 64
+  // bits; longer ones, up to the whole int range, in 128.
+  const bool long_segment = n >= (i64{1} << 30);
+  const i64 d = 2 * n;
+  auto numerator = [&](i64 i) { return 2 * static_cast<i128>(dn) * i - n; };
+  auto minor_offset = [&](i64 i) -> i64 {
+    if (!long_segment) return static_cast<i64>(ceil_div(2 * dn * i - n, d));
+    return static_cast<i64>(ceil_div<i128>(numerator(i), d));
+  };
+  // ... and, among them, those whose minor coordinate does too (it is monotonic in i).
+  const i64 nmin = -i64{n0}, nmax = nlimit - 1 - i64{n0};
+  auto visible = [&](i64 i) {
+    const i64 m = minor_offset(i);
+    return m >= nmin && m <= nmax;
+  };
+  if (!visible(lo) || !visible(hi)) {
+    if (dn >= 0) {
+      lo = first_true(lo, hi, [&](i64 i) { return minor_offset(i) >= nmin; });
+      hi = first_true(lo, hi, [&](i64 i) { return minor_offset(i) > nmax; }) - 1;
+    } else {
+      lo = first_true(lo, hi, [&](i64 i) { return minor_offset(i) <= nmax; });
+      hi = first_true(lo, hi, [&](i64 i) { return minor_offset(i) < nmin; }) - 1;
+    }
+    if (lo > hi) return;
+  }
+
+  // Step along with the remainder r = q * d - numerator, 0 <= r < d.
+  const i64 q0 = minor_offset(lo);
+  i64 r = static_cast<i64>(static_cast<i128>(q0) * d - numerator(lo));
+  const i64 step = 2 * dn;
+  const i64 major = m0 + sm * lo, minor = n0 + q0;
+  const i64 first_major = major, first_minor = minor;
+
+  // Walk a pointer: one step along the major axis per pixel, one along the minor axis
+  // whenever the remainder passes its bounds (only one direction can occur).
+  const std::ptrdiff_t stride = t.stride;
+  const std::ptrdiff_t major_step = xmajor ? sm : sm * stride;
+  const std::ptrdiff_t minor_step = xmajor ? stride : 1;
+  std::uint32_t* p = t.pixels + (xmajor ? minor * stride + major : major * stride + minor);
+  const i64 count = hi - lo + 1;
+  if (dn > 0) {
+    for (i64 i = 0; i < count; ++i, p += major_step) {
+      *p = pixel;
+      r -= step;
+      if (r < 0) {
+        p += minor_step;
+        r += d;
+      }
+    }
+  } else {
+    for (i64 i = 0; i < count; ++i, p += major_step) {
+      *p = pixel;
+      r -= step;
+      if (r >= d) {
+        p -= minor_step;
+        r -= d;
+      }
+    }
+  }
+  // The pixels run monotonically in both coordinates: the ends give the bounds.
+  const i64 last_major = m0 + sm * hi;
+  const i64 last_minor = n0 + minor_offset(hi);
+  if (xmajor) {
+    area.add(std::min(first_major, last_major), std::max(first_major, last_major), first_minor);
+    area.add(first_major, first_major, last_minor);
+  } else {
+    area.add(std::min(first_minor, last_minor), std::max(first_minor, last_minor), first_major);
+    area.add(first_minor, first_minor, last_major);
+  }
+}
+
+// ---- polyline, wide round stroke -----------------------------------------------------
+
+// Pixel (px, py) is sampled at (px + h, py + h) against the segment between the points
+// themselves: h is 0 for odd widths (a point is a pixel centre) and 0.5 for even widths
+// (a point is a pixel corner), so a straight stroke is exactly `width` pixels across.
+void wide_segment(const Target& t, Point a, Point b, int width, std::uint32_t pixel,
+                  Bounds& area) {
+  const double radius = width / 2.0, h = (width % 2 != 0) ? 0.0 : 0.5;
+  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+  const double length = std::sqrt(length2);
+
+  const double ytop = std::min(ay, by) - radius - h, ybottom = std::max(ay, by) + radius - h;
+  const i64 row0 = std::max<i64>(0, static_cast<i64>(std::floor(std::max(ytop, -1.0))));
+  const i64 row1 = std::min<i64>(
+      t.height - 1, static_cast<i64>(std::ceil(std::min(ybottom, static_cast<double>(t.height)))));
+  const double inf = std::numeric_limits<double>::infinity();
+
+  for (i64 py = row0; py <= row1; ++py) {
+    const double y = static_cast<double>(py) + h;
+    double lo = inf, hi = -inf;
+    auto join = [&](double l, double r) {
+      if (l < r) {
+        lo = std::min(lo, l);
+        hi = std::max(hi, r);
+      }
+    };
+    // The round caps.
+    for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+      const double e = radius * radius - (y - cy) * (y - cy);
+      if (e > 0) join(cx - std::sqrt(e), cx + std::sqrt(e));
+    }
+    // The band along the segment: projection within the segment, distance < radius.
+    if (length2 > 0) {
+      double l = -inf, r = inf;
+      const double along = (y - ay) * dy;  // (X - ax) * dx must lie in [-along, length2 - along]
+      if (dx != 0) {
+        const double u = ax + (-along) / dx, v = ax + (length2 - along) / dx;
+        l = std::max(l, std::min(u, v));
+        r = std::min(r, std::max(u, v));
+      } else if (along < 0 || along > length2) {
+        r = -inf;
+      }
+      const double across = (y - ay) * dx;  // (X - ax) * dy within across -+ radius * length
+      if (dy != 0) {
+        const double u = ax + (across - radius * length) / dy;
+        const double v = ax + (across + radius * length) / dy;
+        l = std::max(l, std::min(u, v));
+        r = std::min(r, std::max(u, v));
+      } else if (std::abs(across) >= radius * length) {
+        r = -inf;
+      }
+      join(l, r);
+    }
+    if (!(lo < hi)) continue;
+    // Columns whose sample lies strictly inside (lo, hi), clamped before conversion.
+    const double first = std::floor(std::clamp(lo - h, -2.0, t.width + 1.0)) + 1;
+    const double last = std::ceil(std::clamp(hi - h, -2.0, t.width + 1.0)) - 1;
+    put_span(t, py, static_cast<i64>(first), static_cast<i64>(last), pixel, area);
+  }
+}
+
+// ---- ellipse -------------------------------------------------------------------------
+
+struct Span {
+  i64 left = 1, right = 0;  // inclusive; empty when left > right
+  bool empty() const { return left > right; }
+};
+
+Span intersect(Span a, Span b) { return Span{std::max(a.left, b.left), std::min(a.right, b.right)}; }
+
+// The region of one box: pixel (x, y) belongs when its centre lies inside or on the
+// ellipse, in doubled coordinates X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b):
+// X^2 B^2 + Y^2 A^2 <= A^2 B^2 with A = r - l, B = b - t.
+class Region {
+ public:
+  Region(i64 l, i64 t, i64 r, i64 b) : l_(l), t_(t), r_(r), b_(b), a_(r - l), bb_(b - t) {
+    exact_ = a_ < (i64{1} << 32) && bb_ < (i64{1} << 32);
+    small_ = a_ < (i64{1} << 15) && bb_ < (i64{1} << 15);
+    if (bb_ > 0) ratio_ = static_cast<float>(a_) / static_cast<float>(bb_);
+  }
+  bool empty() const { return a_ <= 0 || bb_ <= 0; }
+  i64 top() const { return t_; }
+  i64 bottom() const { return b_; }  // exclusive
+
+  Span row(i64 y) const {
+    if (empty() || y < t_ || y >= b_) return {};
+    const i64 ay = std::abs(2 * y + 1 - (t_ + b_));  // <= B - 1
+    const i64 xm = small_ && bb_ <= HalfWidths::rows ? remembered(ay) : half_width(ay);
+    if (xm < 0) return {};
+    const i64 s = l_ + r_;
+    // x from ceil((s - 1 - xm) / 2) to floor((s - 1 + xm) / 2); >> floors.
+    return Span{(s - xm) >> 1, (s - 1 + xm) >> 1};
+  }
+
+ private:
+  // The half widths of the sizes drawn last: they depend on A, B and |Y| alone, so the
+  // rows below the centre repeat those above, the window repeats the page, and a
+  // program's many figures of one size repeat each other. (|Y| has the parity of B - 1,
+  // so |Y| / 2 indexes them.)
+  struct HalfWidths {
+    static constexpr int rows = 512;
+    i64 a = -1, b = -1;
+    std::int32_t x[rows / 2 + 1];  // -2: not known yet
+  };
+  i64 remembered(i64 ay) const {
+    thread_local HalfWidths slots[2];
+    thread_local int last = 0;
+    HalfWidths* h = nullptr;
+    for (int i = 0; i < 2; ++i)
+      if (slots[i].a == a_ && slots[i].b == bb_) h = &slots[i], last = i;
+    if (h == nullptr) {
+      last ^= 1;
+      h = &slots[last];
+      h->a = a_;
+      h->b = bb_;
+      std::fill(h->x, h->x + (bb_ >> 1) + 1, -2);
+    }
+    std::int32_t& x = h->x[ay >> 1];
+    if (x == -2) x = static_cast<std::int32_t>(half_width(ay));
+    return x;
+  }
+
+  // The largest X >= 0 with X^2 B^2 <= A^2 (B^2 - Y^2): a square root's estimate,
+  // made exact by testing its neighbours.
+  i64 half_width(i64 ay) const {
+    if (small_) {
+      // Sides below 2^15: every product fits 64 bits, and a float's root is within one.
+      const i64 e = (bb_ - ay) * (bb_ + ay);
+      const i64 b2 = bb_ * bb_, rhs = a_ * a_ * e;
+      i64 x = static_cast<i64>(std::sqrt(static_cast<float>(e)) * ratio_);
+      while (x + 1 < a_ && (x + 1) * (x + 1) * b2 <= rhs) ++x;
+      while (x >= 0 && x * x * b2 > rhs) --x;
+      return x;
+    }
+    const long double a = static_cast<long double>(a_), b = static_cast<long double>(bb_);
+    const long double e = static_cast<long double>(bb_ - ay) * static_cast<long double>(bb_ + ay);
+    i64 x = static_cast<i64>(std::floor(a * std::sqrt(e) / b));
+    if (!exact_) return std::min(x, a_ - 1);
+    // With both sides below 2^32 every product stays below 2^128.
+    const u128 b2 = static_cast<u128>(bb_) * static_cast<u128>(bb_);
+    const u128 rhs = static_cast<u128>(a_) * static_cast<u128>(a_) *
+                     (static_cast<u128>(bb_ - ay) * static_cast<u128>(bb_ + ay));
+    auto fits = [&](i64 v) { return static_cast<u128>(v) * static_cast<u128>(v) * b2 <= rhs; };
+    while (x + 1 < a_ && fits(x + 1)) ++x;
+    while (x >= 0 && !fits(x)) --x;
+    return x;
+  }
+
+  i64 l_, t_, r_, b_, a_, bb_;
+  bool exact_ = true, small_ = true;
+  float ratio_ = 0;  // A / B
+};
+
+// Figure coordinates are kept within 2^40 of the origin, far beyond any target, so that
+// their sums and doubled values stay exact in 64 bits and their products in 128 bits.
+constexpr i64 coordinate_limit = i64{1} << 40;
+i64 bounded(i64 v) { return std::clamp(v, -coordinate_limit, coordinate_limit); }
+
+struct Ordered {
+  i64 l, t, r, b;
+};
+Ordered order(const WideRect& box) {
+  const i64 l = bounded(box.left), r = bounded(box.right);
+  const i64 t = bounded(box.top), b = bounded(box.bottom);
+  return Ordered{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
+// Walks the visible rows of an ellipse, giving each row's outline pieces (up to two)
+// and its inside. The outline of a width-w stroke is the region less the core of the
+// box inset by w - 1, where the core is that region's pixels whose four neighbours all
+// belong to it; the inside is the core.
+class EllipseRows {
+ public:
+  EllipseRows(const Target& t, const WideRect& box, int width)
+      : o_(order(box)),
+        outer_(o_.l, o_.t, o_.r, o_.b),
+        inner_(o_.l + inset(width), o_.t + inset(width), o_.r - inset(width), o_.b - inset(width)),
+        stroked_(width > 0),
+        inset_(inset(width)) {
+    first_ = std::max<i64>(o_.t, 0);
+    last_ = std::min<i64>(o_.b, t.height) - 1;
+  }
+  bool empty() const { return outer_.empty() || first_ > last_; }
+  // Narrows the rows to walk (before the first row is asked for).
+  void limit(i64 first, i64 last) {
+    first_ = std::max(first_, first);
+    last_ = std::min(last_, last);
+  }
+  i64 first() const { return first_; }
+  i64 last() const { return last_; }
+
+  struct Row {
+    Span span, core;
+  };
+  // Rows must be asked for in order, from first() to last().
+  Row row(i64 y) {
+    Row out;
+    if (!stroked_ || inset_ > 0) out.span = outer_.row(y);
+    if (!stroked_) {
+      out.core = out.span;
+      return out;
+    }
+    if (inner_.empty()) return out;
+    if (y == first_) {
+      above_ = inner_.row(y - 1);
+      here_ = inner_.row(y);
+    } else {
+      above_ = here_;
+      here_ = below_;
+    }
+    below_ = inner_.row(y + 1);
+    if (inset_ == 0) out.span = here_;  // the inner region is the region itself
+    if (!here_.empty())
+      out.core = intersect(intersect(Span{here_.left + 1, here_.right - 1}, above_), below_);
+    return out;
+  }
+
+ private:
+  static i64 inset(int width) { return width > 1 ? width - 1 : 0; }
+  Ordered o_;
+  Region outer_, inner_;
+  bool stroked_;
+  i64 inset_;
+  i64 first_ = 0, last_ = -1;
+  Span above_, here_, below_;
+};
+
+// The outline pieces of a row: its span less the core.
+int outline_pieces(const EllipseRows::Row& row, Span pieces[2]) {
+  if (row.span.empty()) return 0;
+  if (row.core.empty()) {
+    pieces[0] = row.span;
+    return 1;
+  }
+  int n = 0;
+  if (row.span.left < row.core.left) pieces[n++] = Span{row.span.left, row.core.left - 1};
+  if (row.core.right < row.span.right) pieces[n++] = Span{row.core.right + 1, row.span.right};
+  return n;
+}
+
+// ---- arc angles ----------------------------------------------------------------------
+
+struct Vec {
+  i64 x, y;
+};
+
+// Counter-clockwise order of directions starting at the ray `from`. Products are
+// formed in W: 64 bits when every component stays below 2^31, else 128.
+template <typename W>
+class AngleRange {
+ public:
+  AngleRange(Vec from, Vec to) : from_(direction(from)), to_(direction(to)) {
+    whole_ = cross(from_, to_) == 0 && dot(from_, to_) > 0;
+    to_half_ = half(to_);
+  }
+  // Whether the direction v lies from `from` up to but not including `to`.
+  bool contains(Vec v) const {
+    if (whole_) return true;
+    v = direction(v);
+    const int hv = half(v);
+    if (hv != to_half_) return hv < to_half_;
+    return cross(v, to_) > 0;
+  }
+
+ private:
+  static W cross(Vec a, Vec b) { return static_cast<W>(a.x) * b.y - static_cast<W>(a.y) * b.x; }
+  static W dot(Vec a, Vec b) { return static_cast<W>(a.x) * b.x + static_cast<W>(a.y) * b.y; }
+  // A zero vector has the angle 0.
+  static Vec direction(Vec v) { return (v.x == 0 && v.y == 0) ? Vec{1, 0} : v; }
+  // 0 for angles in [0, 180) from `from`, 1 for [180, 360).
+  int half(Vec v) const {
+    const W c = cross(from_, v);
+    return (c > 0 || (c == 0 && dot(from_, v) > 0)) ? 0 : 1;
+  }
+  Vec from_, to_;
+  bool whole_ = false;
+  int to_half_ = 0;
+};
+
+constexpr i64 small_component = i64{1} << 31;
+bool small(i64 v) { return v > -small_component && v < small_component; }
+
+}  // namespace
+
+
+// ---- the figures ---------------------------------------------------------------------
+
+Rect polyline(const Target& target, const Point* points, int count, const Stroke& stroke) {
+  if (target.empty() || points == nullptr || count < 2 || stroke.width <= 0) return {};
+  Bounds area;
+  for (int i = 0; i + 1 < count; ++i) {
+    if (stroke.width == 1)
+      thin_segment(target, points[i], points[i + 1], stroke.pixel, area);
+    else
+      wide_segment(target, points[i], points[i + 1], stroke.width, stroke.pixel, area);
+  }
+  return area.rect();
+}
+
+Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline,
+             const Paint& inside) {
+  if (target.empty()) return {};
+  EllipseRows rows(target, box, outline.width);
+  if (rows.empty()) return {};
+  const RowPaint paint(inside);
+  Bounds area;
+  for (i64 y = rows.first(); y <= rows.last(); ++y) {
+    const EllipseRows::Row row = rows.row(y);
+    if (!row.core.empty()) paint.span(target, y, row.core.left, row.core.right, area);
+    Span pieces[2];
+    const int n = outline.width > 0 ? outline_pieces(row, pieces) : 0;
+    for (int i = 0; i < n; ++i) put_span(target, y, pieces[i].left, pieces[i].right, outline.pixel, area);
+  }
+  return area.rect();
+}
+
+namespace {
+
+template <typename W>
+Rect arc_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec from, Vec to,
+                std::uint32_t pixel) {
+  const AngleRange<W> range(from, to);
+  // Rows above the centre hold directions of 0 to 180 degrees, rows below 180 to 360:
+  // a range that reaches no direction of one side skips that side's rows. (A range
+  // between two rays on one side reaches the other only through 90 or 270 degrees.)
+  const bool upper = range.contains(Vec{0, 1}) || from.y > 0 || to.y > 0;
+  const bool lower = range.contains(Vec{0, -1}) || from.y < 0 || to.y < 0;
+  // vy = sy - (2y + 1) is >= 0 for y <= (sy - 1) / 2 and <= 0 for y >= (sy - 1) / 2.
+  if (!lower) rows.limit(std::numeric_limits<i64>::min(), (sy - 1) >> 1);
+  if (!upper) rows.limit(sy >> 1, std::numeric_limits<i64>::max());
+  if (rows.empty()) return {};
+  Bounds area;
+  for (i64 y = rows.first(); y <= rows.last(); ++y) {
+    Span pieces[2];
+    const int n = outline_pieces(rows.row(y), pieces);
+    std::uint32_t* row = row_of(target, y);
+    const i64 vy = sy - (2 * y + 1);
+    for (int i = 0; i < n; ++i) {
+      const i64 x0 = std::max<i64>(pieces[i].left, 0);
+      const i64 x1 = std::min<i64>(pieces[i].right, target.width - 1);
+      for (i64 x = x0; x <= x1; ++x) {
+        if (!range.contains(Vec{2 * x + 1 - sx, vy})) continue;
+        row[x] = pixel;
+        area.add(x, x, y);
+      }
+    }
+  }
+  return area.rect();
+}
+
+}  // namespace
+
+Rect arc(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
+         const Stroke& outline) {
+  if (target.empty() || outline.width <= 0) return {};
+  EllipseRows rows(target, box, outline.width);
+  if (rows.empty()) return {};
+  // Doubled coordinates about the box centre, y turned up.
+  const Ordered o = order(box);
+  const i64 sx = o.l + o.r, sy = o.t + o.b;
+  const Vec from{2 * bounded(start.x) - sx, sy - 2 * bounded(start.y)};
+  const Vec to{2 * bounded(end.x) - sx, sy - 2 * bounded(end.y)};
+  // A pixel's vector has components within 2 * size + |sx| (or |sy|).
+  const i64 reach = 2 * i64{std::max(target.width, target.height)} + 2;
+  const bool narrow = small(from.x) && small(from.y) && small(to.x) && small(to.y) &&
+                      small(std::abs(sx) + reach) && small(std::abs(sy) + reach);
+  if (narrow) return arc_pixels<i64>(target, rows, sx, sy, from, to, outline.pixel);
+  return arc_pixels<i128>(target, rows, sx, sy, from, to, outline.pixel);
+}
+
+Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel) {
+  if (target.empty() || x < 0 || y < 0 || x >= target.width || y >= target.height) return {};
+  row_of(target, y)[x] = pixel;
+  return Rect{x, y, x + 1, y + 1};
+}
+
+}  // namespace plat::raster

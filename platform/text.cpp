@@ -1,0 +1,228 @@
+// Text out: the string's box placed by the alignment flags and turned with the font's
+// escapement about the reference point, filled with the background colour, then the
+// glyphs blended toward the text colour by their coverage.
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/dc.h"
+#include "platform/fonts.h"
+#include "platform/internal.h"
+#include "platform/raster.h"
+
+namespace plat {
+
+namespace {
+
+// The text's own frame: u along the baseline from the first glyph's origin, v down
+// from the baseline, both in pixels. A frame point lands on the device at
+// (x, y) + turn(u - ru, v - rv), where (ru, rv) is the reference point in the frame and
+// the turn is counter-clockwise on the screen.
+struct Frame {
+  std::int64_t x = 0, y = 0;    // the reference point on the device
+  std::int64_t ru = 0, rv = 0;  // and in the frame
+  bool square = true;           // a turn by a multiple of 90 degrees: exact integers
+  int ic = 1, is = 0;           // its cosine and sine
+  double c = 1, s = 0;          // any other turn
+
+  void device(std::int64_t u, std::int64_t v, double& dx, double& dy) const {
+    const double a = static_cast<double>(u - ru), b = static_cast<double>(v - rv);
+    dx = static_cast<double>(x) + a * c + b * s;
+    dy = static_cast<double>(y) - a * s + b * c;
+  }
+  void device(std::int64_t u, std::int64_t v, std::int64_t& dx, std::int64_t& dy) const {
+    if (square) {
+      const std::int64_t a = u - ru, b = v - rv;
+      dx = x + a * ic + b * is;
+      dy = y - a * is + b * ic;
+      return;
+    }
+    double fx, fy;
+    device(u, v, fx, fy);
+    dx = static_cast<std::int64_t>(std::floor(fx + 0.5));
+    dy = static_cast<std::int64_t>(std::floor(fy + 0.5));
+  }
+};
+
+Frame frame_for(const Font& font, unsigned align, int x, int y, std::int64_t width) {
+  Frame f;
+  f.x = x;
+  f.y = y;
+  // Both fields are two bits wide: centre is 6 (right is 2), baseline 24 (bottom 8).
+  switch (align & ta_center) {
+    case ta_center: f.ru = width / 2; break;
+    case ta_right: f.ru = width; break;
+    default: f.ru = 0;
+  }
+  switch (align & ta_baseline) {
+    case ta_baseline: f.rv = 0; break;
+    case ta_bottom: f.rv = font.descent(); break;
+    default: f.rv = -font.ascent();
+  }
+  switch (font.turn()) {
+    case 0: break;
+    case 900: f.ic = 0, f.is = 1; break;
+    case 1800: f.ic = -1, f.is = 0; break;
+    case 2700: f.ic = 0, f.is = -1; break;
+    default: {
+      f.square = false;
+      const double a = font.turn() * 3.14159265358979323846 / 1800.0;
+      f.c = std::cos(a);
+      f.s = std::sin(a);
+    }
+  }
+  return f;
+}
+
+// Clips a box given in 64-bit device coordinates to the target.
+bool clip_wide(const raster::Target& t, std::int64_t l, std::int64_t tp, std::int64_t r,
+               std::int64_t b, Rect& out) {
+  l = std::max<std::int64_t>(l, 0);
+  tp = std::max<std::int64_t>(tp, 0);
+  r = std::min<std::int64_t>(r, t.width);
+  b = std::min<std::int64_t>(b, t.height);
+  if (l >= r || tp >= b) return false;
+  out = Rect{static_cast<int>(l), static_cast<int>(tp), static_cast<int>(r), static_cast<int>(b)};
+  return true;
+}
+
+void unite(Rect& all, const Rect& r) {
+  if (all.left >= all.right) {
+    all = r;
+    return;
+  }
+  all.left = std::min(all.left, r.left);
+  all.top = std::min(all.top, r.top);
+  all.right = std::max(all.right, r.right);
+  all.bottom = std::max(all.bottom, r.bottom);
+}
+
+// Fills the frame's rectangle u0..u1-1 by v0..v1-1 as it lies on the device: for a
+// square turn the device rectangle its corners span, otherwise the pixels whose
+// centres fall inside it.
+void fill_in_frame(const raster::Target& t, const Frame& f, std::int64_t u0, std::int64_t v0,
+                   std::int64_t u1, std::int64_t v1, std::uint32_t pixel, Rect& written) {
+  if (u0 >= u1 || v0 >= v1) return;
+  if (f.square) {
+    std::int64_t ax, ay, bx, by;
+    f.device(u0, v0, ax, ay);
+    f.device(u1, v1, bx, by);
+    Rect area;
+    if (!clip_wide(t, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), area))
+      return;
+    raster::fill_solid(t, area, pixel);
+    unite(written, area);
+    return;
+  }
+  double xs[4], ys[4];
+  f.device(u0, v0, xs[0], ys[0]);
+  f.device(u1, v0, xs[1], ys[1]);
+  f.device(u0, v1, xs[2], ys[2]);
+  f.device(u1, v1, xs[3], ys[3]);
+  const auto wide = [](double v) {
+    return static_cast<std::int64_t>(std::clamp(v, -9.0e15, 9.0e15));
+  };
+  Rect area;
+  if (!clip_wide(t, wide(std::floor(*std::min_element(xs, xs + 4))),
+                 wide(std::floor(*std::min_element(ys, ys + 4))),
+                 wide(std::ceil(*std::max_element(xs, xs + 4))),
+                 wide(std::ceil(*std::max_element(ys, ys + 4))), area))
+    return;
+  const double ru = static_cast<double>(f.ru), rv = static_cast<double>(f.rv);
+  bool any = false;
+  Rect painted{area.right, area.bottom, area.left, area.top};
+  for (int py = area.top; py < area.bottom; ++py) {
+    const double dy = py + 0.5 - static_cast<double>(f.y);
+    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.stride;
+    for (int px = area.left; px < area.right; ++px) {
+      const double dx = px + 0.5 - static_cast<double>(f.x);
+      const double u = ru + dx * f.c - dy * f.s, v = rv + dx * f.s + dy * f.c;
+      if (u < static_cast<double>(u0) || u >= static_cast<double>(u1) ||
+          v < static_cast<double>(v0) || v >= static_cast<double>(v1))
+        continue;
+      row[px] = pixel;
+      any = true;
+      painted.left = std::min(painted.left, px);
+      painted.right = std::max(painted.right, px + 1);
+      painted.top = std::min(painted.top, py);
+      painted.bottom = std::max(painted.bottom, py + 1);
+    }
+  }
+  if (any) unite(written, painted);
+}
+
+// What lies beneath, moved toward `ink` by coverage / 255, each channel rounded.
+inline std::uint32_t blend(std::uint32_t under, std::uint32_t ink, unsigned coverage) {
+  const unsigned rest = 255 - coverage;
+  std::uint32_t rb = (ink & 0xFF00FFu) * coverage + (under & 0xFF00FFu) * rest + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t g = ((ink >> 8) & 0xFFu) * coverage + ((under >> 8) & 0xFFu) * rest + 0x80u;
+  g = ((g + (g >> 8)) >> 8) & 0xFFu;
+  return rb | (g << 8);
+}
+
+void draw_glyph(const raster::Target& t, const Glyph& g, std::int64_t ox, std::int64_t oy,
+                std::uint32_t ink, Rect& written) {
+  if (g.width <= 0 || g.rows <= 0) return;
+  const std::int64_t left = ox + g.left, top = oy - g.top;
+  Rect area;
+  if (!clip_wide(t, left, top, left + g.width, top + g.rows, area)) return;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint8_t* cover = g.coverage.data() + (y - top) * g.width + (area.left - left);
+    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride;
+    for (int x = area.left; x < area.right; ++x, ++cover) {
+      const unsigned c = *cover;
+      if (c == 0) continue;
+      row[x] = c == 255 ? ink : blend(row[x], ink, c);
+    }
+  }
+  unite(written, area);
+}
+
+}  // namespace
+
+bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
+  if (dc == nullptr || length < 0 || (bytes == nullptr && length > 0)) {
+    set_last_error(Error::invalid_argument);
+    return false;
+  }
+  auto* font = static_cast<Font*>(dc->font);
+  if (font == nullptr || !font->usable() || length == 0) return true;
+  const raster::Target target = target_of(dc);
+  if (target.empty()) return true;
+  const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+
+  std::int64_t width = 0;
+  for (int i = 0; i < length; ++i) width += font->glyph(text[i]).advance;
+  const Frame frame = frame_for(*font, dc->text_align, x, y, width);
+
+  Rect written;
+  // The opaque box, then the lines that go under the glyphs.
+  fill_in_frame(target, frame, 0, -font->ascent(), width, font->descent(),
+                resolve_colour(dc, dc->bk_colour), written);
+  const std::uint32_t ink = resolve_colour(dc, dc->text_colour);
+  const int thickness = font->stroke_thickness();
+  if (font->request.underline) {
+    const std::int64_t top = font->underline_offset() - thickness / 2;
+    fill_in_frame(target, frame, 0, top, width, top + thickness, ink, written);
+  }
+  if (font->request.strike_out) {
+    const std::int64_t top = font->strike_out_offset() - thickness / 2;
+    fill_in_frame(target, frame, 0, top, width, top + thickness, ink, written);
+  }
+
+  std::int64_t pen = 0;
+  for (int i = 0; i < length; ++i) {
+    const Glyph& g = font->glyph(text[i]);
+    std::int64_t ox, oy;
+    frame.device(pen, 0, ox, oy);
+    draw_glyph(target, g, ox, oy, ink, written);
+    pen += g.advance;
+  }
+  if (written.left < written.right) drawn(dc, written);
+  return true;
+}
+
+}  // namespace plat
