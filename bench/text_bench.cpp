@@ -71,6 +71,7 @@ BENCHMARK_CAPTURE(bgi_outtextxy, score, score);
 BENCHMARK_CAPTURE(bgi_outtextxy, won, won);
 BENCHMARK_CAPTURE(platform_text_out, score, score);
 BENCHMARK_CAPTURE(platform_text_out, won, won);
+BENCHMARK_CAPTURE(platform_text_out, spaces, "                  ");
 
 #ifdef BGI_BENCH_CAIRO
 // cairo on one image surface: the face our font matched, scaled to the same character

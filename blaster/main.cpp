@@ -1,9 +1,4 @@
-// blaster: until the game is written, it opens its window and waits for a key.
-#include "graphics.h"
+// blaster: a mouse-steered shooter against the craft ZORV.
+#include "flow.h"
 
-int main() {
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "", 800, 600);
-  getch();
-  return 0;
-}
+int main() { return blaster::runprogram(); }

@@ -22,6 +22,7 @@ namespace plat {
 namespace {
 
 FontCounters g_counters;
+std::uint64_t g_serials = 0;
 
 // The one FreeType library of the process, made at first use and kept to the end
 // (fonts of the caches live that long too). nullptr when FreeType cannot start.
@@ -234,7 +235,8 @@ char32_t cp1252_to_unicode(unsigned char byte) {
 }
 
 Font::Font(FontRequest r, std::unique_ptr<FontFace> face)
-    : Object(ObjectKind::font), request(std::move(r)), face_(std::move(face)) {
+    : Object(ObjectKind::font), request(std::move(r)), serial(++g_serials),
+      face_(std::move(face)) {
   turn_ = ((request.escapement % 3600) + 3600) % 3600;
   if (!usable()) return;
   FT_Face f = face_->face;

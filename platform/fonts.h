@@ -79,6 +79,8 @@ class Font final : public Object {
   ~Font() override;
 
   const FontRequest request;
+  // Unique among all fonts the program makes, never reused: a key that outlives the font.
+  const std::uint64_t serial;
 
   // False when no installed font could be found: such a font draws nothing.
   bool usable() const;

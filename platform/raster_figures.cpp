@@ -122,19 +122,23 @@ class RowPaint {
     for (int y = 0; y < (alike_ ? 1 : 8); ++y)
       for (int x = 0; x < 8; ++x)
         cycles_[y][x] = pattern && ((paint.rows[y] >> (7 - x)) & 1) ? paint.one : paint.zero;
+    uniform_ = alike_ && std::equal(cycles_[0] + 1, cycles_[0] + 8, cycles_[0]);
   }
   void span(const Target& t, i64 y, i64 x0, i64 x1, Bounds& area) const {
     if (kind_ == Paint::Kind::none) return;
     x0 = std::max<i64>(x0, 0);
     x1 = std::min<i64>(x1, t.width - 1);
     if (x0 > x1) return;
-    paint_row(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), cycles_[alike_ ? 0 : y & 7]);
+    if (uniform_)
+      fill_run(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), cycles_[0][0]);
+    else
+      paint_row(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), cycles_[alike_ ? 0 : y & 7]);
     area.add(x0, x1, y);
   }
 
  private:
   Paint::Kind kind_;
-  bool alike_ = true;
+  bool alike_ = true, uniform_ = false;
   std::uint32_t cycles_[8][8];
 };
 
@@ -343,6 +347,7 @@ class Region {
     exact_ = a_ < (i64{1} << 32) && bb_ < (i64{1} << 32);
     small_ = a_ < (i64{1} << 15) && bb_ < (i64{1} << 15);
     if (bb_ > 0) ratio_ = static_cast<float>(a_) / static_cast<float>(bb_);
+    if (!empty() && small_ && bb_ <= HalfWidths::rows) memo_ = memo_for(a_, bb_);
   }
   bool empty() const { return a_ <= 0 || bb_ <= 0; }
   i64 top() const { return t_; }
@@ -351,7 +356,7 @@ class Region {
   Span row(i64 y) const {
     if (empty() || y < t_ || y >= b_) return {};
     const i64 ay = std::abs(2 * y + 1 - (t_ + b_));  // <= B - 1
-    const i64 xm = small_ && bb_ <= HalfWidths::rows ? remembered(ay) : half_width(ay);
+    const i64 xm = memo_ != nullptr ? remembered(ay) : half_width(ay);
     if (xm < 0) return {};
     const i64 s = l_ + r_;
     // x from ceil((s - 1 - xm) / 2) to floor((s - 1 + xm) / 2); >> floors.
@@ -368,20 +373,20 @@ class Region {
     i64 a = -1, b = -1;
     std::int32_t x[rows / 2 + 1];  // -2: not known yet
   };
-  i64 remembered(i64 ay) const {
+  static HalfWidths* memo_for(i64 a, i64 b) {
     thread_local HalfWidths slots[2];
     thread_local int last = 0;
-    HalfWidths* h = nullptr;
     for (int i = 0; i < 2; ++i)
-      if (slots[i].a == a_ && slots[i].b == bb_) h = &slots[i], last = i;
-    if (h == nullptr) {
-      last ^= 1;
-      h = &slots[last];
-      h->a = a_;
-      h->b = bb_;
-      std::fill(h->x, h->x + (bb_ >> 1) + 1, -2);
-    }
-    std::int32_t& x = h->x[ay >> 1];
+      if (slots[i].a == a && slots[i].b == b) return &slots[last = i];
+    last ^= 1;
+    HalfWidths* h = &slots[last];
+    h->a = a;
+    h->b = b;
+    std::fill(h->x, h->x + (b >> 1) + 1, -2);
+    return h;
+  }
+  i64 remembered(i64 ay) const {
+    std::int32_t& x = memo_->x[ay >> 1];
     if (x == -2) x = static_cast<std::int32_t>(half_width(ay));
     return x;
   }
@@ -415,6 +420,7 @@ class Region {
   i64 l_, t_, r_, b_, a_, bb_;
   bool exact_ = true, small_ = true;
   float ratio_ = 0;  // A / B
+  HalfWidths* memo_ = nullptr;
 };
 
 // Figure coordinates are kept within 2^40 of the origin, far beyond any target, so that

@@ -1,11 +1,17 @@
 // Text out: the string's box placed by the alignment flags and turned with the font's
 // escapement about the reference point, filled with the background colour, then the
-// glyphs blended toward the text colour by their coverage.
+// glyphs blended toward the text colour by their coverage. Strings turned by a
+// multiple of 90 degrees are composed once per font, string and colours and then only
+// copied (a program redraws the same few strings into both of its targets, frame after
+// frame); the pixels are the same either way.
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform/dc.h"
 #include "platform/fonts.h"
@@ -181,6 +187,174 @@ void draw_glyph(const raster::Target& t, const Glyph& g, std::int64_t ox, std::i
   unite(written, area);
 }
 
+// The string drawn straight into the target: the box, the lines (kept within the
+// box), then each glyph.
+void render(const raster::Target& t, Font& font, const Frame& f, const unsigned char* text,
+            int length, std::int64_t width, std::uint32_t bk, std::uint32_t ink, Rect& written) {
+  const std::int64_t top = -font.ascent(), bottom = font.descent();
+  fill_in_frame(t, f, 0, top, width, bottom, bk, written);
+  const int thickness = font.stroke_thickness();
+  const auto line = [&](std::int64_t offset) {
+    const std::int64_t from = std::max(top, offset - thickness / 2);
+    const std::int64_t to = std::min(bottom, offset - thickness / 2 + thickness);
+    fill_in_frame(t, f, 0, from, width, to, ink, written);
+  };
+  if (font.request.underline) line(font.underline_offset());
+  if (font.request.strike_out) line(font.strike_out_offset());
+  std::int64_t pen = 0;
+  for (int i = 0; i < length; ++i) {
+    const Glyph& g = font.glyph(text[i]);
+    std::int64_t ox, oy;
+    f.device(pen, 0, ox, oy);
+    draw_glyph(t, g, ox, oy, ink, written);
+    pen += g.advance;
+  }
+}
+
+// ---- composed strings ----------------------------------------------------------------
+
+// The device rectangle of the box of a square turn.
+struct Box {
+  std::int64_t left, top, right, bottom;
+};
+Box box_of(const Frame& f, const Font& font, std::int64_t width) {
+  std::int64_t ax, ay, bx, by;
+  f.device(0, -font.ascent(), ax, ay);
+  f.device(width, font.descent(), bx, by);
+  return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+}
+
+// A composed string: its box as drawn over the background colour, kept as one span
+// per row from the first to the last pixel that differs from the background, and the
+// glyphs that reach beyond the box, to be blended over whatever lies there.
+struct Span {
+  int left = 0, length = 0;
+  std::size_t first = 0;  // into pixels
+};
+struct Overhang {
+  unsigned char byte;
+  std::int64_t x, y;  // the glyph's origin from the box's top left
+};
+struct Composed {
+  std::uint64_t font = 0;  // serial; 0 is no font
+  std::uint32_t ink = 0, bk = 0;
+  std::string bytes;
+  std::int64_t advance = 0;
+  int width = 0, height = 0;
+  std::vector<Span> rows;
+  std::vector<std::uint32_t> pixels;
+  std::vector<Overhang> overhangs;
+  std::uint64_t used = 0;
+};
+
+// A few strings are kept, the least recently used replaced; boxes above the limit are
+// always drawn straight.
+constexpr int composed_count = 8;
+constexpr std::int64_t composed_limit = 1 << 18;  // pixels
+Composed g_composed[composed_count];
+std::uint64_t g_uses = 0;
+
+Composed* find_composed(const Font& font, std::uint32_t ink, std::uint32_t bk,
+                        std::string_view bytes) {
+  for (Composed& c : g_composed)
+    if (c.font == font.serial && c.ink == ink && c.bk == bk && c.bytes == bytes) {
+      c.used = ++g_uses;
+      return &c;
+    }
+  return nullptr;
+}
+
+Composed& compose(Font& font, const Frame& f, const Box& box, const unsigned char* text,
+                  int length, std::int64_t advance, std::uint32_t ink, std::uint32_t bk) {
+  Composed* c = &g_composed[0];
+  for (Composed& k : g_composed)
+    if (k.used < c->used) c = &k;
+  c->font = font.serial;
+  c->ink = ink;
+  c->bk = bk;
+  c->bytes.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+  c->advance = advance;
+  c->width = static_cast<int>(box.right - box.left);
+  c->height = static_cast<int>(box.bottom - box.top);
+  c->used = ++g_uses;
+
+  // Drawn straight into a bitmap of the box's size, the reference point moved with it.
+  static std::vector<std::uint32_t> scratch;
+  scratch.resize(static_cast<std::size_t>(c->width) * static_cast<std::size_t>(c->height));
+  const raster::Target t{scratch.data(), c->width, c->height, c->width};
+  Frame g = f;
+  g.x -= box.left;
+  g.y -= box.top;
+  Rect ignored;
+  render(t, font, g, text, length, advance, bk, ink, ignored);
+
+  c->rows.assign(static_cast<std::size_t>(c->height), Span{});
+  c->pixels.clear();
+  for (int y = 0; y < c->height; ++y) {
+    const std::uint32_t* row = scratch.data() + static_cast<std::size_t>(y) * c->width;
+    int l = 0, r = c->width;
+    while (l < r && row[l] == bk) ++l;
+    while (r > l && row[r - 1] == bk) --r;
+    if (l == r) continue;
+    c->rows[static_cast<std::size_t>(y)] = Span{l, r - l, c->pixels.size()};
+    c->pixels.insert(c->pixels.end(), row + l, row + r);
+  }
+
+  c->overhangs.clear();
+  std::int64_t pen = 0;
+  for (int i = 0; i < length; ++i) {
+    const Glyph& glyph = font.glyph(text[i]);
+    std::int64_t ox, oy;
+    g.device(pen, 0, ox, oy);
+    pen += glyph.advance;
+    if (glyph.width <= 0 || glyph.rows <= 0) continue;
+    const std::int64_t gl = ox + glyph.left, gt = oy - glyph.top;
+    if (gl < 0 || gt < 0 || gl + glyph.width > c->width || gt + glyph.rows > c->height)
+      c->overhangs.push_back(Overhang{text[i], ox, oy});
+  }
+  return *c;
+}
+
+// A composed string with its box's top left at (left, top).
+void draw_composed(const raster::Target& t, Font& font, const Composed& c, std::int64_t left,
+                   std::int64_t top, Rect& written) {
+  Rect area;
+  if (clip_wide(t, left, top, left + c.width, top + c.height, area)) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride;
+      const Span& span = c.rows[static_cast<std::size_t>(y - top)];
+      const std::int64_t s0 = std::clamp<std::int64_t>(left + span.left, area.left, area.right);
+      const std::int64_t s1 =
+          std::clamp<std::int64_t>(left + span.left + span.length, area.left, area.right);
+      const int a = static_cast<int>(s0), b = static_cast<int>(s1);
+      if (area.left < a) raster::fill_run(row, area.left, a, c.bk);
+      if (a < b)
+        std::memcpy(row + a, c.pixels.data() + span.first + (s0 - left - span.left),
+                    static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
+      if (b < area.right) raster::fill_run(row, b, area.right, c.bk);
+    }
+    unite(written, area);
+  }
+  // Glyph pixels beyond the box, blended over what lies there.
+  for (const Overhang& o : c.overhangs) {
+    const Glyph& g = font.glyph(o.byte);
+    const std::int64_t gl = left + o.x + g.left, gt = top + o.y - g.top;
+    Rect part;
+    if (!clip_wide(t, gl, gt, gl + g.width, gt + g.rows, part)) continue;
+    for (int y = part.top; y < part.bottom; ++y) {
+      const bool in_rows = y >= top && y < top + c.height;
+      const std::uint8_t* cover = g.coverage.data() + (y - gt) * g.width;
+      std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride;
+      for (int x = part.left; x < part.right; ++x) {
+        if (in_rows && x >= left && x < left + c.width) continue;
+        const unsigned k = cover[x - gl];
+        if (k != 0) row[x] = k == 255 ? c.ink : blend(row[x], c.ink, k);
+      }
+    }
+    unite(written, part);
+  }
+}
+
 }  // namespace
 
 bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
@@ -193,34 +367,29 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   const raster::Target target = target_of(dc);
   if (target.empty()) return true;
   const auto* text = reinterpret_cast<const unsigned char*>(bytes);
-
-  std::int64_t width = 0;
-  for (int i = 0; i < length; ++i) width += font->glyph(text[i]).advance;
-  const Frame frame = frame_for(*font, dc->text_align, x, y, width);
-
-  Rect written;
-  // The opaque box, then the lines that go under the glyphs.
-  fill_in_frame(target, frame, 0, -font->ascent(), width, font->descent(),
-                resolve_colour(dc, dc->bk_colour), written);
+  const std::uint32_t bk = resolve_colour(dc, dc->bk_colour);
   const std::uint32_t ink = resolve_colour(dc, dc->text_colour);
-  const int thickness = font->stroke_thickness();
-  if (font->request.underline) {
-    const std::int64_t top = font->underline_offset() - thickness / 2;
-    fill_in_frame(target, frame, 0, top, width, top + thickness, ink, written);
-  }
-  if (font->request.strike_out) {
-    const std::int64_t top = font->strike_out_offset() - thickness / 2;
-    fill_in_frame(target, frame, 0, top, width, top + thickness, ink, written);
-  }
+  Rect written;
 
-  std::int64_t pen = 0;
-  for (int i = 0; i < length; ++i) {
-    const Glyph& g = font->glyph(text[i]);
-    std::int64_t ox, oy;
-    frame.device(pen, 0, ox, oy);
-    draw_glyph(target, g, ox, oy, ink, written);
-    pen += g.advance;
+  Composed* composed = find_composed(*font, ink, bk, std::string_view(bytes, static_cast<std::size_t>(length)));
+  std::int64_t advance = 0;
+  if (composed != nullptr) {
+    advance = composed->advance;
+  } else {
+    for (int i = 0; i < length; ++i) advance += font->glyph(text[i]).advance;
   }
+  const Frame frame = frame_for(*font, dc->text_align, x, y, advance);
+  if (frame.square) {
+    const Box box = box_of(frame, *font, advance);
+    if (composed == nullptr && (box.right - box.left) * (box.bottom - box.top) <= composed_limit)
+      composed = &compose(*font, frame, box, text, length, advance, ink, bk);
+    if (composed != nullptr) {
+      draw_composed(target, *font, *composed, box.left, box.top, written);
+      if (written.left < written.right) drawn(dc, written);
+      return true;
+    }
+  }
+  render(target, *font, frame, text, length, advance, bk, ink, written);
   if (written.left < written.right) drawn(dc, written);
   return true;
 }

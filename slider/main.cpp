@@ -1,9 +1,4 @@
-// slider: until the game is written, it opens its window and waits for a key.
-#include "graphics.h"
+// slider: a sliding-tile picture puzzle in a 640 by 480 window.
+#include "game.h"
 
-int main() {
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "", 640, 480);
-  getch();
-  return 0;
-}
+int main() { return slider::run(); }

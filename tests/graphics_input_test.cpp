@@ -175,10 +175,10 @@ TEST_F(GraphicsInput, DelayLastsAtLeast10MsAndEndsOnATickOfThe64HzClock) {
       {0, 1, 15625, 31250},          // from a tick: one tick
       {0, 100, 31250, 140625},       // from a tick: 7 ticks, 109.375 ms
       {3, 1, 143625, 156250},        // off a tick: 10 ms, then the next tick
-      {5, 0, 161250, 171875},
-      {1, 100, 172875, 281250},      // off a tick: 108.375 ms
-      {0, -5, 281250, 296875},       // a negative delay counts as 0
-      {0, 3000, 296875, 3296875},    // 3 s of virtual time, 192 ticks
+      {11, 0, 167250, 187500},       // 4.625 ms before a tick: 10 ms reach past it
+      {1, 100, 188500, 296875},      // off a tick: 108.375 ms
+      {0, -5, 296875, 312500},       // a negative delay counts as 0
+      {0, 3000, 312500, 3312500},    // 3 s of virtual time, 192 ticks
   };
   start("wait 100000\n");
   open();

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "graphics.h"
 #include "graphics/state.h"

@@ -305,8 +305,8 @@ TEST_F(Headless, EachLineHandsUpItsEventsInOrder) {
       {"click 7 8 right\r\n", {"press 7 8 right", "release 7 8 right"}},
       {"resize 3 2\n", {"resized 3 2"}},
       {"expose\n", {"exposed"}},
-      {"close\n", {"close"}},
-      {"key z", {"down none 122", "up none 122"}},  // a last line without a line feed
+      {"key z\n", {"down none 122", "up none 122"}},
+      {"close", {"close"}},  // a last line without a line feed
   };
   std::string text;
   Lines expected;
@@ -335,6 +335,19 @@ TEST_F(Headless, PollReadsUpToAWaitAndNoFurther) {
   EXPECT_EQ(backend->now_us(), 10000);
   backend->poll();  // at the end of the script a poll just returns
   EXPECT_EQ(sink_.take(), Lines{});
+}
+
+TEST_F(Headless, PollReadsNothingAfterCloseUntilTheProgramWaits) {
+  // A FIFO driver that sends `close` must not have to send or close anything more.
+  script("close\nkey a\n");
+  auto backend = start();
+  open(*backend, {"."});
+  backend->poll();
+  EXPECT_EQ(sink_.take(), Lines{"close"});
+  backend->poll();
+  EXPECT_EQ(sink_.take(), Lines{});
+  backend->wait(no_deadline);  // a program that lives on after close reads on
+  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
 }
 
 TEST_F(Headless, WaitReturnsAfterTheFirstLineWithEvents) {

@@ -10,7 +10,6 @@
 
 #include <stdlib.h>
 
-#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -349,7 +348,8 @@ TEST_F(PlatformQueue, ATimerFiresOnTheFirstTickAtOrAfterItsPeriod) {
       {78125, 16, 109375},      // 16 ms > one tick: two
       {109375, 100, 218750},    // 100 ms from a tick: seven ticks
       {219750, 10, 234375},     // off a tick: 10 ms then up to the next tick
-      {234375, 3000, 3234375},  // 3 s of virtual time, exactly 192 ticks
+      {245375, 1, 265625},      // 4.625 ms before a tick: 10 ms reach past it
+      {265625, 3000, 3265625},  // 3 s of virtual time, exactly 192 ticks
   };
   for (const TickCase& c : cases) {
     SCOPED_TRACE("timer of " + std::to_string(c.period_ms) + " ms set at " +

@@ -266,12 +266,12 @@ class Headless final : public Backend {
   std::int64_t now_us() override { return now_; }
 
   void poll() override {
-    if (waiting_) return;
-    while (!waiting_ && run_next_line()) {
+    while (!waiting_ && !after_close_ && run_next_line()) {
     }
   }
 
   void wait(std::int64_t deadline_us) override {
+    after_close_ = false;
     const long handed_before = events_handed_;
     for (;;) {
       if (waiting_) {
@@ -425,6 +425,10 @@ class Headless final : public Backend {
     Event event;
     event.kind = Event::Kind::close_box;
     emit(event);
+    // The program gets to handle the close before another line is read, so a driver
+    // on a FIFO that sends `close` sees the program end without closing its end first.
+    // A program that goes on waiting after it reads on as usual.
+    after_close_ = true;
   }
 
   void run(const script::Snap& command) {
@@ -463,6 +467,7 @@ class Headless final : public Backend {
   bool waiting_ = false;  // a `wait` line is in progress until wait_end_
   std::int64_t wait_end_ = 0;
   long events_handed_ = 0;
+  bool after_close_ = false;  // `close` was read: poll reads no line until the next wait
 };
 
 }  // namespace

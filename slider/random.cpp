@@ -1,0 +1,9 @@
+#include "random.h"
+
+#include <cstdlib>
+
+namespace slider {
+
+DrawSource drawsource = [] { return std::rand(); };
+
+}  // namespace slider
