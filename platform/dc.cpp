@@ -35,11 +35,8 @@ void release(Object* o) {
 }
 
 Dc* new_dc(Dc::Kind kind, Window* window) {
-  Dc* dc = new (std::nothrow) Dc;
-  if (dc == nullptr) {
-    set_last_error(Error::out_of_memory);
-    return nullptr;
-  }
+  Dc* dc = allocate<Dc>();
+  if (dc == nullptr) return nullptr;
   dc->kind = kind;
   dc->window = window;
   dc->brush = stock<Brush>(Stock::white_brush);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "platform/backends/backend.h"
 #include "platform/raster.h"
@@ -11,6 +13,17 @@
 #include "platform/window.h"
 
 namespace plat {
+
+// Makes an object on the heap; out of memory is an error of the call, not a crash.
+template <typename T, typename... Args>
+T* allocate(Args&&... args) {
+  try {
+    return new T(std::forward<Args>(args)...);
+  } catch (const std::bad_alloc&) {
+    set_last_error(Error::out_of_memory);
+    return nullptr;
+  }
+}
 
 // The backend, chosen from BGI_BACKEND at first use and kept until the program ends.
 backend::Backend& the_backend();

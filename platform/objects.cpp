@@ -22,13 +22,6 @@ const PaletteEntry static_colours[20] = {
     {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
 };
 
-template <typename T>
-T* make(auto&&... args) {
-  T* object = new (std::nothrow) T(std::forward<decltype(args)>(args)...);
-  if (object == nullptr) set_last_error(Error::out_of_memory);
-  return object;
-}
-
 }  // namespace
 
 Counters& counters() {
@@ -57,13 +50,8 @@ Bitmap* create_bitmap(int width, int height, int planes, int bits_per_pixel, con
     set_last_error(Error::invalid_argument);
     return nullptr;
   }
-  Bitmap* b = nullptr;
-  try {
-    b = new Bitmap(width, height, bits_per_pixel);
-  } catch (const std::bad_alloc&) {
-    set_last_error(Error::out_of_memory);
-    return nullptr;
-  }
+  Bitmap* b = allocate<Bitmap>(width, height, bits_per_pixel);
+  if (b == nullptr) return nullptr;
   if (bits != nullptr) {
     if (bits_per_pixel == 32)
       std::memcpy(b->pixels.data(), bits, b->pixels.size() * sizeof(std::uint32_t));
@@ -75,7 +63,7 @@ Bitmap* create_bitmap(int width, int height, int planes, int bits_per_pixel, con
 }
 
 Brush* create_solid_brush(Colour colour) {
-  Brush* b = make<Brush>(Brush::Style::solid, colour);
+  Brush* b = allocate<Brush>(Brush::Style::solid, colour);
   if (b != nullptr) count_created(ObjectKind::brush);
   return b;
 }
@@ -85,7 +73,7 @@ Brush* create_pattern_brush(Bitmap* bitmap) {
     set_last_error(Error::invalid_argument);
     return nullptr;
   }
-  Brush* b = make<Brush>(Brush::Style::pattern, rgb(0, 0, 0));
+  Brush* b = allocate<Brush>(Brush::Style::pattern, rgb(0, 0, 0));
   if (b == nullptr) return nullptr;
   for (int y = 0; y < 8; ++y) {
     std::uint8_t row = 0;
@@ -104,7 +92,7 @@ Brush* create_pattern_brush(Bitmap* bitmap) {
 }
 
 Pen* create_pen(Pen::Style style, int width, Colour colour) {
-  Pen* p = make<Pen>(style, std::max(width, 1), colour);
+  Pen* p = allocate<Pen>(style, std::max(width, 1), colour);
   if (p != nullptr) count_created(ObjectKind::pen);
   return p;
 }
@@ -116,7 +104,7 @@ Palette* create_palette(const LogPalette* block) {
     return nullptr;
   }
   std::vector<PaletteEntry> entries(block->entries, block->entries + block->count);
-  Palette* p = make<Palette>(std::move(entries));
+  Palette* p = allocate<Palette>(std::move(entries));
   if (p != nullptr) count_created(ObjectKind::palette);
   return p;
 }
