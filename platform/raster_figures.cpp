@@ -534,6 +534,28 @@ class AngleRange {
     return cross(v, to_) > 0;
   }
 
+  // The same test along one row of directions (x varying, y fixed), with the parts of
+  // the products that depend on y alone formed once.
+  class Row {
+   public:
+    Row(const AngleRange& range, i64 y)
+        : r_(range), y_(y), c0_(static_cast<W>(range.from_.x) * y),
+          d0_(static_cast<W>(range.from_.y) * y), e0_(-static_cast<W>(y) * range.to_.x) {}
+    bool contains(i64 x) const {
+      if (r_.whole_) return true;
+      if (x == 0 && y_ == 0) return r_.contains(Vec{x, y_});
+      const W c = c0_ - static_cast<W>(r_.from_.y) * x;  // cross(from, v)
+      const int hv = (c > 0 || (c == 0 && static_cast<W>(r_.from_.x) * x + d0_ > 0)) ? 0 : 1;
+      if (hv != r_.to_half_) return hv < r_.to_half_;
+      return static_cast<W>(x) * r_.to_.y + e0_ > 0;  // cross(v, to)
+    }
+
+   private:
+    const AngleRange& r_;
+    i64 y_;
+    W c0_, d0_, e0_;
+  };
+
  private:
   static W cross(Vec a, Vec b) { return static_cast<W>(a.x) * b.y - static_cast<W>(a.y) * b.x; }
   static W dot(Vec a, Vec b) { return static_cast<W>(a.x) * b.x + static_cast<W>(a.y) * b.y; }
@@ -606,12 +628,12 @@ Rect arc_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec fro
     Span pieces[2];
     const int n = outline_pieces(rows.row(y), pieces);
     std::uint32_t* row = row_of(target, y);
-    const i64 vy = sy - (2 * y + 1);
+    const typename AngleRange<W>::Row directions(range, sy - (2 * y + 1));
     for (int i = 0; i < n; ++i) {
       const i64 x0 = std::max<i64>(pieces[i].left, 0);
       const i64 x1 = std::min<i64>(pieces[i].right, target.width - 1);
       for (i64 x = x0; x <= x1; ++x) {
-        if (!range.contains(Vec{2 * x + 1 - sx, vy})) continue;
+        if (!directions.contains(2 * x + 1 - sx)) continue;
         row[x] = pixel;
         area.add(x, x, y);
       }

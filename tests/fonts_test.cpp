@@ -141,7 +141,9 @@ TEST_F(Surface, RequestsResolveToTheFacesOfTheirNamesOrKinds) {
     plat::Font* f = use(make(c.face, -20, 0, 0, c.weight, c.pitch_and_family));
     ASSERT_TRUE(f->usable());
     EXPECT_TRUE(c.families.count(f->matched().family)) << f->matched().family;
-    if (c.style != nullptr) EXPECT_EQ(f->matched().style, c.style);
+    if (c.style != nullptr) {
+      EXPECT_EQ(f->matched().style, c.style);
+    }
   }
 }
 
@@ -342,6 +344,52 @@ TEST_F(Surface, UnderlineRunsTheWholeWidthBelowTheBaseline) {
   ASSERT_FALSE(rows.empty());
   EXPECT_GE(rows.front(), 60);
   EXPECT_EQ(static_cast<int>(rows.size()), f->stroke_thickness());
+}
+
+TEST_F(Surface, GlyphInkBeyondTheBoxBlendsOverWhatLiesThere) {
+  // The script face's swashes reach out of the cell.
+  plat::Font* f = use(make("Script", -53, 31, 0, plat::fw_normal, plat::ff_script));
+  const char* text = "Jeff";
+  const int x = 60, y = 40, w = advance(f, text), h = f->ascent() + f->descent();
+  for (int round = 0; round < 2; ++round) {  // made, then drawn again
+    clear();
+    out(x, y, text);
+    int beyond = 0;
+    for (int py = 0; py < height; ++py)
+      for (int px = 0; px < width; ++px) {
+        const std::uint32_t p = pixel(px, py);
+        if ((px >= x && px < x + w && py >= y && py < y + h) || p == yellow) continue;
+        ++beyond;
+        ASSERT_EQ(channel(p, 16), 255);  // between yellow and red
+        ASSERT_EQ(channel(p, 0), 0);
+      }
+    EXPECT_GT(beyond, 20);
+  }
+}
+
+TEST_F(Surface, AStringDrawsTheSamePixelsWhereverItLiesAndHoweverItIsClipped) {
+  const char* text = "Jeff";
+  use(make("Script", -53, 31, 0, plat::fw_normal, plat::ff_script));
+  out(60, 50, text);
+  const std::vector<std::uint32_t> first = bitmap->pixels;
+
+  struct Place {
+    int dx, dy;  // from (60, 50)
+  };
+  for (const Place p : {Place{-80, 0}, Place{0, -70}, Place{130, 60}, Place{-75, -65}}) {
+    SCOPED_TRACE(std::to_string(p.dx) + ", " + std::to_string(p.dy));
+    clear();
+    out(60 + p.dx, 50 + p.dy, text);
+    for (int y = std::max(0, p.dy); y < std::min(height, height + p.dy); ++y)
+      for (int x = std::max(0, p.dx); x < std::min(width, width + p.dx); ++x)
+        ASSERT_EQ(pixel(x, y), first[static_cast<std::size_t>(y - p.dy) * width + (x - p.dx)])
+            << x << ", " << y;
+  }
+  // Another font of the same request draws the very same pixels.
+  clear();
+  use(make("Script", -53, 31, 0, plat::fw_normal, plat::ff_script));
+  out(60, 50, text);
+  EXPECT_EQ(bitmap->pixels, first);
 }
 
 // ---- edges ---------------------------------------------------------------------------

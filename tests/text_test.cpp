@@ -363,16 +363,27 @@ TEST_F(Text, SettextstyleMakesTheNextTextSetTheAlignmentAgain) {
   EXPECT_EQ(created(), 1);
 }
 
-TEST_F(Text, TextOnAWarmCacheAllocatesNothing) {
+TEST_F(Text, RepeatedTextRendersNoGlyphAndAllocatesNothing) {
+  // Frames of blaster's status lines: the first makes what the others reuse.
   settextstyle(EUROPEAN_FONT, HORIZ_DIR, 2);
-  outtextxy(10, 10, "Score: 10");
+  const char* lines[] = {"Score: 10", "Health: 3", "Level: 1"};
+  const auto frame = [&] {
+    for (int i = 0; i < 3; ++i) {
+      setcolor(i == 0 ? 46 : RED);
+      outtextxy(10, 10 + 30 * i, lines[i]);
+    }
+  };
+  frame();
   const long glyphs = plat::font_counters().glyphs_rendered;
   const long before = allocations;
-  outtextxy(10, 10, "Score: 10");
-  outtextxy(10, 40, "Score: 01");
-  EXPECT_EQ(allocations - before, 0);
-  // A repeated string renders no glyph.
+  frame();
+  frame();
   EXPECT_EQ(plat::font_counters().glyphs_rendered, glyphs);
+  EXPECT_EQ(allocations - before, 0);
+  // A new string renders only its new characters.
+  outtextxy(10, 10, "Score: 11");
+  outtextxy(10, 10, "Score: 12");
+  EXPECT_EQ(plat::font_counters().glyphs_rendered, glyphs + 1);
 }
 
 // ---- alignment ---------------------------------------------------------------------
