@@ -20,6 +20,8 @@ void drawquithint() {
   outtextxy(15, 15, "Press ESC or Q to Quit");
 }
 
+}  // namespace
+
 void setupgame() {
   shotspeed = -5.0;
   firegap = 25;
@@ -27,8 +29,6 @@ void setupgame() {
   gameover = false;
   enemyshotspeed = 5.0;
 }
-
-}  // namespace
 
 bool playagain() {
   for (;;) {

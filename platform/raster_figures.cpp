@@ -353,7 +353,7 @@ class Region {
   i64 top() const { return t_; }
   i64 bottom() const { return b_; }  // exclusive
 
-  Span row(i64 y) const {
+  [[gnu::always_inline]] Span row(i64 y) const {
     if (empty() || y < t_ || y >= b_) return {};
     const i64 ay = std::abs(2 * y + 1 - (t_ + b_));  // <= B - 1
     const i64 xm = memo_ != nullptr ? remembered(ay) : half_width(ay);
@@ -446,7 +446,9 @@ class EllipseRows {
   EllipseRows(const Target& t, const WideRect& box, int width)
       : o_(order(box)),
         outer_(o_.l, o_.t, o_.r, o_.b),
-        inner_(o_.l + inset(width), o_.t + inset(width), o_.r - inset(width), o_.b - inset(width)),
+        inner_(inset(width) == 0 ? outer_
+                                 : Region(o_.l + inset(width), o_.t + inset(width),
+                                          o_.r - inset(width), o_.b - inset(width))),
         stroked_(width > 0),
         inset_(inset(width)) {
     first_ = std::max<i64>(o_.t, 0);
@@ -465,7 +467,7 @@ class EllipseRows {
     Span span, core;
   };
   // Rows must be asked for in order, from first() to last().
-  Row row(i64 y) {
+  [[gnu::always_inline]] Row row(i64 y) {
     Row out;
     if (!stroked_ || inset_ > 0) out.span = outer_.row(y);
     if (!stroked_) {
@@ -498,7 +500,7 @@ class EllipseRows {
 };
 
 // The outline pieces of a row: its span less the core.
-int outline_pieces(const EllipseRows::Row& row, Span pieces[2]) {
+[[gnu::always_inline]] inline int outline_pieces(const EllipseRows::Row& row, Span pieces[2]) {
   if (row.span.empty()) return 0;
   if (row.core.empty()) {
     pieces[0] = row.span;
@@ -575,7 +577,6 @@ constexpr i64 small_component = i64{1} << 31;
 bool small(i64 v) { return v > -small_component && v < small_component; }
 
 }  // namespace
-
 
 // ---- the figures ---------------------------------------------------------------------
 

@@ -381,7 +381,9 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   const Frame frame = frame_for(*font, dc->text_align, x, y, advance);
   if (frame.square) {
     const Box box = box_of(frame, *font, advance);
-    if (composed == nullptr && (box.right - box.left) * (box.bottom - box.top) <= composed_limit)
+    const std::int64_t w = box.right - box.left, h = box.bottom - box.top;
+    if (composed == nullptr && w <= composed_limit && h <= composed_limit &&
+        w * h <= composed_limit)
       composed = &compose(*font, frame, box, text, length, advance, ink, bk);
     if (composed != nullptr) {
       draw_composed(target, *font, *composed, box.left, box.top, written);

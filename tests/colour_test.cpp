@@ -17,6 +17,8 @@ namespace {
 class Colour : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The library's state lives as long as the process: CTest runs each case alone.
+    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
     setenv("BGI_BACKEND", "headless", 1);
     setenv("BGI_SCREEN", "320x240", 1);
     unsetenv("BGI_SCRIPT");

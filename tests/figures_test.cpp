@@ -74,6 +74,8 @@ class Figures : public ::testing::Test {
   static constexpr int width = 48, height = 32;
 
   void SetUp() override {
+    // The library's state lives as long as the process: CTest runs each case alone.
+    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
     setenv("BGI_BACKEND", "headless", 1);
     setenv("BGI_SCREEN", "320x240", 1);
     unsetenv("BGI_SCRIPT");

@@ -316,6 +316,73 @@ TEST_F(Surface, GlyphsBlendFromTheBackgroundTowardTheTextColour) {
   EXPECT_EQ(r.right - r.left, advance(f, "Sharp"));
 }
 
+// The pixels text out must give: the box filled with the background colour, then each
+// glyph at its pen position on the baseline, its coverage c moving what lies beneath
+// toward the text colour by c / 255, rounded.
+struct ModelCase {
+  const char* face;
+  unsigned pitch_and_family;
+  int height, width;
+  const char* text;
+  int x, y;
+  unsigned flags;
+};
+const ModelCase model_cases[] = {
+    {"Courier New", 0x02, -30, 18, "ab1x", 30, 40, plat::ta_left | plat::ta_top},
+    {"Times New Roman", 0x12, -21, 12, "Score: 10", 100, 60, plat::ta_center | plat::ta_baseline},
+    // swashes reaching out of the box, over each other and beyond the target's edges
+    {"Script", 0x42, -53, 31, "Jeff", 40, 30, plat::ta_left | plat::ta_top},
+    {"Script", 0x42, -53, 31, "Quiz", -25, 150, plat::ta_left | plat::ta_bottom},
+    {"Arial", 0x22, -40, 0, "Wave", 230, -12, plat::ta_right | plat::ta_top},
+};
+
+std::uint32_t blend_model(std::uint32_t under, std::uint32_t ink, int c) {
+  std::uint32_t out = 0;
+  for (const int shift : {16, 8, 0}) {
+    const double v = (channel(under, shift) * (255.0 - c) + channel(ink, shift) * c) / 255.0;
+    out |= static_cast<std::uint32_t>(std::floor(v + 0.5)) << shift;
+  }
+  return out;
+}
+
+TEST_F(Surface, GlyphsSitOnTheBaselineAtTheirPenPositions) {
+  for (const ModelCase& c : model_cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + c.text);
+    plat::Font* f = use(make(c.face, c.height, c.width, 0, plat::fw_normal, c.pitch_and_family));
+    plat::set_text_align(dc, c.flags);
+    std::vector<std::uint32_t> expected(bitmap->pixels.size(), yellow);
+    const int w = advance(f, c.text), h = f->ascent() + f->descent();
+    const int left = c.x - ((c.flags & 6) == 6 ? w / 2 : (c.flags & 6) == 2 ? w : 0);
+    const int top = c.y - ((c.flags & 24) == 24 ? f->ascent() : (c.flags & 24) == 8 ? h : 0);
+    const auto at = [&](int px, int py) -> std::uint32_t* {
+      if (px < 0 || py < 0 || px >= width || py >= height) return nullptr;
+      return &expected[static_cast<std::size_t>(py) * width + px];
+    };
+    for (int v = 0; v < h; ++v)
+      for (int u = 0; u < w; ++u)
+        if (std::uint32_t* p = at(left + u, top + v)) *p = blue;
+    int pen = left;
+    for (const char* t = c.text; *t != '\0'; ++t) {
+      const plat::Glyph& g = f->glyph(static_cast<unsigned char>(*t));
+      for (int j = 0; j < g.rows; ++j)
+        for (int i = 0; i < g.width; ++i) {
+          const int k = g.coverage[static_cast<std::size_t>(j) * g.width + i];
+          std::uint32_t* p = at(pen + g.left + i, top + f->ascent() - g.top + j);
+          if (p != nullptr && k != 0) *p = blend_model(*p, red, k);
+        }
+      pen += g.advance;
+    }
+    for (int round = 0; round < 2; ++round) {  // made, then drawn again
+      clear();
+      ASSERT_TRUE(out(c.x, c.y, c.text));
+      for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+          ASSERT_EQ(pixel(px, py), expected[static_cast<std::size_t>(py) * width + px])
+              << px << ", " << py;
+    }
+  }
+}
+
 TEST_F(Surface, NonantialiasedQualityDrawsOnlyTwoColours) {
   use(make("Times New Roman", -40, 0, 0, plat::fw_normal, 0, plat::nonantialiased_quality));
   out(10, 10, "Sharp");

@@ -36,6 +36,13 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++allocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& n) noexcept {
+  return operator new(size, n);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -209,6 +216,8 @@ const RequestCase request_cases[] = {
     {"a direction whose escapement leaves int: reduced to one turn",
      [] { settextstyle(1, INT_MAX, 2); }, "Times New Roman", -20, 14, 2700, 900, 400, 0x12},
 };
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 
 class Requests : public Text, public ::testing::WithParamInterface<RequestCase> {};
 

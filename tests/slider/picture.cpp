@@ -1,0 +1,170 @@
+#include "picture.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/backends/image_file.h"
+
+namespace slidertest {
+
+namespace {
+
+// The colour that the instruction overlay reference shows where no text lies: cyan,
+// which the play screen never shows.
+constexpr std::uint32_t nooverlay = 0x00FFFF;
+
+bool updating() {
+  const char* v = std::getenv("SLIDER_UPDATE_REFERENCES");
+  return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+struct Library {
+  std::array<Image, 16> tiles;
+  Image overlay;  // over areas::board
+};
+
+const Library& library() {
+  static const Library lib = [] {
+    Library l;
+    for (int v = 0; v < 16; ++v) {
+      auto t = reference(tilereference(v));
+      if (!t) throw std::runtime_error("missing reference " + reference_path(tilereference(v)));
+      l.tiles[v] = *t;
+    }
+    auto o = reference("instructions-over-board");
+    if (!o) throw std::runtime_error("missing reference instructions-over-board");
+    l.overlay = *o;
+    return l;
+  }();
+  return lib;
+}
+
+// A cell's pixel matches its picture's, or, where the instruction text lies, the text:
+// inside the text's boxes (black, with glyphs blended over the black) exactly the
+// reference's pixel; at the glyphs' soft edges that reach past a box, which blend with
+// whatever lies beneath, anything.
+bool matches(const Image& screen, Area cell, const Image& tile, const Image& overlay) {
+  for (int y = 0; y < cell.h; ++y)
+    for (int x = 0; x < cell.w; ++x) {
+      const std::uint32_t seen = screen.at(cell.x + x, cell.y + y);
+      if (seen == tile.at(x, y)) continue;
+      const std::uint32_t text =
+          overlay.at(cell.x - areas::board.x + x, cell.y - areas::board.y + y);
+      if (text == nooverlay) return false;
+      const bool overblack = (text & 0x00FFFF) == 0;  // nothing of the cyan beneath shows
+      if (overblack && seen != text) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+Image crop(const Image& image, Area area) {
+  if (area.x < 0 || area.y < 0 || area.x + area.w > image.width || area.y + area.h > image.height)
+    throw std::out_of_range("crop outside the picture");
+  Image out;
+  out.width = area.w;
+  out.height = area.h;
+  out.pixels.reserve(static_cast<std::size_t>(area.w) * area.h);
+  for (int y = 0; y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) out.pixels.push_back(image.at(area.x + x, area.y + y));
+  return out;
+}
+
+std::optional<Image> read_png(const std::string& path) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  Image image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 |
+                      rgb[3 * i + 2];
+  return image;
+}
+
+void write_png(const std::string& path, const Image& image) {
+  std::vector<std::uint32_t> pixels = image.pixels;
+  plat::backend::Surface surface{pixels.data(), image.width, image.height, image.width};
+  const std::string failure = plat::backend::image_file::write_png(path, surface);
+  if (!failure.empty()) throw std::runtime_error(path + ": " + failure);
+}
+
+std::string reference_path(const std::string& name) {
+  return std::string(BGI_SOURCE_DIR) + "/tests/slider/ref/" + name + ".png";
+}
+
+std::optional<Image> reference(const std::string& name) { return read_png(reference_path(name)); }
+
+std::string against_reference(const Image& screen, Area area, const std::string& name) {
+  const Image actual = crop(screen, area);
+  if (updating()) {
+    write_png(reference_path(name), actual);
+    return "wrote the reference " + reference_path(name) + " (SLIDER_UPDATE_REFERENCES=1)";
+  }
+  const auto expected = reference(name);
+  if (!expected) return "no reference " + reference_path(name);
+  const std::string d = xvfb::difference(actual, *expected);
+  return d.empty() ? d : name + ": " + d;
+}
+
+Area cellarea(int column, int row) { return {140 + 80 * column, 80 * row, 81, 81}; }
+
+std::string tilereference(int value) {
+  char name[16];
+  std::snprintf(name, sizeof name, "tile%02d", value);
+  return name;
+}
+
+Cells recognise(const Image& screen) {
+  const Library& lib = library();
+  Cells cells;
+  for (int column = 1; column <= 4; ++column)
+    for (int row = 1; row <= 4; ++row) {
+      int& found = cells[column - 1][row - 1];
+      found = -1;
+      for (int v = 0; v < 16 && found < 0; ++v)
+        if (matches(screen, cellarea(column, row), lib.tiles[v], lib.overlay)) found = v;
+    }
+  return cells;
+}
+
+bool complete(const Cells& cells) {
+  std::array<int, 16> seen{};
+  for (const auto& column : cells)
+    for (int v : column) {
+      if (v < 0 || v > 15) return false;
+      ++seen[v];
+    }
+  for (int n : seen)
+    if (n != 1) return false;
+  return true;
+}
+
+std::string describe(const Cells& cells) {
+  std::string text;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      char cell[8];
+      std::snprintf(cell, sizeof cell, "%3d", cells[column][row]);
+      text += cell;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace slidertest
