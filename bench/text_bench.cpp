@@ -5,6 +5,7 @@
 // image surface (the peer).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +50,19 @@ void bgi_outtextxy(benchmark::State& state, const char* text) {
   }
 }
 
+// A score that changes at every call: each string is new, so it is laid out and
+// composed again (its glyphs are all in the table already).
+void bgi_outtextxy_changing(benchmark::State& state) {
+  openwindow();
+  char text[16];
+  int n = 0;
+  for (auto _ : state) {
+    std::snprintf(text, sizeof text, "Score: %d", n++ % 1000);
+    outtextxy(200, 50, text);
+    benchmark::ClobberMemory();
+  }
+}
+
 // The platform's text out alone, into one memory context with the same font.
 void platform_text_out(benchmark::State& state, const char* text) {
   openwindow();
@@ -69,9 +83,10 @@ void platform_text_out(benchmark::State& state, const char* text) {
 
 BENCHMARK_CAPTURE(bgi_outtextxy, score, score);
 BENCHMARK_CAPTURE(bgi_outtextxy, won, won);
+BENCHMARK(bgi_outtextxy_changing);
 BENCHMARK_CAPTURE(platform_text_out, score, score);
 BENCHMARK_CAPTURE(platform_text_out, won, won);
-BENCHMARK_CAPTURE(platform_text_out, spaces, "                  ");
+BENCHMARK_CAPTURE(platform_text_out, box_only, "                  ");  // no ink
 
 #ifdef BGI_BENCH_CAIRO
 // cairo on one image surface: the face our font matched, scaled to the same character

@@ -7,9 +7,8 @@
 namespace blaster {
 namespace {
 
-Craft makecraft(int row, double lo, double hi, double hitradius, int outline, double x,
-                double dx, int fillcolour, int shotcolour, double startheight,
-                double resetheight) {
+Craft makecraft(int row, double lo, double hi, double hitradius, int outline, double x, double dx,
+                int fillcolour, int shotcolour, double startheight, double resetheight) {
   Craft c{};
   c.row = row;
   c.lo = lo;

@@ -12,14 +12,14 @@ inline constexpr int CRAFTFILL = 6;  // light backslash fill style
 
 struct Craft {
   // How the craft moves and looks.
-  int row;            // centre row
-  double lo, hi;      // it turns once its x is below lo or above hi
-  double hitradius;   // a player shot this close to (x, row) scores
+  int row;           // centre row
+  double lo, hi;     // it turns once its x is below lo or above hi
+  double hitradius;  // a player shot this close to (x, row) scores
   int outlinecolour;
   // Its state.
   double x, dx;
-  bool firenow;       // fire at the next step
-  int firecount;      // frames counted towards the next shot
+  bool firenow;   // fire at the next step
+  int firecount;  // frames counted towards the next shot
   int fillcolour;
   int shotcolour;
   ShotPool shots;

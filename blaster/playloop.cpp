@@ -17,8 +17,7 @@ constexpr int KEYESC = 27;
 
 }  // namespace
 
-Game::Game(int startlevel)
-    : currentlevel(startlevel), a(crafta()), b(craftb()), c(craftc()) {
+Game::Game(int startlevel) : currentlevel(startlevel), a(crafta()), b(craftb()), c(craftc()) {
   shots.reset(PLAYERSTART, PLAYERSTART, shotspeed);
   scoretext[0] = healthtext[0] = leveltext[0] = '\0';
 }

@@ -8,13 +8,13 @@ namespace blaster {
 
 struct Craft;
 
-inline constexpr int SHIPROW = 565;           // centre row of the ship's body
-inline constexpr double SHIPSTART = 300;      // where the first frame's erase is drawn
-inline constexpr double SHIPREACH = 20;       // an enemy shot this close in x hits it
-inline constexpr double ENEMYHITROW = 540;    // ... once its y is below this row
-inline constexpr double ENEMYLOSTROW = 590;   // an enemy shot below this row is gone
-inline constexpr double PLAYERSTART = 550;    // start and reset height of player shots
-inline constexpr double PLAYERLOSTROW = 20;   // a player shot above this row is gone
+inline constexpr int SHIPROW = 565;             // centre row of the ship's body
+inline constexpr double SHIPSTART = 300;        // where the first frame's erase is drawn
+inline constexpr double SHIPREACH = 20;         // an enemy shot this close in x hits it
+inline constexpr double ENEMYHITROW = 540;      // ... once its y is below this row
+inline constexpr double ENEMYLOSTROW = 590;     // an enemy shot below this row is gone
+inline constexpr double PLAYERSTART = 550;      // start and reset height of player shots
+inline constexpr double PLAYERLOSTROW = 20;     // a player shot above this row is gone
 inline constexpr double LATESHOTSPEED = -3.25;  // player shots' step from score 30 on
 inline constexpr int PLAYERSHOTCOLOUR = 15;
 

@@ -12,10 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "platform/internal.h"
 
 namespace plat {
 
@@ -55,12 +56,18 @@ struct MatchKey {
 const char* generic_family(unsigned pitch_and_family) {
   if ((pitch_and_family & 0x03) == fixed_pitch) return "monospace";
   switch (pitch_and_family & 0xF0) {
-    case ff_roman: return "serif";
-    case ff_swiss: return "sans-serif";
-    case ff_modern: return "monospace";
-    case ff_script: return "cursive";
-    case ff_decorative: return "fantasy";
-    default: return "sans-serif";
+    case ff_roman:
+      return "serif";
+    case ff_swiss:
+      return "sans-serif";
+    case ff_modern:
+      return "monospace";
+    case ff_script:
+      return "cursive";
+    case ff_decorative:
+      return "fantasy";
+    default:
+      return "sans-serif";
   }
 }
 
@@ -71,15 +78,14 @@ struct StyleWord {
   bool italic;
 };
 constexpr StyleWord style_words[] = {
-    {"thin", 100, false},   {"light", 300, false},    {"regular", 400, false},
-    {"medium", 500, false}, {"semibold", 600, false}, {"demibold", 600, false},
+    {"thin", 100, false},   {"light", 300, false},     {"regular", 400, false},
+    {"medium", 500, false}, {"semibold", 600, false},  {"demibold", 600, false},
     {"bold", 700, false},   {"extrabold", 800, false}, {"black", 900, false},
-    {"heavy", 900, false},  {"italic", 0, true},      {"oblique", 0, true},
+    {"heavy", 900, false},  {"italic", 0, true},       {"oblique", 0, true},
 };
 
 bool same_word(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return (x | 0x20) == (y | 0x20);
          });
 }
@@ -127,7 +133,8 @@ void split_style_words(FcConfig* config, MatchKey& key) {
 
 std::string pattern_string(FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr)
+    return {};
   return reinterpret_cast<const char*>(value);
 }
 
@@ -177,9 +184,10 @@ void warn_no_font() {
   if (warned) return;
   warned = true;
   ++g_counters.warnings;
-  std::fputs("graphics: no installed font could be found (fontconfig and FreeType); text is "
-             "not drawn\n",
-             stderr);
+  std::fputs(
+      "fonts: no installed font could be found (fontconfig offers none that FreeType "
+      "can open); text is not drawn\n",
+      stderr);
 }
 
 // ---- measures of a face ------------------------------------------------------------
@@ -195,7 +203,8 @@ double average_width(FT_Face face) {
     const FT_ULong code = i < 26 ? static_cast<FT_ULong>('a' + i) : ' ';
     const FT_UInt index = FT_Get_Char_Index(face, code);
     FT_Fixed advance = 0;
-    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0 || advance <= 0) {
+    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0 ||
+        advance <= 0) {
       const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
       if (os2 != nullptr && os2->xAvgCharWidth > 0) return os2->xAvgCharWidth;
       return face->units_per_EM / 2.0;
@@ -205,9 +214,7 @@ double average_width(FT_Face face) {
   return sum / 1000.0;
 }
 
-int round_pixels(double v) {
-  return static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6)));
-}
+int round_pixels(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6))); }
 
 }  // namespace
 
@@ -235,8 +242,7 @@ char32_t cp1252_to_unicode(unsigned char byte) {
 }
 
 Font::Font(FontRequest r, std::unique_ptr<FontFace> face)
-    : Object(ObjectKind::font), request(std::move(r)), serial(++g_serials),
-      face_(std::move(face)) {
+    : Object(ObjectKind::font), request(std::move(r)), serial(++g_serials), face_(std::move(face)) {
   turn_ = ((request.escapement % 3600) + 3600) % 3600;
   if (!usable()) return;
   FT_Face f = face_->face;
@@ -262,9 +268,11 @@ Font::Font(FontRequest r, std::unique_ptr<FontFace> face)
   em_height_ = std::clamp(round_pixels(em), 1, max_font_pixels);
 
   // The horizontal em that makes the classic average width the requested width.
-  const long long width = std::min<long long>(std::llabs(static_cast<long long>(request.width)),
-                                              max_font_pixels);
-  em_width_ = width == 0 ? em_height_ : static_cast<double>(width) * units / average_width(f);
+  const long long width =
+      std::min<long long>(std::llabs(static_cast<long long>(request.width)), max_font_pixels);
+  const double average = average_width(f);
+  em_width_ = width == 0 ? em_height_
+                         : static_cast<double>(width) * units / (average > 0 ? average : units / 2);
   em_width_ = std::clamp(em_width_, 1.0, 4.0 * max_font_pixels);
   FT_Set_Char_Size(f, static_cast<FT_F26Dot6>(std::lround(em_width_ * 64)),
                    static_cast<FT_F26Dot6>(em_height_) * 64, 72, 72);
@@ -283,9 +291,15 @@ Font::Font(FontRequest r, std::unique_ptr<FontFace> face)
   if (turn_ != 0) {
     FT_Fixed c = 0, s = 0;
     switch (turn_) {
-      case 900: s = 0x10000; break;
-      case 1800: c = -0x10000; break;
-      case 2700: s = -0x10000; break;
+      case 900:
+        s = 0x10000;
+        break;
+      case 1800:
+        c = -0x10000;
+        break;
+      case 2700:
+        s = -0x10000;
+        break;
       default: {
         const double a = turn_ * 3.14159265358979323846 / 1800.0;
         c = static_cast<FT_Fixed>(std::lround(std::cos(a) * 65536.0));
@@ -368,11 +382,8 @@ Font* create_font(int height, int width, int escapement, int orientation, int we
   // Face names are at most 31 characters, as the logical font holds them.
   if (face != nullptr) r.face.assign(face, std::find(face, face + 31, '\0'));
 
-  std::unique_ptr<FontFace> opened(new (std::nothrow) FontFace);
-  if (opened == nullptr) {
-    set_last_error(Error::out_of_memory);
-    return nullptr;
-  }
+  std::unique_ptr<FontFace> opened(allocate<FontFace>());
+  if (opened == nullptr) return nullptr;
   const std::optional<MatchedFace>& found =
       match(MatchKey{r.face, r.weight, r.italic, r.pitch_and_family & 0xF3});
   FT_Library library = freetype();
@@ -386,11 +397,8 @@ Font* create_font(int height, int width, int escapement, int orientation, int we
     opened->face = nullptr;
     warn_no_font();
   }
-  Font* font = new (std::nothrow) Font(std::move(r), std::move(opened));
-  if (font == nullptr) {
-    set_last_error(Error::out_of_memory);
-    return nullptr;
-  }
+  Font* font = allocate<Font>(std::move(r), std::move(opened));
+  if (font == nullptr) return nullptr;
   ++counters().created[static_cast<int>(ObjectKind::font)];
   return font;
 }

@@ -58,7 +58,7 @@ struct MatchedFace {
   std::string family;  // e.g. "Liberation Serif"
   std::string style;   // e.g. "Bold"
   std::string file;
-  int index = 0;       // face index within the file
+  int index = 0;  // face index within the file
 };
 
 // One rendered character: its coverage (0 = none, 255 = full) in device orientation,

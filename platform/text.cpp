@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,20 +59,37 @@ Frame frame_for(const Font& font, unsigned align, int x, int y, std::int64_t wid
   f.y = y;
   // Both fields are two bits wide: centre is 6 (right is 2), baseline 24 (bottom 8).
   switch (align & ta_center) {
-    case ta_center: f.ru = width / 2; break;
-    case ta_right: f.ru = width; break;
-    default: f.ru = 0;
+    case ta_center:
+      f.ru = width / 2;
+      break;
+    case ta_right:
+      f.ru = width;
+      break;
+    default:
+      f.ru = 0;
   }
   switch (align & ta_baseline) {
-    case ta_baseline: f.rv = 0; break;
-    case ta_bottom: f.rv = font.descent(); break;
-    default: f.rv = -font.ascent();
+    case ta_baseline:
+      f.rv = 0;
+      break;
+    case ta_bottom:
+      f.rv = font.descent();
+      break;
+    default:
+      f.rv = -font.ascent();
   }
   switch (font.turn()) {
-    case 0: break;
-    case 900: f.ic = 0, f.is = 1; break;
-    case 1800: f.ic = -1, f.is = 0; break;
-    case 2700: f.ic = 0, f.is = -1; break;
+    case 0:
+      break;
+    case 900:
+      f.ic = 0, f.is = 1;
+      break;
+    case 1800:
+      f.ic = -1, f.is = 0;
+      break;
+    case 2700:
+      f.ic = 0, f.is = -1;
+      break;
     default: {
       f.square = false;
       const double a = font.turn() * 3.14159265358979323846 / 1800.0;
@@ -264,8 +282,8 @@ Composed* find_composed(const Font& font, std::uint32_t ink, std::uint32_t bk,
   return nullptr;
 }
 
-Composed& compose(Font& font, const Frame& f, const Box& box, const unsigned char* text,
-                  int length, std::int64_t advance, std::uint32_t ink, std::uint32_t bk) {
+Composed& compose(Font& font, const Frame& f, const Box& box, const unsigned char* text, int length,
+                  std::int64_t advance, std::uint32_t ink, std::uint32_t bk) {
   Composed* c = &g_composed[0];
   for (Composed& k : g_composed)
     if (k.used < c->used) c = &k;
@@ -371,7 +389,8 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   const std::uint32_t ink = resolve_colour(dc, dc->text_colour);
   Rect written;
 
-  Composed* composed = find_composed(*font, ink, bk, std::string_view(bytes, static_cast<std::size_t>(length)));
+  Composed* composed =
+      find_composed(*font, ink, bk, std::string_view(bytes, static_cast<std::size_t>(length)));
   std::int64_t advance = 0;
   if (composed != nullptr) {
     advance = composed->advance;
@@ -381,9 +400,13 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   const Frame frame = frame_for(*font, dc->text_align, x, y, advance);
   if (frame.square) {
     const Box box = box_of(frame, *font, advance);
+    // A string is composed only when its box shows: one entirely off the target is
+    // drawn straight, which clips it away before any per-pixel work.
     const std::int64_t w = box.right - box.left, h = box.bottom - box.top;
+    Rect shown;
     if (composed == nullptr && w <= composed_limit && h <= composed_limit &&
-        w * h <= composed_limit)
+        w * h <= composed_limit &&
+        clip_wide(target, box.left, box.top, box.right, box.bottom, shown))
       composed = &compose(*font, frame, box, text, length, advance, ink, bk);
     if (composed != nullptr) {
       draw_composed(target, *font, *composed, box.left, box.top, written);

@@ -3,6 +3,8 @@
 // code page 1252, the box placed by the alignment flags and turned with the
 // escapement, the blend toward the text colour, and the edges (bad arguments, far
 // coordinates, no font installed at all).
+#include "platform/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -85,7 +86,8 @@ class Surface : public ::testing::Test {
 
   static int advance(plat::Font* f, const char* text) {
     int w = 0;
-    for (const char* p = text; *p != '\0'; ++p) w += f->glyph(static_cast<unsigned char>(*p)).advance;
+    for (const char* p = text; *p != '\0'; ++p)
+      w += f->glyph(static_cast<unsigned char>(*p)).advance;
     return w;
   }
 
@@ -209,13 +211,18 @@ struct AlignCase {
 };
 
 const AlignCase align_cases[] = {
-    {plat::ta_left | plat::ta_top, 0, 0},        {plat::ta_center | plat::ta_top, 1, 0},
-    {plat::ta_right | plat::ta_top, 2, 0},       {plat::ta_left | plat::ta_baseline, 0, 1},
-    {plat::ta_center | plat::ta_baseline, 1, 1}, {plat::ta_right | plat::ta_baseline, 2, 1},
-    {plat::ta_left | plat::ta_bottom, 0, 2},     {plat::ta_center | plat::ta_bottom, 1, 2},
+    {plat::ta_left | plat::ta_top, 0, 0},
+    {plat::ta_center | plat::ta_top, 1, 0},
+    {plat::ta_right | plat::ta_top, 2, 0},
+    {plat::ta_left | plat::ta_baseline, 0, 1},
+    {plat::ta_center | plat::ta_baseline, 1, 1},
+    {plat::ta_right | plat::ta_baseline, 2, 1},
+    {plat::ta_left | plat::ta_bottom, 0, 2},
+    {plat::ta_center | plat::ta_bottom, 1, 2},
     {plat::ta_right | plat::ta_bottom, 2, 2},
     // the fields are two bits wide: 4 alone is left, 16 alone is top
-    {4, 0, 0},                                   {16, 0, 0},
+    {4, 0, 0},
+    {16, 0, 0},
 };
 
 TEST_F(Surface, TheBoxIsPlacedByTheAlignmentFlags) {
@@ -251,12 +258,9 @@ struct TurnCase {
 // With the reference point at the top left: 0 runs right and down, 900 runs up and
 // right, 1800 left and up, 2700 down and left.
 const TurnCase turn_cases[] = {
-    {0, 0, 0, 0, 0, 1, 0, 0, 1},
-    {900, 0, 0, -1, 0, 0, 1, 0, 0},
-    {1800, -1, 0, 0, -1, 0, 0, 0, 0},
-    {2700, 0, -1, 0, 0, 0, 0, 1, 0},
-    {3600 + 900, 0, 0, -1, 0, 0, 1, 0, 0},
-    {-900, 0, -1, 0, 0, 0, 0, 1, 0},
+    {0, 0, 0, 0, 0, 1, 0, 0, 1},           {900, 0, 0, -1, 0, 0, 1, 0, 0},
+    {1800, -1, 0, 0, -1, 0, 0, 0, 0},      {2700, 0, -1, 0, 0, 0, 0, 1, 0},
+    {3600 + 900, 0, 0, -1, 0, 0, 1, 0, 0}, {-900, 0, -1, 0, 0, 0, 0, 1, 0},
 };
 
 TEST_F(Surface, TurnedTextTurnsAboutTheReferencePoint) {
@@ -517,7 +521,8 @@ TEST(NoFonts, TextDrawsNothingAndOneWarningIsGiven) {
   plat::Bitmap* bitmap = plat::create_compatible_bitmap(dc, 40, 20);
   plat::select_object(dc, bitmap);
   ::testing::internal::CaptureStderr();
-  plat::Font* a = plat::create_font(-20, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0x12, "Times New Roman");
+  plat::Font* a =
+      plat::create_font(-20, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0x12, "Times New Roman");
   plat::Font* b = plat::create_font(-30, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 0x02, "Arial");
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);

@@ -207,8 +207,8 @@ const RequestCase request_cases[] = {
        settextstyle(1, 0, USER_CHAR_SIZE);
      },
      "Times New Roman", INT_MAX, INT_MAX, 0, 0, 400, 0x12},
-    {"a negative size is size 1", [] { settextstyle(1, 0, -3); }, "Times New Roman", -18, 13, 0,
-     0, 400, 0x12},
+    {"a negative size is size 1", [] { settextstyle(1, 0, -3); }, "Times New Roman", -18, 13, 0, 0,
+     400, 0x12},
     {"font 11 draws as font 0", [] { settextstyle(11, 0, 2); }, "Console", -16, 16, 0, 0, 700,
      0x01},
     {"font -1 draws as font 0", [] { settextstyle(-1, 0, 3); }, "Console", -24, 24, 0, 0, 700,

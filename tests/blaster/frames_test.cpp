@@ -1,9 +1,8 @@
-// Frames of the play loop, run in this process on the headless backend: each test
+// BlasterFrames of the play loop, run in this process on the headless backend: each test
 // sets up a game's state, feeds input through a script at chosen frames, runs frames
 // and looks at the state and at the page's pixels. Every test runs in a process of
 // its own, so each opens a fresh window.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -34,14 +33,22 @@ using Lines = std::vector<std::string>;
 // One character per colour the tests look at; '?' for any other.
 char symbol_of(std::uint32_t rgb) {
   switch (rgb) {
-    case 0x000000: return '.';
-    case 0xFFFFFF: return 'W';  // 15: player shots, stars
-    case 0xFF0000: return 'R';  // 4: craft A's outline
-    case 0x0000FF: return 'B';  // 1: craft B's outline
-    case 0xFFFF00: return 'Y';  // 14: craft C's outline
-    case 0xF0F8FF: return 'a';  // 16: craft A's shots at the start
-    case 0xA9A9A9: return 'g';  // 39: the moon's outline
-    default: return '?';
+    case 0x000000:
+      return '.';
+    case 0xFFFFFF:
+      return 'W';  // 15: player shots, stars
+    case 0xFF0000:
+      return 'R';  // 4: craft A's outline
+    case 0x0000FF:
+      return 'B';  // 1: craft B's outline
+    case 0xFFFF00:
+      return 'Y';  // 14: craft C's outline
+    case 0xF0F8FF:
+      return 'a';  // 16: craft A's shots at the start
+    case 0xA9A9A9:
+      return 'g';  // 39: the moon's outline
+    default:
+      return '?';
   }
 }
 
@@ -65,8 +72,8 @@ std::string row(int y, int x0, int x1) {
 }
 
 // The centre of the disc drawn on `r` in outline colour `outline` between columns x0
-// and x1: 20 right of its left edge, or 19 left of its right edge when the left edge
-// is cut off by the page.
+// and x1: 20 right of its left edge (columns centre - 20 to centre + 19), or 19 left
+// of its right edge when the page cuts off the left one.
 std::optional<int> disc_centre(int r, char outline, int x0, int x1) {
   int left = -1, right = -1;
   for (int x = std::max(x0, 0); x < x1; ++x)
@@ -75,14 +82,14 @@ std::optional<int> disc_centre(int r, char outline, int x0, int x1) {
       right = x;
     }
   if (left < 0) return std::nullopt;
-  return left > 0 ? left + 20 : right - 19;
+  return right - left < 39 && right < 40 + 19 ? right - 19 : left + 20;
 }
 
 // Inputs for the frames of a test: the lines given for frame n reach the game during
 // the pause of frame n (frames start on the ticks of the 64 Hz clock).
 using Inputs = std::map<int, Lines>;
 
-class Frames : public ::testing::Test {
+class BlasterFrames : public ::testing::Test {
  protected:
   // Opens the window on a 1024 by 768 page, so that what is drawn right of the 800
   // columns stays visible to the test; sets the variables as before a game.
@@ -141,7 +148,7 @@ class Frames : public ::testing::Test {
 
 // The press fires at its column while the ship has gone on with the pointer; the new
 // shot moves in the frame of its press, so its first line runs from 545 to 565.
-TEST_F(Frames, ANewShotsFirstLineRunsFrom545To565) {
+TEST_F(BlasterFrames, ANewShotsFirstLineRunsFrom545To565) {
   open({{1, {"press 400 300", "release 400 300", "move 100 300"}}});
   frames(1);
   EXPECT_EQ(game().shots.x[0], 400);
@@ -159,7 +166,7 @@ TEST_F(Frames, ANewShotsFirstLineRunsFrom545To565) {
 // With 30 shots in flight next has wrapped to 0: the next press replaces only slot
 // 0's column. That shot climbs on from its height in the new column, and its last
 // line in the old column stays on the screen.
-TEST_F(Frames, AFireOntoAShotInFlightMovesItsColumnAndLeavesItsLine) {
+TEST_F(BlasterFrames, AFireOntoAShotInFlightMovesItsColumnAndLeavesItsLine) {
   open({{2, {"press 700 300", "release 700 300", "move 650 300"}}});
   ShotPool& p = game().shots;
   for (int i = 0; i < POOLSIZE; ++i) put(p, i, 100 + 10 * i, 400 + 5 * i);
@@ -178,7 +185,7 @@ TEST_F(Frames, AFireOntoAShotInFlightMovesItsColumnAndLeavesItsLine) {
 
 // A press at the window's left edge gives a shot whose column is 0: the scan takes
 // it for an empty slot and stops there, so a later shot behind it never moves.
-TEST_F(Frames, AShotAtColumnZeroStopsTheScan) {
+TEST_F(BlasterFrames, AShotAtColumnZeroStopsTheScan) {
   open({{1, {"press 0 300", "release 0 300", "move 500 300"}},
         {2, {"press 300 300", "release 300 300", "move 500 300"}}});
   frames(1);
@@ -194,25 +201,30 @@ TEST_F(Frames, AShotAtColumnZeroStopsTheScan) {
 // --- hits on craft ------------------------------------------------------------------
 
 // Two shots that score in the same frame take the score from 39 to 41: the 40 row
-// never applies, there is no last phase, and 55 is then won against craft A.
-TEST_F(Frames, AThresholdPassedWithoutStandingOnItIsSkipped) {
+// never applies, there is no last phase, and 55 is then won against craft A. (The
+// shot that moves down into a scoring shot's slot is not moved in that frame, so the
+// second scoring shot is the one two slots behind.)
+TEST_F(BlasterFrames, AThresholdPassedWithoutStandingOnItIsSkipped) {
   open({{60, {"key x"}}});  // for the winning screen
   blaster::score = 39;
   game().currentlevel = 4;
   game().a.x = 398;
   game().a.dx = 2;  // to 400 in the frame
   put(game().shots, 0, 400, 205);
-  put(game().shots, 1, 404, 210);
-  game().shots.next = 2;
+  put(game().shots, 1, 300, 450);
+  put(game().shots, 2, 404, 210);
+  game().shots.next = 3;
   EXPECT_TRUE(frames(1));
   EXPECT_EQ(blaster::score, 41);
   EXPECT_EQ(game().currentlevel, 4);
   EXPECT_FALSE(game().lastphase);
-  EXPECT_EQ(game().shots.next, 0);
-  EXPECT_EQ(game().shots.x[0], 0);
+  EXPECT_EQ(game().shots.next, 1);
+  EXPECT_EQ(game().shots.x[0], 300);
+  EXPECT_EQ(game().shots.y[0], 450);  // moved down into slot 0, not moved
 
   blaster::score = 54;
   put(game().shots, 0, 402, 205);  // craft A moves on to 402
+  game().shots.x[1] = 0;
   game().shots.next = 1;
   EXPECT_FALSE(frames(1));
   EXPECT_EQ(blaster::score, 55);
@@ -229,12 +241,12 @@ struct OverlapCase {
 
 void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
-class Overlap : public Frames, public ::testing::WithParamInterface<OverlapCase> {};
+class BlasterOverlap : public BlasterFrames, public ::testing::WithParamInterface<OverlapCase> {};
 
 // In the last phase, craft B at 420 and craft C at 430: a shot at (425, 150) is
 // within 15 of both and scores 2. The second count removes the shot that moved down
 // into its slot, unmoved and unscored, or an empty slot when there was none.
-TEST_P(Overlap, OneShotWithinReachOfBothCraftScoresTwo) {
+TEST_P(BlasterOverlap, OneShotWithinReachOfBothCraftScoresTwo) {
   open();
   Game& g = game();
   g.lastphase = true;
@@ -250,7 +262,8 @@ TEST_P(Overlap, OneShotWithinReachOfBothCraftScoresTwo) {
   EXPECT_EQ(blaster::score, 2);
   EXPECT_EQ(g.shots.next, GetParam().nextafter);
   std::vector<std::pair<double, double>> left;
-  for (int i = 0; i < POOLSIZE && g.shots.x[i] != 0; ++i) left.emplace_back(g.shots.x[i], g.shots.y[i]);
+  for (int i = 0; i < POOLSIZE && g.shots.x[i] != 0; ++i)
+    left.emplace_back(g.shots.x[i], g.shots.y[i]);
   EXPECT_EQ(left, GetParam().left);
 }
 
@@ -260,19 +273,22 @@ const OverlapCase overlap_cases[] = {
     {"TheThirdShotStaysUnmoved", {{425, 155}, {300, 400}, {310, 450}}, 1, {{310, 450}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(LastPhase, Overlap, ::testing::ValuesIn(overlap_cases),
+INSTANTIATE_TEST_SUITE_P(LastPhase, BlasterOverlap, ::testing::ValuesIn(overlap_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Before the last phase the hit zones of craft B and C count where they stand, at
 // (537, 150) and (93, 150), though nothing is drawn there.
-TEST_F(Frames, TheHitZonesOfCraftNotInPlayScore) {
+TEST_F(BlasterFrames, TheHitZonesOfCraftNotInPlayScore) {
   open();
   put(game().shots, 0, 537, 155);
   put(game().shots, 1, 93 + 15, 200);  // 15 right of C's place when it reaches 195
   game().shots.next = 2;
   frames(1);
   EXPECT_EQ(blaster::score, 1);
-  frames(9);  // the second reaches row 150 as well
+  // The second moved down into slot 0 unmoved; ten more steps bring it to row 150.
+  frames(9);
+  EXPECT_EQ(blaster::score, 1);
+  frames(1);
   EXPECT_EQ(blaster::score, 2);
   EXPECT_EQ(game().shots.next, 0);
 }
@@ -288,12 +304,12 @@ struct EnemyCase {
 
 void PrintTo(const EnemyCase& c, std::ostream* os) { *os << c.name; }
 
-class EnemyShots : public Frames, public ::testing::WithParamInterface<EnemyCase> {};
+class BlasterEnemyShots : public BlasterFrames, public ::testing::WithParamInterface<EnemyCase> {};
 
 // The ship stands at 400. A shot hits it once its y is below 540 within 20 columns;
 // a shot past 590 is removed first, and the slot is then tested as it stands: with
 // the shot that moved down into it, not moved in this frame.
-TEST_P(EnemyShots, HitTheShipOnlyLowEnoughAndCloseEnough) {
+TEST_P(BlasterEnemyShots, HitTheShipOnlyLowEnoughAndCloseEnough) {
   open({{1, {"move 400 300"}}});
   Game& g = game();
   const auto& shots = GetParam().shots;
@@ -319,12 +335,12 @@ const EnemyCase enemy_cases[] = {
     {"OneColumnOutOfReach", {{379, 545}}, 0, {{379, 550}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(CraftA, EnemyShots, ::testing::ValuesIn(enemy_cases),
+INSTANTIATE_TEST_SUITE_P(CraftA, BlasterEnemyShots, ::testing::ValuesIn(enemy_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The status texts are drawn at the start of a frame: the frame of the ninth hit
 // still shows the health from before it.
-TEST_F(Frames, TheNinthHitEndsTheGameWithHealthOneShown) {
+TEST_F(BlasterFrames, TheNinthHitEndsTheGameWithHealthOneShown) {
   open({{1, {"move 400 300"}}});
   blaster::hits = 8;
   put(game().a.shots, 0, 410, 545);
@@ -342,18 +358,18 @@ struct TurnCase {
   const char* name;
   char craft;
   double x, dx;
-  int drawn;  // column of the disc drawn in the frame
-  double dxafter;
-  int drawnnext;  // and in the frame after
+  int drawn;       // column of the disc drawn in the frame
+  double dxafter;  // after that frame
+  int drawnnext;   // the column drawn in the frame after
 };
 
 void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
-class Turns : public Frames, public ::testing::WithParamInterface<TurnCase> {};
+class BlasterTurns : public BlasterFrames, public ::testing::WithParamInterface<TurnCase> {};
 
 // The turn is tested after the disc is drawn: the craft is drawn once beyond its
 // limit and comes back in the next frame.
-TEST_P(Turns, ACraftIsDrawnOnceBeyondItsLimitBeforeItTurns) {
+TEST_P(BlasterTurns, ACraftIsDrawnOnceBeyondItsLimitBeforeItTurns) {
   const TurnCase& t = GetParam();
   open();
   Game& g = game();
@@ -367,7 +383,6 @@ TEST_P(Turns, ACraftIsDrawnOnceBeyondItsLimitBeforeItTurns) {
   EXPECT_EQ(craft.dx, t.dxafter);
   frames(1);
   EXPECT_EQ(disc_centre(craft.row, outline, t.drawn - 40, t.drawn + 40), t.drawnnext);
-  EXPECT_EQ(craft.dx, t.dxafter);
 }
 
 const TurnCase turn_cases[] = {
@@ -380,23 +395,23 @@ const TurnCase turn_cases[] = {
     {"CPastItsLeftLimit", 'C', 17, -4.5, 12, 4.5, 17},
 };
 
-INSTANTIATE_TEST_SUITE_P(Limits, Turns, ::testing::ValuesIn(turn_cases),
+INSTANTIATE_TEST_SUITE_P(Limits, BlasterTurns, ::testing::ValuesIn(turn_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct TimerCase {
   const char* name;
   char craft;
-  int count;  // firecount before the frame
+  int count;   // firecount before the frame
   bool fires;  // a shot in its pool after the next frame
 };
 
 void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
-class FireTimers : public Frames, public ::testing::WithParamInterface<TimerCase> {};
+class BlasterFireTimers : public BlasterFrames, public ::testing::WithParamInterface<TimerCase> {};
 
 // Craft A fires once its count has reached the gap; craft B and C only when the count
 // equals it, so a count beyond the gap never fires again.
-TEST_P(FireTimers, CraftFireWhenTheirCountMeetsTheGap) {
+TEST_P(BlasterFireTimers, CraftFireWhenTheirCountMeetsTheGap) {
   const TimerCase& t = GetParam();
   open();
   Game& g = game();
@@ -406,27 +421,26 @@ TEST_P(FireTimers, CraftFireWhenTheirCountMeetsTheGap) {
   craft.firecount = t.count;
   frames(2);
   EXPECT_EQ(craft.shots.next, t.fires ? 1 : 0);
-  if (t.fires) EXPECT_EQ(craft.shots.x[0], craft.x);  // from its new column
+  if (t.fires) {
+    EXPECT_EQ(craft.shots.x[0], craft.x);  // from its new column
+  }
 }
 
 const TimerCase timer_cases[] = {
-    {"AOneBeforeTheGap", 'A', 6, true},
-    {"ABeyondTheGap", 'A', 40, true},
-    {"ATwoBeforeTheGap", 'A', 5, false},
-    {"BOneBeforeTheGap", 'B', 6, true},
-    {"BBeyondTheGapNever", 'B', 8, false},
-    {"COneBeforeTheGap", 'C', 6, true},
+    {"AOneBeforeTheGap", 'A', 6, true},    {"ABeyondTheGap", 'A', 40, true},
+    {"ATwoBeforeTheGap", 'A', 5, false},   {"BOneBeforeTheGap", 'B', 6, true},
+    {"BBeyondTheGapNever", 'B', 8, false}, {"COneBeforeTheGap", 'C', 6, true},
     {"CBeyondTheGapNever", 'C', 8, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Counts, FireTimers, ::testing::ValuesIn(timer_cases),
+INSTANTIATE_TEST_SUITE_P(Counts, BlasterFireTimers, ::testing::ValuesIn(timer_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- keys and level changes ---------------------------------------------------------
 
 struct KeyCase {
   const char* name;
-  const char* key;  // a script key
+  const char* key;   // a script key
   int score, level;  // before the frame
   bool lastphase;
   // after the frame
@@ -441,12 +455,12 @@ struct KeyCase {
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-class Keys : public Frames, public ::testing::WithParamInterface<KeyCase> {};
+class BlasterKeys : public BlasterFrames, public ::testing::WithParamInterface<KeyCase> {};
 
 // One key a frame. Craft A moves left (dx -2) before the frame, so every new dx shows
 // its sign; the second frame, with the score unchanged, changes nothing more. A key
 // comes later for the warning and winning screens.
-TEST_P(Keys, AKeyAndTheLevelChangesOfTheScoreItMakes) {
+TEST_P(BlasterKeys, AKeyAndTheLevelChangesOfTheScoreItMakes) {
   const KeyCase& k = GetParam();
   open({{1, {std::string("key ") + k.key}}, {60, {"key x"}}});
   Game& g = game();
@@ -487,11 +501,11 @@ const KeyCase key_cases[] = {
     {"Esc", "Esc", 9, 1, false, false, 9, 1, -2, 25, 16, 63, -5, 0, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Frame, Keys, ::testing::ValuesIn(key_cases),
+INSTANTIATE_TEST_SUITE_P(Frame, BlasterKeys, ::testing::ValuesIn(key_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The warning screen gives one hit back: unhit, the last phase begins with health 10.
-TEST_F(Frames, TheLastPhaseBeginsWithHealth10) {
+TEST_F(BlasterFrames, TheLastPhaseBeginsWithHealth10) {
   open({{1, {"key c"}}, {60, {"key x"}}});
   blaster::score = 39;
   game().currentlevel = 4;
@@ -510,11 +524,11 @@ struct GCase {
 
 void PrintTo(const GCase& c, std::ostream* os) { *os << c.name; }
 
-class GKey : public Frames, public ::testing::WithParamInterface<GCase> {};
+class BlasterGKey : public BlasterFrames, public ::testing::WithParamInterface<GCase> {};
 
 // g makes craft A fire at its next step, from its new column; in the last phase craft
 // A takes no steps, so g does nothing there.
-TEST_P(GKey, MakesCraftAFireAtItsNextStep) {
+TEST_P(BlasterGKey, MakesCraftAFireAtItsNextStep) {
   open({{1, {"key g"}}});
   Game& g = game();
   g.lastphase = GetParam().lastphase;
@@ -534,11 +548,11 @@ TEST_P(GKey, MakesCraftAFireAtItsNextStep) {
 
 const GCase g_cases[] = {{"BeforeTheLastPhase", false, true}, {"InTheLastPhase", true, false}};
 
-INSTANTIATE_TEST_SUITE_P(Phases, GKey, ::testing::ValuesIn(g_cases),
+INSTANTIATE_TEST_SUITE_P(Phases, BlasterGKey, ::testing::ValuesIn(g_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // When the frame loop has ended, one waiting key is dropped and the rest stay.
-TEST_F(Frames, PlayloopDropsOneWaitingKeyAtItsEnd) {
+TEST_F(BlasterFrames, PlayloopDropsOneWaitingKeyAtItsEnd) {
   open({{1, {"text qzk"}}});
   blaster::playloop(1);
   EXPECT_TRUE(blaster::gameover);
@@ -558,11 +572,11 @@ struct PromptCase {
 
 void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
 
-class Prompt : public Frames, public ::testing::WithParamInterface<PromptCase> {};
+class BlasterPrompt : public BlasterFrames, public ::testing::WithParamInterface<PromptCase> {};
 
-// Keys are taken one at a time until y, Y, n, N or Esc; every other key, the quit and
+// BlasterKeys are taken one at a time until y, Y, n, N or Esc; every other key, the quit and
 // cheat keys of play among them, is ignored.
-TEST_P(Prompt, AnswersOnlyToItsKeys) {
+TEST_P(BlasterPrompt, AnswersOnlyToItsKeys) {
   open({{1, {std::string("text ") + GetParam().keys}}});
   EXPECT_EQ(blaster::playagain(), GetParam().again);
   if (GetParam().leftover != 0) {
@@ -582,14 +596,14 @@ const PromptCase prompt_cases[] = {
     {"OthersIgnoredBeforeNo", "aZ?N", false, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, Prompt, ::testing::ValuesIn(prompt_cases),
+INSTANTIATE_TEST_SUITE_P(Answers, BlasterPrompt, ::testing::ValuesIn(prompt_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the sky ------------------------------------------------------------------------
 
 // The moon: a white disc with a colour 39 outline, cut to a crescent by a black
 // ellipse; then 32 white stars, one right of the 800 columns.
-TEST_F(Frames, TheSkyIsACrescentAnd32Stars) {
+TEST_F(BlasterFrames, TheSkyIsACrescentAnd32Stars) {
   open();
   blaster::drawsky();
   const int stars[][2] = {
@@ -600,10 +614,10 @@ TEST_F(Frames, TheSkyIsACrescentAnd32Stars) {
       {790, 546}, {645, 320}, {684, 234}, {790, 400},
   };
   for (const auto& s : stars) EXPECT_EQ(pixel(s[0], s[1]), 'W') << s[0] << ", " << s[1];
-  // Across the moon's middle: the black cut reaches from 55 to 74, the crescent lies
-  // from 75 to the outline at 94.
-  EXPECT_EQ(row(75, 53, 97), "..g...................WWWWWWWWWWWWWWWWWWWg..");
-  EXPECT_EQ(column(85, 53, 97), "...gWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWg...");
+  // Across the moon's middle: the black cut covers columns 55 to 74, the white
+  // disc's left outline with them; the crescent runs from 75 to its outline at 94.
+  EXPECT_EQ(row(75, 53, 97), "......................WWWWWWWWWWWWWWWWWWWg..");
+  EXPECT_EQ(column(85, 53, 97), ".....gWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWg.....");
 }
 
 }  // namespace

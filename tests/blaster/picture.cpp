@@ -40,8 +40,8 @@ Image read_png(const std::string& path) {
   image.height = static_cast<int>(png.height);
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   for (std::size_t i = 0; i < image.pixels.size(); ++i)
-    image.pixels[i] = std::uint32_t{bytes[3 * i]} << 16 | std::uint32_t{bytes[3 * i + 1]} << 8 |
-                      bytes[3 * i + 2];
+    image.pixels[i] =
+        std::uint32_t{bytes[3 * i]} << 16 | std::uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
   return image;
 }
 

@@ -66,15 +66,13 @@ void PrintTo(const PoolCase& c, std::ostream* os) { *os << c.name; }
 
 const PoolCase pool_cases[] = {
     {"EmptyAtStart", "", "0@225 0@225 0@225 0@225 ... 0@225 0@225 0@225 next 0"},
-    {"FireTakesNextSlot", "f10 f20 f30",
-     "10@225 20@225 30@225 0@225 ... 0@225 0@225 0@225 next 3"},
+    {"FireTakesNextSlot", "f10 f20 f30", "10@225 20@225 30@225 0@225 ... 0@225 0@225 0@225 next 3"},
     // The reset height is written into the slot and then covered by the shift.
     {"RemoveShiftsLaterSlotsDown", "f10 f20 f30 y0=100 y1=150 y2=200 r0",
      "20@150 30@200 0@225 0@225 ... 0@225 0@225 0@225 next 2"},
     {"RemoveInTheMiddle", "f10 f20 f30 y1=150 r1",
      "10@225 30@225 0@225 0@225 ... 0@225 0@225 0@225 next 2"},
-    {"ThirtyShotsWrapNextToZero", "F30",
-     "1@225 2@225 3@225 4@225 ... 28@225 29@225 30@225 next 0"},
+    {"ThirtyShotsWrapNextToZero", "F30", "1@225 2@225 3@225 4@225 ... 28@225 29@225 30@225 next 0"},
     // The 31st shot replaces only the column of the shot in flight in slot 0: it
     // goes on from that shot's height.
     {"FireOntoAShotInFlight", "F30 y0=120 f99",
@@ -103,9 +101,9 @@ const PoolCase pool_cases[] = {
      "10@225 0@225 0@225 0@225 ... 0@225 0@225 0@225 next 1"},
 };
 
-class Pool : public ::testing::TestWithParam<PoolCase> {};
+class BlasterPool : public ::testing::TestWithParam<PoolCase> {};
 
-TEST_P(Pool, SlotsAndNextAfterTheSequence) {
+TEST_P(BlasterPool, SlotsAndNextAfterTheSequence) {
   ShotPool p = pool_a();
   run(p, GetParam().ops);
   EXPECT_EQ(shown(p), GetParam().expected);
@@ -113,11 +111,11 @@ TEST_P(Pool, SlotsAndNextAfterTheSequence) {
   EXPECT_LT(p.next, POOLSIZE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, Pool, ::testing::ValuesIn(pool_cases),
+INSTANTIATE_TEST_SUITE_P(Sequences, BlasterPool, ::testing::ValuesIn(pool_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // However fires and removals are mixed, next stays a slot of the pool.
-TEST(Pool, NextNeverLeavesThePool) {
+TEST(BlasterPoolMixed, NextNeverLeavesThePool) {
   ShotPool p = pool_a();
   unsigned state = 12345;
   for (int step = 0; step < 20000; ++step) {

@@ -106,8 +106,10 @@ std::string Session::reply(std::chrono::milliseconds limit) {
     char chunk[512];
     const ssize_t got = ::read(reply_fd_, chunk, sizeof chunk);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) at_end_ = true;
-    else buffer_.append(chunk, static_cast<std::size_t>(got));
+    if (got <= 0)
+      at_end_ = true;
+    else
+      buffer_.append(chunk, static_cast<std::size_t>(got));
   }
 }
 
