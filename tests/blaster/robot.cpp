@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -172,6 +173,12 @@ class Player {
     } else {
       b_.look(find_disc(image, ROW_BC, BLUE), frame_, LAST_PHASE_CRAFT);
       c_.look(find_disc(image, ROW_BC, YELLOW), frame_, LAST_PHASE_CRAFT);
+      if (std::getenv("ROBOT_DEBUG") && frame_ % 20 == 1) {
+        auto db = find_disc(image, ROW_BC, BLUE), dc = find_disc(image, ROW_BC, YELLOW);
+        std::fprintf(stderr, "frame %d B %d/%d known %d C %d/%d known %d inflight %d\n", frame_,
+                     db ? db->centre : -1, db ? db->whole : -1, b_.known(), dc ? dc->centre : -1,
+                     dc ? dc->whole : -1, c_.known(), inflight_);
+      }
     }
 
     if (!inflight_) {
@@ -182,6 +189,7 @@ class Player {
         missing_ = 0;
         lasty_ = SHOT_START;
         ++out_.shots;
+        if (std::getenv("ROBOT_DEBUG")) std::fprintf(stderr, "frame %d fire at %d (last %d)\n", frame_, *x, lastphase_);
         return "press " + std::to_string(*x) + " 300\nrelease " + std::to_string(*x) + " 300\n";
       }
     }
@@ -246,7 +254,10 @@ class Player {
       return;
     }
     ++missing_;
-    if ((missing_ >= 2 && lasty_ < 280) || missing_ >= 15) inflight_ = false;
+    if ((missing_ >= 2 && lasty_ < 280) || missing_ >= 15) {
+      inflight_ = false;
+      if (std::getenv("ROBOT_DEBUG")) std::fprintf(stderr, "frame %d gone at %g\n", frame_, lasty_);
+    }
   }
 
   // The falling shots at or below row `lowest` within `reach` columns of s.

@@ -58,17 +58,20 @@ class Robot {
  public:
   explicit Robot(Program& game) : game_(game) {}
 
-  // Looks until the screen has not changed for 300 ms: the title's pauses are
-  // shorter, a scramble moves a tile at least every 66 ms.
+  // Looks every 50 ms until the screen has not changed for 300 ms. A scramble moves a
+  // tile at least every 66 ms and a move comes at least 50 ms after the one before, so
+  // every move is seen, also one that the next move undoes; the title's pauses are
+  // shorter than 300 ms too.
   Image settle() {
     Image last = game_.snap();
-    for (int look = 0; look < 100; ++look) {
-      game_.send("wait 300");
+    int unchanged = 0;
+    for (int look = 0; look < 400 && unchanged < 6; ++look) {
+      game_.send("wait 50");
       Image now = game_.snap();
-      if (now.pixels == last.pixels) return now;
+      unchanged = now.pixels == last.pixels ? unchanged + 1 : 0;
       last = std::move(now);
     }
-    ADD_FAILURE() << "the screen never settled";
+    EXPECT_EQ(unchanged, 6) << "the screen never settled";
     return last;
   }
 
