@@ -1,13 +1,13 @@
 // Text: the font and character-size tables, the justification tables and their
 // alignment rule, the FontCache that keeps the fonts made for the text settings, and
 // settextstyle and outtextxy.
-#include "platform/text.h"
-
+#include <array>
 #include <climits>
 #include <cstring>
 
 #include "graphics.h"
 #include "platform/fonts.h"
+#include "platform/text.h"
 #include "state.h"
 
 namespace bgi {
@@ -57,128 +57,21 @@ struct CharSize {
   int width, height;
 };
 constexpr int sizecount = 11;
-constexpr CharSize charsizetable[fontcount][sizecount] = {
-    {{0, 0},
-     {8, 8},
-     {16, 16},
-     {24, 24},
-     {32, 32},
-     {40, 40},
-     {48, 48},
-     {56, 56},
-     {64, 64},
-     {72, 72},
-     {80, 80}},  // 0
-    {{0, 0},
-     {13, 18},
-     {14, 20},
-     {16, 23},
-     {22, 31},
-     {29, 41},
-     {36, 51},
-     {44, 62},
-     {55, 77},
-     {66, 93},
-     {88, 124}},  // 1
-    {{0, 0},
-     {3, 5},
-     {4, 6},
-     {4, 6},
-     {6, 9},
-     {8, 12},
-     {10, 15},
-     {12, 18},
-     {15, 22},
-     {18, 27},
-     {24, 36}},  // 2
-    {{0, 0},
-     {11, 19},
-     {12, 21},
-     {14, 24},
-     {19, 32},
-     {25, 42},
-     {31, 53},
-     {38, 64},
-     {47, 80},
-     {57, 96},
-     {76, 128}},  // 3
-    {{0, 0},
-     {13, 19},
-     {14, 21},
-     {16, 24},
-     {22, 32},
-     {29, 42},
-     {36, 53},
-     {44, 64},
-     {55, 80},
-     {66, 96},
-     {88, 128}},  // 4
-    {{0, 0},
-     {11, 19},
-     {12, 21},
-     {14, 24},
-     {19, 32},
-     {25, 42},
-     {31, 53},
-     {38, 64},
-     {47, 80},
-     {57, 96},
-     {76, 128}},  // 5
-    {{0, 0},
-     {11, 19},
-     {12, 21},
-     {14, 24},
-     {19, 32},
-     {25, 42},
-     {31, 53},
-     {38, 64},
-     {47, 80},
-     {57, 96},
-     {76, 128}},  // 6
-    {{0, 0},
-     {13, 18},
-     {14, 20},
-     {16, 23},
-     {22, 31},
-     {29, 41},
-     {36, 51},
-     {44, 62},
-     {55, 77},
-     {66, 93},
-     {88, 124}},  // 7
-    {{0, 0},
-     {11, 19},
-     {12, 21},
-     {14, 24},
-     {19, 32},
-     {25, 42},
-     {31, 53},
-     {38, 64},
-     {47, 80},
-     {57, 96},
-     {76, 128}},  // 8
-    {{0, 0},
-     {11, 19},
-     {12, 21},
-     {14, 24},
-     {19, 32},
-     {25, 42},
-     {31, 53},
-     {38, 64},
-     {47, 80},
-     {57, 96},
-     {76, 128}},  // 9
-    {{0, 0},
-     {11, 19},
-     {12, 21},
-     {14, 24},
-     {19, 32},
-     {25, 42},
-     {31, 53},
-     {38, 64},
-     {47, 80},
-     {57, 96},
-     {76, 128}},  // 10
+using CharSizeRow = std::array<CharSize, sizecount>;
+// Fonts fall into five groups with identical rows.
+constexpr CharSizeRow fixedrow = {{{0, 0}, {8, 8}, {16, 16}, {24, 24}, {32, 32}, {40, 40},
+                                   {48, 48}, {56, 56}, {64, 64}, {72, 72}, {80, 80}}};
+constexpr CharSizeRow triplexrow = {{{0, 0}, {13, 18}, {14, 20}, {16, 23}, {22, 31}, {29, 41},
+                                     {36, 51}, {44, 62}, {55, 77}, {66, 93}, {88, 124}}};
+constexpr CharSizeRow smallrow = {{{0, 0}, {3, 5}, {4, 6}, {4, 6}, {6, 9}, {8, 12}, {10, 15},
+                                   {12, 18}, {15, 22}, {18, 27}, {24, 36}}};
+constexpr CharSizeRow sansrow = {{{0, 0}, {11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
+                                  {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}}};
+constexpr CharSizeRow gothicrow = {{{0, 0}, {13, 19}, {14, 21}, {16, 24}, {22, 32}, {29, 42},
+                                    {36, 53}, {44, 64}, {55, 80}, {66, 96}, {88, 128}}};
+constexpr CharSizeRow charsizetable[fontcount] = {
+    fixedrow, triplexrow, smallrow,   sansrow, gothicrow, sansrow,
+    sansrow,  triplexrow, sansrow,    sansrow, sansrow,
 };
 
 // The size whose entry USER_CHAR_SIZE scales.
