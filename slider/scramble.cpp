@@ -13,10 +13,18 @@ void scramblestep(Game& game) {
   const int c = game.blankcolumn, r = game.blankrow;
   int sourcecolumn = c, sourcerow = r;
   switch (randomdraw() % 4) {
-    case 0: ++sourcecolumn; break;  // the cell to the right
-    case 1: ++sourcerow; break;     // below
-    case 2: --sourcerow; break;     // above
-    default: --sourcecolumn; break; // to the left
+    case 0:  // the cell to the right
+      ++sourcecolumn;
+      break;
+    case 1:  // below
+      ++sourcerow;
+      break;
+    case 2:  // above
+      --sourcerow;
+      break;
+    default:  // to the left
+      --sourcecolumn;
+      break;
   }
   const int value = board[sourcecolumn][sourcerow];
   if (value < 1 || value > 15) return;  // the border: no move, no pause

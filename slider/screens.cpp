@@ -16,10 +16,12 @@ struct Line {
 };
 
 constexpr Line instructionlines[] = {
-    {5, "Unscramble the puzzle"}, {25, "by clicking on the block"}, {45, "you want to move."},
-    {65, "The object is to"},     {85, "complete the puzzle"},      {105, "in the least amount"},
-    {125, "of moves."},           {155, "Good luck!"},              {185, "If you would like"},
-    {205, "to quit at any time"}, {225, "press Q or hit"},          {245, "ESCAPE."},
+    {5, "Unscramble the puzzle"}, {25, "by clicking on the block"},
+    {45, "you want to move."},    {65, "The object is to"},
+    {85, "complete the puzzle"},  {105, "in the least amount"},
+    {125, "of moves."},           {155, "Good luck!"},
+    {185, "If you would like"},   {205, "to quit at any time"},
+    {225, "press Q or hit"},      {245, "ESCAPE."},
 };
 
 }  // namespace

@@ -242,7 +242,7 @@ void drawtile15(int x, int y) {
 
 using Picture = void (*)(int x, int y);
 constexpr Picture pictures[TILEPICTURES] = {
-    drawtile0, drawtile1,  drawtile2,  drawtile3,  drawtile4,  drawtile5,  drawtile6,  drawtile7,
+    drawtile0, drawtile1, drawtile2,  drawtile3,  drawtile4,  drawtile5,  drawtile6,  drawtile7,
     drawtile8, drawtile9, drawtile10, drawtile11, drawtile12, drawtile13, drawtile14, drawtile15,
 };
 

@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace blastertest {
 namespace {
@@ -23,6 +25,29 @@ Image crop(const Image& image, Rect r) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) out.pixels.push_back(image.at(x, y));
   return out;
+}
+
+Image read_ppm(const std::string& path) {
+  // Read whole and converted in one pass: a robot reads one of these every few frames.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                           &std::fclose);
+  if (!file) return {};
+  int width = 0, height = 0, maximum = 0;
+  if (std::fscanf(file.get(), "P6 %d %d %d", &width, &height, &maximum) != 3 || maximum != 255 ||
+      width <= 0 || height <= 0 || width > 16384 || height > 16384 || std::fgetc(file.get()) == EOF)
+    return {};
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 3);
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return {};
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<std::size_t>(width) * height);
+  const unsigned char* p = bytes.data();
+  for (std::uint32_t& pixel : image.pixels) {
+    pixel = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    p += 3;
+  }
+  return image;
 }
 
 Image read_png(const std::string& path) {

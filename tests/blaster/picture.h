@@ -17,6 +17,10 @@ struct Rect {
 // The part of `image` inside `r` (clipped to the image).
 Image crop(const Image& image, Rect r);
 
+// A binary PPM (P6, 8 bits a sample) as the headless snapshots write it; an empty
+// image when it cannot be read.
+Image read_ppm(const std::string& path);
+
 // A PNG file as 8-bit RGB pixels; an empty image (0 by 0) when it cannot be read.
 Image read_png(const std::string& path);
 // Writes an RGB PNG; false when the file cannot be written.

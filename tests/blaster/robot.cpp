@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -15,10 +14,16 @@ namespace {
 
 // What the player has learnt of the game by watching it.
 constexpr double TICK_MS = 15.625;  // one frame a tick of the 64 Hz clock
-constexpr int LOOK_EVERY = 2;       // frames between two looks
+constexpr int LOOK_EVERY = 4;       // frames between two looks
 constexpr double SHOT_START = 545;  // a shot's first height, in the frame of its press
 constexpr double CRAFT_REACH_A = 20, CRAFT_REACH_BC = 15;
 constexpr int ROW_A = 200, ROW_BC = 150;
+// An enemy shot (10 rows, 5 a frame) hits once its top passes 540 within 20 columns.
+// Bottom rows from REACH_NOW on may hit before the next look's move takes effect;
+// those from REACH_SOON on within a look or two more. Both with margins.
+constexpr int REACH_NOW = 550 - 5 * LOOK_EVERY - 15;
+constexpr int REACH_SOON = REACH_NOW - 60;
+constexpr int REACH_COLUMNS = 23;
 
 struct Lane {
   double lo, hi;  // a craft turns once beyond these
@@ -43,6 +48,8 @@ void step(double& x, double& dx, Lane lane) {
 
 // A craft followed from look to look: where it was last seen, and its step then.
 struct Track {
+  Track(Lane l, int r, double d) : lane(l), row(r), reach(d) {}
+
   Lane lane;
   int row;
   double reach;
@@ -95,7 +102,6 @@ class Player {
     // 8 ms after a tick the picture is whole.
     frame_ = static_cast<int>(std::floor(start / TICK_MS));
     now_ = start;
-    const double first = next_look();
     for (;;) {
       if (out_.frames > frame_limit) return stop("no end after " + std::to_string(frame_limit) +
                                                  " frames");
@@ -110,11 +116,11 @@ class Player {
       switch (screen_of(image)) {
         case Screen::winning:
           out_.won = true;
-          out_.virtual_ms = now_ - first;
+          out_.virtual_ms = now_ - start;
           return out_;
         case Screen::prompt:
           out_.lost = true;
-          out_.virtual_ms = now_ - first;
+          out_.virtual_ms = now_ - start;
           return out_;
         case Screen::warning:
           warned(image);
@@ -173,23 +179,19 @@ class Player {
     } else {
       b_.look(find_disc(image, ROW_BC, BLUE), frame_, LAST_PHASE_CRAFT);
       c_.look(find_disc(image, ROW_BC, YELLOW), frame_, LAST_PHASE_CRAFT);
-      if (std::getenv("ROBOT_DEBUG") && frame_ % 20 == 1) {
-        auto db = find_disc(image, ROW_BC, BLUE), dc = find_disc(image, ROW_BC, YELLOW);
-        std::fprintf(stderr, "frame %d B %d/%d known %d C %d/%d known %d inflight %d\n", frame_,
-                     db ? db->centre : -1, db ? db->whole : -1, b_.known(), dc ? dc->centre : -1,
-                     dc ? dc->whole : -1, c_.known(), inflight_);
-      }
     }
 
     if (!inflight_) {
-      if (const auto x = aim(shotspeed); x && safe(falling, *x)) {
+      const auto x = aim(shotspeed);
+      // The ship goes to the column fired at; standing there until the next look is
+      // enough, the dodge takes it on from there.
+      if (x && threats(falling, *x, REACH_NOW, REACH_COLUMNS) == 0) {
         ship_ = *x;
         inflight_ = true;
         own_ = *x;
         missing_ = 0;
         lasty_ = SHOT_START;
         ++out_.shots;
-        if (std::getenv("ROBOT_DEBUG")) std::fprintf(stderr, "frame %d fire at %d (last %d)\n", frame_, *x, lastphase_);
         return "press " + std::to_string(*x) + " 300\nrelease " + std::to_string(*x) + " 300\n";
       }
     }
@@ -254,10 +256,7 @@ class Player {
       return;
     }
     ++missing_;
-    if ((missing_ >= 2 && lasty_ < 280) || missing_ >= 15) {
-      inflight_ = false;
-      if (std::getenv("ROBOT_DEBUG")) std::fprintf(stderr, "frame %d gone at %g\n", frame_, lasty_);
-    }
+    if ((missing_ >= 2 && lasty_ < 280) || missing_ >= 15) inflight_ = false;
   }
 
   // The falling shots at or below row `lowest` within `reach` columns of s.
@@ -267,11 +266,10 @@ class Player {
       if (f.bottom >= lowest && std::abs(f.x - s) <= reach) ++n;
     return n;
   }
-  // A shot hits once its top passes 540 within 20 columns: within the two frames up
-  // to the next look for a bottom row from 531 on. With margins in both directions,
-  // and nothing much lower coming either, the ship can stand at s for a while.
+  // The ship can stay at s for a look or two.
   static bool safe(const std::vector<Falling>& falling, int s) {
-    return threats(falling, s, 515, 23) == 0 && threats(falling, s, 460, 26) == 0;
+    return threats(falling, s, REACH_NOW, REACH_COLUMNS) == 0 &&
+           threats(falling, s, REACH_SOON, REACH_COLUMNS + 3) == 0;
   }
 
   // Moves the ship when a falling shot comes near it: to the nearest column that
@@ -281,8 +279,9 @@ class Player {
     int best = ship_;
     long bestscore = std::numeric_limits<long>::max();
     for (int s = 25; s <= 775; s += 5) {
-      if (threats(falling, s, 515, 23) != 0) continue;
-      const long score = threats(falling, s, 380, 26) * 1000L + std::abs(s - ship_);
+      if (threats(falling, s, REACH_NOW, REACH_COLUMNS) != 0) continue;
+      const long score =
+          threats(falling, s, REACH_SOON - 80, REACH_COLUMNS + 3) * 1000L + std::abs(s - ship_);
       if (score < bestscore) {
         bestscore = score;
         best = s;

@@ -21,8 +21,8 @@ struct Outcome {
   bool lost = false;        // the prompt came without it
   bool warned = false;      // the warning screen came (the last phase began)
   int shots = 0;            // presses made
-  int frames = 0;           // frames looked at
-  double virtual_ms = 0;    // from the first frame to the end screen
+  int frames = 0;           // frames played
+  double virtual_ms = 0;    // from the start of the game to the end screen
   std::string note;         // why it stopped, when it did not finish
 };
 

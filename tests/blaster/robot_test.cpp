@@ -24,7 +24,7 @@ TEST(BlasterRobot, WinsWithShotsAloneThroughTheLastPhase) {
   const auto start = std::chrono::steady_clock::now();
   Session s;
   through_the_intro(s);
-  const Outcome out = blastertest::play_to_win(s, 400, 3800);
+  const Outcome out = blastertest::play_to_win(s, 400);
   const double real_s =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("the robot's game: %d shots, %d frames, %.1f s of virtual time, %.1f s real\n",

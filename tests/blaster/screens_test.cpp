@@ -57,4 +57,30 @@ TEST(BlasterScreens, AScriptedGameFromTheStoryToTheCredits) {
   EXPECT_EQ(s.finish(), 0);
 }
 
+// A quit key ends only the game: the prompt comes over its last frame, other keys
+// leave the prompt as it is, y starts a new game from level 1, score 0 and health 9,
+// and only N (after q in the second game) leads to the credits and the end.
+TEST(BlasterScreens, QuitKeysEndOnlyTheGameAndThePromptDecides) {
+  Session s;
+  through_the_intro(s);
+  s.send("wait 500\n");
+  EXPECT_EQ(against_reference(s.snap(), "play_start"), "");
+  s.send("key Esc\nwait 200\n");
+  const Image prompt = s.snap();
+  EXPECT_EQ(against_reference(prompt, "prompt_quit"), "");
+  s.send("text xqQcg\nkey Enter\nwait 100\n");
+  EXPECT_EQ(xvfb::difference(s.snap(), prompt), "") << "a key other than y or n changed the prompt";
+
+  // At 1175 ms the new game starts 56 ticks after the first, so its frames fall as
+  // the first game's did: 500 ms on, it shows the same picture.
+  s.send("wait 75\nmove 400 300\nkey y\nwait 500\n");
+  EXPECT_EQ(against_reference(s.snap(), "play_start"), "");
+  s.send("key q\nwait 200\n");
+  EXPECT_EQ(against_reference(s.snap(), "prompt_quit"), "");
+  s.send("key N\nwait 200\n");
+  EXPECT_EQ(against_reference(s.snap(), "credits"), "");
+  s.send("key x\n");
+  EXPECT_EQ(s.finish(), 0);
+}
+
 }  // namespace

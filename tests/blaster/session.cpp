@@ -48,7 +48,13 @@ int open_writer(const std::string& path, unsigned seconds) {
 Session::Session(const std::string& screen) {
   // A program that died early must fail the test, not end it through SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
-  std::string pattern = (std::filesystem::temp_directory_path() / "blaster-XXXXXX").string();
+  // Snapshots go through memory where it can be had: a robot takes thousands.
+  std::error_code error;
+  const bool shm = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0;
+  std::string pattern =
+      ((shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
+       "blaster-XXXXXX")
+          .string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
   const std::string script = dir_ + "/script", replies = dir_ + "/reply";
@@ -118,8 +124,7 @@ Image Session::snap() {
   const std::string path = dir_ + "/snap" + std::to_string(snaps_++ % 2) + ".ppm";
   if (!send("snap " + path + "\n")) return {};
   if (reply() != "snap " + path) return {};
-  auto image = xvfb::read_ppm(path);
-  return image ? *image : Image{};
+  return read_ppm(path);
 }
 
 double Session::sync() {

@@ -1,16 +1,17 @@
 // The board: the solved layout inside its ring of border cells, the solved test, and
 // what placetile stores and draws.
+#include "board.h"
+
 #include <gtest/gtest.h>
 
-#include "board.h"
 #include "graphics.h"
 #include "harness.h"
 
 namespace {
 
 using namespace slidertest;
-using slider::board;
 using slider::BLANK;
+using slider::board;
 using slider::BORDER;
 
 class SliderBoard : public ::testing::Test {

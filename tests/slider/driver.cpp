@@ -81,8 +81,10 @@ std::string Program::reply(std::chrono::milliseconds limit) {
     char chunk[512];
     const ssize_t got = ::read(reply_, chunk, sizeof chunk);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) replies_ended_ = true;
-    else buffer_.append(chunk, static_cast<std::size_t>(got));
+    if (got <= 0)
+      replies_ended_ = true;
+    else
+      buffer_.append(chunk, static_cast<std::size_t>(got));
   }
 }
 

@@ -60,9 +60,12 @@ TEST_F(SliderFlow, EachSolvedLevelPlayedOnScramblesSevenMore) {
 // ends solved (level-complete screen, 7 more draws after Y).
 TEST_F(SliderFlow, APassThatSolvesAndReadsAQuitKeyEndsSolved) {
   const std::string end = file("end.ppm");
-  EXPECT_EQ(run(oneleftthenborder, titlekeys + "wait 2000\nclick 500 360\nkey q\nwait 4000\n"
-                                               "snap " + end + "\nkey y\nwait 2000\nkey Esc\n"
-                                               "wait 500\nkey n\n"),
+  EXPECT_EQ(run(oneleftthenborder, titlekeys +
+                                       "wait 2000\nclick 500 360\nkey q\nwait 4000\n"
+                                       "snap " +
+                                       end +
+                                       "\nkey y\nwait 2000\nkey Esc\n"
+                                       "wait 500\nkey n\n"),
             0);
   EXPECT_EQ(drawruns(), (Runs{11, 14, 21}));
   const auto shot = xvfb::read_ppm(end);

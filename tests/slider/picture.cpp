@@ -91,8 +91,8 @@ std::optional<Image> read_png(const std::string& path) {
   image.height = static_cast<int>(png.height);
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   for (std::size_t i = 0; i < image.pixels.size(); ++i)
-    image.pixels[i] = std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 |
-                      rgb[3 * i + 2];
+    image.pixels[i] =
+        std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
   return image;
 }
 
@@ -151,6 +151,13 @@ bool complete(const Cells& cells) {
     }
   for (int n : seen)
     if (n != 1) return false;
+  return true;
+}
+
+bool solved(const Cells& cells) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (cells[c][r] != (4 * r + c + 1) % 16) return false;
   return true;
 }
 

@@ -62,11 +62,16 @@ TEST_F(SliderPictures, TitleCornersBlinkByTheDraws) {
   };
   auto symbol = [](std::uint32_t rgb) {
     switch (rgb) {
-      case 0x000000: return '.';
-      case 0xFF0000: return 'R';
-      case 0x00FF00: return 'G';
-      case 0xFFFFFF: return 'W';
-      default: return '?';
+      case 0x000000:
+        return '.';
+      case 0xFF0000:
+        return 'R';
+      case 0x00FF00:
+        return 'G';
+      case 0xFFFFFF:
+        return 'W';
+      default:
+        return '?';
     }
   };
   open("wait 10000\n");

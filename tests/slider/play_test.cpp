@@ -13,8 +13,8 @@
 namespace {
 
 using namespace slidertest;
-using slider::board;
 using slider::BLANK;
+using slider::board;
 
 struct Cell {
   int column, row;
@@ -41,8 +41,8 @@ class SliderPlay : public ::testing::Test {
   // Runs one play loop on the board laid out with the empty place at `blank`; the
   // script's input comes after 50 ms, then 150 ms later a snapshot and the quit key.
   void play(Cell blank, const std::string& input, bool inputbeforeloop = false) {
-    const std::string script = (inputbeforeloop ? "" : "wait 50\n") + input +
-                               "\nwait 150\nsnap " + snapshot() + "\nkey q\nwait 1000\n";
+    const std::string script = (inputbeforeloop ? "" : "wait 50\n") + input + "\nwait 150\nsnap " +
+                               snapshot() + "\nkey q\nwait 1000\n";
     openwindow(dir_, script);
     layout(blank);
     before_ = boardcells();

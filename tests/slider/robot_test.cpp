@@ -28,13 +28,6 @@ const std::string slider_binary = BGI_BUILD_DIR "/slider/slider";
 // The move-count line of the level-complete screen, between the two references.
 constexpr Area movecountline{0, 195, 640, 45};
 
-bool solved(const Cells& cells) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r)
-      if (cells[c][r] != (4 * r + c + 1) % 16) return false;
-  return true;
-}
-
 Click blankof(const Cells& cells) {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
@@ -164,8 +157,7 @@ TEST(SliderRobot, PlaysAGameToItsEndLookingOnlyAtTheScreen) {
 
   ASSERT_EQ(against_reference(robot.settle(), areas::title, "title"), "");
   game.send("key Space");
-  ASSERT_TRUE(robot.waitfor(areas::scrambletext, "scramble-text", 1000))
-      << "no opening scramble";
+  ASSERT_TRUE(robot.waitfor(areas::scrambletext, "scramble-text", 1000)) << "no opening scramble";
   game.send("wait 400");
   game.send("key Space");
 
@@ -216,11 +208,12 @@ TEST(SliderRobot, PlaysAGameToItsEndLookingOnlyAtTheScreen) {
   EXPECT_EQ(game.wait_exit(), 0);
   EXPECT_EQ(game.replied_exit(), 0);
 
-  const double realms = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - started).count();
-  std::printf("the robot's game (%d moves to solve): %.0f ms of virtual time in %.0f ms of "
-              "real time\n",
-              moves, virtualms, realms);
+  const double realms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "the robot's game (%d moves to solve): %.0f ms of virtual time in %.0f ms of "
+      "real time\n",
+      moves, virtualms, realms);
   testing::Test::RecordProperty("virtual_ms", std::to_string(virtualms));
   testing::Test::RecordProperty("real_ms", std::to_string(realms));
 }

@@ -15,8 +15,7 @@ int home(int value) { return value == 0 ? 15 : value - 1; }
 int distance(const State& s) {
   int sum = 0;
   for (int i = 0; i < 16; ++i)
-    if (s[i] != 0)
-      sum += std::abs(i / 4 - home(s[i]) / 4) + std::abs(i % 4 - home(s[i]) % 4);
+    if (s[i] != 0) sum += std::abs(i / 4 - home(s[i]) / 4) + std::abs(i % 4 - home(s[i]) % 4);
   return sum;
 }
 

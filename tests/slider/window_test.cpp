@@ -62,6 +62,18 @@ class SliderWindow : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The screen once it has not changed over five looks about 100 ms apart.
+  Image settled() {
+    Image last = screen();
+    for (int same = 0, look = 0; same < 5 && look < 100; ++look) {
+      std::this_thread::sleep_for(100ms);
+      Image now = screen();
+      same = now.pixels == last.pixels ? same + 1 : 0;
+      last = std::move(now);
+    }
+    return last;
+  }
+
   static std::function<bool(const Image&)> showing(Area area, const std::string& name) {
     return [=](const Image& shot) { return against_reference(shot, area, name).empty(); };
   }
@@ -85,11 +97,14 @@ TEST_F(SliderWindow, TitleKeysAndAClickThatSlidesATile) {
   Cells cells{};
   for (int level = 1;; ++level) {
     ASSERT_LE(level, 4) << "every scramble left the picture whole";
-    ASSERT_TRUE(lookfor(showing(areas::besideboard, "beside-board"))) << "no play screen";
-    // A scramble takes at most 14 moves of about 60 ms: after 1.5 s it is over, and
-    // the screen then stays as it is for as long as nobody clicks.
-    std::this_thread::sleep_for(1500ms);
-    const Image shot = screen();
+    ASSERT_TRUE(lookfor([](const Image& shot) {
+      return against_reference(shot, areas::besideboard, "beside-board").empty() ||
+             against_reference(shot, areas::done, "done").empty();
+    })) << "no play screen";
+    // A scramble takes at most 14 moves of about 60 ms: after 2 s it is over, and the
+    // screen then stays as it is (for as long as nobody clicks) for a second at least.
+    std::this_thread::sleep_for(2s);
+    const Image shot = settled();
     if (!against_reference(shot, areas::done, "done").empty()) {
       cells = recognise(shot);
       break;
@@ -105,16 +120,18 @@ TEST_F(SliderWindow, TitleKeysAndAClickThatSlidesATile) {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
       if (cells[c][r] == 0) blank = {c + 1, r + 1};
-  const Click tile = blank.column > 1 ? Click{blank.column - 1, blank.row}
-                                      : Click{blank.column + 1, blank.row};
+  const Click tile =
+      blank.column > 1 ? Click{blank.column - 1, blank.row} : Click{blank.column + 1, blank.row};
   const Cells expected = afterclick(cells, tile);
-  ASSERT_TRUE(server_->xdotool({"mousemove", "--window", id(),
-                                std::to_string(140 + 80 * tile.column + 40),
-                                std::to_string(80 * tile.row + 40), "click", "1"}));
-  const auto moved = lookfor([&](const Image& shot) {
-    return recognise(shot) == expected ||
-           (against_reference(shot, areas::done, "done").empty() && complete(expected));
-  }, 5s);
+  ASSERT_TRUE(
+      server_->xdotool({"mousemove", "--window", id(), std::to_string(140 + 80 * tile.column + 40),
+                        std::to_string(80 * tile.row + 40), "click", "1"}));
+  const auto moved = lookfor(
+      [&](const Image& shot) {
+        return recognise(shot) == expected ||
+               (solved(expected) && against_reference(shot, areas::done, "done").empty());
+      },
+      5s);
   EXPECT_TRUE(moved) << "after the click on (" << tile.column << ", " << tile.row
                      << ") the screen does not show\n"
                      << describe(expected) << "but\n"
