@@ -32,12 +32,15 @@ constexpr unsigned delaytimer = 1;
 // status 0 after the user closed the window.
 [[noreturn]] void endprogram() { std::exit(0); }
 
+// Waiting or polling without a window would wait for ever: after the user closed it the
+// program ends normally; with no window ever opened it is a fault of the program.
 void endifclosed() {
-  if (!plat::is_window(window)) {
-    if (window == nullptr)
-      std::fputs("graphics: no window is open (initgraph was not called or failed)\n", stderr);
-    endprogram();
+  if (plat::is_window(window)) return;
+  if (window == nullptr) {
+    std::fputs("graphics: no window is open (initgraph was not called or failed)\n", stderr);
+    std::exit(1);
   }
+  endprogram();
 }
 
 void dispatch(const plat::Message& m) {

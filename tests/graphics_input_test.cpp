@@ -240,3 +240,19 @@ TEST_F(GraphicsInput, AWaitingCallAfterTheWindowHasGoneEndsTheProgramAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(GraphicsInput, AWaitingCallWithNoWindowEverOpenedSaysSoAndFails) {
+  // Without a window nothing could ever end the wait.
+  start("wait 100000\n");
+  for (const char* call : {"delay", "getch", "kbhit"}) {
+    SCOPED_TRACE(call);
+    EXPECT_EXIT(
+        {
+          if (call == std::string("delay")) delay(10);
+          if (call == std::string("getch")) getch();
+          if (call == std::string("kbhit")) kbhit();
+          std::exit(9);
+        },
+        ::testing::ExitedWithCode(1), "no window is open");
+  }
+}
