@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,25 @@
 #include "playloop.h"
 #include "shared.h"
 #include "sky.h"
+
+// Counts the program's allocations, so a test can show that play makes none.
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+// The blocks come from malloc above, so free is their match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -143,6 +164,29 @@ class BlasterFrames : public ::testing::Test {
   std::string dir_;
   std::optional<Game> game_;
 };
+
+// --- the frame as a whole --------------------------------------------------------------
+
+// Frames allocate nothing: the pools, craft and status buffers are the game's own
+// fixed data. In the 200 frames counted, a shot of the ship flies and scores (at
+// craft C's place), craft A fires, and its first shot hits the ship, which stands
+// where craft A fired it. The input comes in the first frames, which are not
+// counted; the library makes a pen per colour and a glyph per character on first
+// use, so those are made before, below the window.
+TEST_F(BlasterFrames, PlayAllocatesNothing) {
+  open({{1, {"move 222 300"}}, {2, {"press 100 300", "release 100 300", "move 222 300"}}});
+  setcolor(16);  // craft A's shots
+  line(0, 700, 10, 700);
+  setcolor(15);
+  outtextxy(0, 700, "Score: Health: Level: 0123456789");
+  frames(5);
+  const long before = allocations;
+  frames(200);
+  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(blaster::score, 1);
+  EXPECT_GT(blaster::hits, 0);
+  EXPECT_GT(game().a.shots.next, 0);
+}
 
 // --- the ship's shots ---------------------------------------------------------------
 

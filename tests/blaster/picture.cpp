@@ -30,7 +30,7 @@ Image crop(const Image& image, Rect r) {
 Image read_ppm(const std::string& path) {
   // Read whole and converted in one pass: a robot reads one of these every few frames.
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                           &std::fclose);
+                                                             &std::fclose);
   if (!file) return {};
   int width = 0, height = 0, maximum = 0;
   if (std::fscanf(file.get(), "P6 %d %d %d", &width, &height, &maximum) != 3 || maximum != 255 ||

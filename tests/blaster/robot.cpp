@@ -48,11 +48,10 @@ void step(double& x, double& dx, Lane lane) {
 
 // A craft followed from look to look: where it was last seen, and its step then.
 struct Track {
-  Track(Lane l, int r, double d) : lane(l), row(r), reach(d) {}
+  Track(Lane l, int r) : lane(l), row(r) {}
 
   Lane lane;
   int row;
-  double reach;
   std::optional<double> x;  // seen at frame `seen`
   int seen = -1;
   std::optional<double> dx;  // known once two looks agree with a direction
@@ -75,8 +74,10 @@ struct Track {
           bestdx = pdx;
         }
       }
-      if (best <= 2.0) dx = bestdx;
-      else dx.reset();
+      if (best <= 2.0)
+        dx = bestdx;
+      else
+        dx.reset();
     }
     x = now;
     seen = frame;
@@ -103,8 +104,8 @@ class Player {
     frame_ = static_cast<int>(std::floor(start / TICK_MS));
     now_ = start;
     for (;;) {
-      if (out_.frames > frame_limit) return stop("no end after " + std::to_string(frame_limit) +
-                                                 " frames");
+      if (out_.frames > frame_limit)
+        return stop("no end after " + std::to_string(frame_limit) + " frames");
       const double at = next_look();
       if (!s_.send("wait " + std::to_string(static_cast<long>(at - now_)) + "\n"))
         return stop("the program is gone");
@@ -123,7 +124,7 @@ class Player {
           out_.virtual_ms = now_ - start;
           return out_;
         case Screen::warning:
-          warned(image);
+          warned();
           continue;
         case Screen::play:
           break;
@@ -140,17 +141,15 @@ class Player {
   }
 
   // The next look: 8 ms after the tick LOOK_EVERY frames on, in whole ms.
-  double next_look() const {
-    return std::floor((frame_ + LOOK_EVERY) * TICK_MS) + 8;
-  }
+  double next_look() const { return std::floor((frame_ + LOOK_EVERY) * TICK_MS) + 8; }
 
   // Any key goes on from the warning; the last phase then begins on a cleared window.
-  void warned(const Image&) {
+  void warned() {
     out_.warned = true;
     lastphase_ = true;
     s_.send("key x\n");
-    b_ = Track{LANE_B, ROW_BC, CRAFT_REACH_BC};
-    c_ = Track{LANE_C, ROW_BC, CRAFT_REACH_BC};
+    b_ = Track{LANE_B, ROW_BC};
+    c_ = Track{LANE_C, ROW_BC};
     // The key is taken at once; the next frame starts on the second tick from here,
     // so the frame count goes on as before.
   }
@@ -311,9 +310,9 @@ class Player {
   double now_ = 0;
   bool lastphase_ = false;
   const Pace* pace_ = nullptr;
-  Track a_{LANE_A, ROW_A, CRAFT_REACH_A};
-  Track b_{LANE_B, ROW_BC, CRAFT_REACH_BC};
-  Track c_{LANE_C, ROW_BC, CRAFT_REACH_BC};
+  Track a_{LANE_A, ROW_A};
+  Track b_{LANE_B, ROW_BC};
+  Track c_{LANE_C, ROW_BC};
   std::optional<double> lastseen_a_;
   bool inflight_ = false;
   int own_ = 0;

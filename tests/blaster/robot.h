@@ -17,13 +17,13 @@
 namespace blastertest {
 
 struct Outcome {
-  bool won = false;         // the winning screen came
-  bool lost = false;        // the prompt came without it
-  bool warned = false;      // the warning screen came (the last phase began)
-  int shots = 0;            // presses made
-  int frames = 0;           // frames played
-  double virtual_ms = 0;    // from the start of the game to the end screen
-  std::string note;         // why it stopped, when it did not finish
+  bool won = false;       // the winning screen came
+  bool lost = false;      // the prompt came without it
+  bool warned = false;    // the warning screen came (the last phase began)
+  int shots = 0;          // presses made
+  int frames = 0;         // frames played
+  double virtual_ms = 0;  // from the start of the game to the end screen
+  std::string note;       // why it stopped, when it did not finish
 };
 
 // Plays from the first frame of a game (the program waits for nothing) until the

@@ -1,13 +1,14 @@
 // Robots on the real binary, headless: they see only snapshots of the window and act
 // through the pointer, its buttons and keys. One wins the game with shots alone,
 // through the warning screen and the last phase; one loses it under the enemy's fire.
+#include "robot.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 
 #include "picture.h"
-#include "robot.h"
 #include "session.h"
 
 namespace {

@@ -50,7 +50,8 @@ Session::Session(const std::string& screen) {
   ::signal(SIGPIPE, SIG_IGN);
   // Snapshots go through memory where it can be had: a robot takes thousands.
   std::error_code error;
-  const bool shm = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0;
+  const bool shm =
+      std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0;
   std::string pattern =
       ((shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
        "blaster-XXXXXX")
@@ -73,6 +74,7 @@ Session::Session(const std::string& screen) {
   script_fd_ = open_writer(script, 10);
   if (script_fd_ < 0)
     throw std::runtime_error(program + " did not open its script: " + std::strerror(errno));
+  ::fcntl(script_fd_, F_SETFL, ::fcntl(script_fd_, F_GETFL) | O_NONBLOCK);
 }
 
 Session::~Session() {
@@ -85,10 +87,17 @@ Session::~Session() {
 
 bool Session::send(const std::string& lines) {
   if (script_fd_ < 0) return false;
+  // A program that stops reading must not hold the driver: each wait for room in the
+  // FIFO is bounded.
+  const auto deadline = Clock::now() + 30s;
   std::size_t done = 0;
   while (done < lines.size()) {
+    pollfd p{script_fd_, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (p.revents & (POLLERR | POLLHUP)) != 0) return false;
     const ssize_t n = ::write(script_fd_, lines.data() + done, lines.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
