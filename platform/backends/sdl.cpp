@@ -7,6 +7,7 @@
 #include "backend.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -126,13 +127,20 @@ Key key_of(SDL_Keycode sym) {
   }
 }
 
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend() : start_(std::chrono::steady_clock::now()) {}
 
   ~SdlBackend() override {
-    // SDL may already have been shut down by the exit handler.
-    if (window_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_DestroyWindow(window_);
+    if (window_) SDL_DestroyWindow(window_);
+    // Closing the X connection flushes what SDL still had queued, and a request that
+    // names the window just destroyed fails then. Xlib's default handler would end
+    // the program from inside its exit (status 1, and SDL torn down twice): at this
+    // point an X error can only be ignored.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(ignore_x_error);
     SDL_Quit();
   }
 
@@ -521,7 +529,6 @@ std::unique_ptr<Backend> make_sdl() {
       SDL_Quit();
       no_display("SDL's video driver has no screen");
     }
-  std::atexit(SDL_Quit);
   return std::make_unique<SdlBackend>();
 }
 
