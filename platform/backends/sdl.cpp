@@ -127,20 +127,25 @@ Key key_of(SDL_Keycode sym) {
   }
 }
 
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+// Xlib's error handler. SDL keeps the handler it finds at start and puts it back just
+// before it closes its X connections, which flushes what it still had queued: a
+// request naming the window just destroyed then fails, and Xlib's default handler
+// would end the program from inside its exit (status 1, and SDL torn down twice).
+// While SDL shuts down an X error can only be ignored; before, the default stands.
+XErrorHandler g_default_x_handler = nullptr;
+bool g_x_shutting_down = false;
+int x_error(Display* display, XErrorEvent* error) {
+  if (g_x_shutting_down || g_default_x_handler == nullptr) return 0;
+  return g_default_x_handler(display, error);
+}
 
 class SdlBackend final : public Backend {
  public:
   SdlBackend() : start_(std::chrono::steady_clock::now()) {}
 
   ~SdlBackend() override {
+    g_x_shutting_down = true;
     if (window_) SDL_DestroyWindow(window_);
-    // Closing the X connection flushes what SDL still had queued, and a request that
-    // names the window just destroyed fails then. Xlib's default handler would end
-    // the program from inside its exit (status 1, and SDL torn down twice): at this
-    // point an X error can only be ignored.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(ignore_x_error);
     SDL_Quit();
   }
 
@@ -522,6 +527,7 @@ std::unique_ptr<Backend> make_sdl() {
     if (drivers.empty()) no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  g_default_x_handler = XSetErrorHandler(x_error);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) no_display(SDL_GetError());
   const char* driver = SDL_GetCurrentVideoDriver();
   for (const char* d : displayless_drivers)
