@@ -4,18 +4,7 @@
 // that outlives its limit is killed and the test fails.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -24,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "fifo_program.h"
+#include "process.h"  // xvfb::Child
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using Strings = std::vector<std::string>;
 
 const std::string slider = BGI_BUILD_DIR "/slider/slider";
@@ -38,100 +27,27 @@ const std::string waiter = BGI_BUILD_DIR "/tests/programs/waiter";
 // Generous: a headless run takes milliseconds of real time, more under sanitizers.
 constexpr auto run_limit = 30s;
 
-int remaining_ms(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-// A program started with settings of its own (every other BGI_ setting removed); its
-// standard error is collected. Killed and reaped at the end of the scope if still
-// running.
-class Child {
+// A program started with settings of its own (every other BGI_ setting removed), its
+// standard input empty and its standard error collected. Killed and reaped at the end
+// of the scope if still running.
+class Child : public xvfb::Child {
  public:
-  Child(const Strings& argv, const std::vector<std::pair<std::string, std::string>>& settings) {
-    Strings env;
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::strncmp(*e, "BGI_", 4) != 0) env.emplace_back(*e);
-    for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
-    std::vector<char*> envp, args;
-    for (std::string& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    Strings argv_copy = argv;
-    for (std::string& s : argv_copy) args.push_back(s.data());
-    args.push_back(nullptr);
-
-    int err[2];
-    if (::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    const int failed = ::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(err[1]);
-    err_fd_ = err[0];
-    if (failed != 0) {
-      pid_ = -1;
-      throw std::runtime_error(argv[0] + ": cannot start: " + std::strerror(failed));
-    }
-    pid_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-    if (pid_fd_ < 0) throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
-  }
-
-  ~Child() {
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (pid_fd_ >= 0) ::close(pid_fd_);
-    if (err_fd_ >= 0) ::close(err_fd_);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
+  Child(const Strings& argv, const std::vector<std::pair<std::string, std::string>>& settings)
+      : xvfb::Child(argv, own_settings(settings)) {}
 
   // Waits for the end, at most `limit`: the exit status (-signal when a signal ended
-  // it), or nothing when the limit passed and the child was killed.
-  std::optional<int> wait(std::chrono::milliseconds limit = run_limit) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-      pollfd fds[2] = {{pid_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
-      const int n = ::poll(fds, err_fd_ >= 0 ? 2 : 1, remaining_ms(deadline));
-      if (n < 0 && errno == EINTR) continue;
-      if (n == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        reaped_ = true;
-        return std::nullopt;
-      }
-      if (err_fd_ >= 0 && fds[1].revents != 0) read_errors();
-      if (fds[0].revents != 0) break;
-    }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    reaped_ = true;
-    while (err_fd_ >= 0) read_errors();  // the pipe's writer is gone: up to its end
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  }
-
-  const std::string& errors() const { return errors_; }
+  // it), or nothing when the limit passed.
+  std::optional<int> wait(std::chrono::milliseconds limit = run_limit) { return wait_for(limit); }
 
  private:
-  void read_errors() {
-    char chunk[4096];
-    const ssize_t n = ::read(err_fd_, chunk, sizeof chunk);
-    if (n > 0) {
-      errors_.append(chunk, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      ::close(err_fd_);
-      err_fd_ = -1;
-    }
+  static Launch own_settings(const std::vector<std::pair<std::string, std::string>>& settings) {
+    Launch launch;
+    launch.env = settings;
+    launch.drop_prefix = "BGI_";
+    launch.capture_errors = true;
+    launch.no_input = true;
+    return launch;
   }
-
-  pid_t pid_ = -1;
-  int pid_fd_ = -1;
-  int err_fd_ = -1;
-  bool reaped_ = false;
-  std::string errors_;
 };
 
 Strings lines_of(const std::string& path) {
@@ -255,99 +171,33 @@ TEST_F(EndToEnd, SnapLinesWriteTheWindowAndThePageAndReplyWhenWritten) {
 
 // --- a driver on FIFOs ---------------------------------------------------------------
 
-extern "C" void on_alarm(int) {}
-
-// Opens a FIFO, waiting at most `seconds` for the other side: the alarm interrupts
-// a blocking open (no SA_RESTART), which then fails with EINTR.
-int open_within(const std::string& path, int flags, unsigned seconds) {
-  struct sigaction action {};
-  action.sa_handler = on_alarm;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGALRM, &action, nullptr);
-  ::alarm(seconds);
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  const int error = errno;
-  ::alarm(0);
-  errno = error;
-  return fd;
-}
-
-// Reads the reply channel a line at a time, waiting at most a limit for each.
-class Replies {
- public:
-  explicit Replies(int fd) : fd_(fd) {}
-  ~Replies() { ::close(fd_); }
-  Replies(const Replies&) = delete;
-  Replies& operator=(const Replies&) = delete;
-
-  // The next line; "<eof>" once the writer has closed, "<timeout>" after the limit.
-  std::string next(std::chrono::milliseconds limit = 10s) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-      const std::size_t feed = buffer_.find('\n');
-      if (feed != std::string::npos) {
-        std::string line = buffer_.substr(0, feed);
-        buffer_.erase(0, feed + 1);
-        return line;
-      }
-      if (at_end_) return "<eof>";
-      pollfd p{fd_, POLLIN, 0};
-      const int n = ::poll(&p, 1, remaining_ms(deadline));
-      if (n < 0 && errno == EINTR) continue;
-      if (n == 0) return "<timeout>";
-      char chunk[512];
-      const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) at_end_ = true;
-      else buffer_.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-
- private:
-  int fd_;
-  std::string buffer_;
-  bool at_end_ = false;
-};
-
-void send(int fd, const std::string& lines) {
-  ASSERT_EQ(::write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-}
-
 TEST_F(EndToEnd, ADriverOnFifosSeesRepliesAsItGoesAndTheExitStatus) {
-  ::signal(SIGPIPE, SIG_IGN);  // a program that died early must fail the test, not kill it
-  const std::string script = path("script.fifo"), reply = path("reply.fifo");
-  ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
-  ASSERT_EQ(::mkfifo(reply.c_str(), 0600), 0);
-  Child child({slider}, {{"BGI_BACKEND", "headless"}, {"BGI_SCRIPT", script}, {"BGI_REPLY", reply}});
+  // The driver opens the reply channel first and the script second, each open
+  // blocking until the program opens its end: a program that opened them in another
+  // order would fail here.
+  support::FifoProgram program(slider, dir_);
 
-  // The reply channel first, as the program opens it first.
-  const int reply_fd = open_within(reply, O_RDONLY, 10);
-  ASSERT_GE(reply_fd, 0) << "open " << reply << ": " << std::strerror(errno);
-  Replies replies(reply_fd);
-  const int script_fd = open_within(script, O_WRONLY, 10);
-  ASSERT_GE(script_fd, 0) << "open " << script << ": " << std::strerror(errno);
-
-  send(script_fd, "wait 100\nsync\n");
-  EXPECT_EQ(replies.next(), "sync 100.000");
+  ASSERT_TRUE(program.send("wait 100\nsync\n"));
+  EXPECT_EQ(program.reply(10s), "sync 100.000");
   const std::string snap = path("now.ppm");
-  send(script_fd, "snap " + snap + "\n");
-  EXPECT_EQ(replies.next(), "snap " + snap);
+  ASSERT_TRUE(program.send("snap " + snap + "\n"));
+  EXPECT_EQ(program.reply(10s), "snap " + snap);
   // The file is complete when its reply comes.
   EXPECT_EQ(contents(snap).size(), std::string("P6\n640 480\n255\n").size() + 640u * 480u * 3u);
-  send(script_fd, "sync\nclose\n");
-  EXPECT_EQ(replies.next(), "sync 100.000");  // no virtual time passed without a wait
+  ASSERT_TRUE(program.send("sync\nclose\n"));
+  EXPECT_EQ(program.reply(10s), "sync 100.000");  // no virtual time passed without a wait
   // The driver has nothing more to say: the program ends on `close` with the script
   // still open.
-  std::string last = replies.next(5s);
+  std::string last = program.reply(5s);
   EXPECT_EQ(last, "exit 0") << "the program did not end on `close` while the driver kept "
                                "the script FIFO open (is it blocked reading a next line?)";
-  ::close(script_fd);
-  if (last == "<timeout>") last = replies.next();
+  program.close_script();
+  if (last == "<timeout>") last = program.reply(10s);
   EXPECT_EQ(last, "exit 0");
-  EXPECT_EQ(replies.next(), "<eof>");
-  const std::optional<int> status = child.wait();
+  EXPECT_EQ(program.reply(10s), "<eof>");
+  const std::optional<int> status = program.wait_for(run_limit);
   ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 0) << child.errors();
+  EXPECT_EQ(*status, 0);
 }
 
 }  // namespace

@@ -338,6 +338,17 @@ const ModelCase model_cases[] = {
     {"Script", 0x42, -53, 31, "Jeff", 40, 30, plat::ta_left | plat::ta_top},
     {"Script", 0x42, -53, 31, "Quiz", -25, 150, plat::ta_left | plat::ta_bottom},
     {"Arial", 0x22, -40, 0, "Wave", 230, -12, plat::ta_right | plat::ta_top},
+    // glyphs narrower than four and than eight pixels
+    {"Arial", 0x22, -11, 0, "il.:|;m", 20, 20, plat::ta_left | plat::ta_top},
+};
+
+// Text and background colours whose channels move up, down and not at all.
+struct ColourPair {
+  std::uint32_t ink, bk;
+};
+const ColourPair colour_pairs[] = {
+    {red, blue}, {0xFFFFFF, 0x000000}, {0x000000, 0xFFFFFF}, {0x2060C0, 0xC0A020},
+    {0x808080, 0x808080},
 };
 
 std::uint32_t blend_model(std::uint32_t under, std::uint32_t ink, int c) {
@@ -351,32 +362,35 @@ std::uint32_t blend_model(std::uint32_t under, std::uint32_t ink, int c) {
 
 TEST_F(Surface, GlyphsSitOnTheBaselineAtTheirPenPositions) {
   for (const ModelCase& c : model_cases) {
-    SCOPED_TRACE(std::string(c.face) + " " + c.text);
     plat::Font* f = use(make(c.face, c.height, c.width, 0, plat::fw_normal, c.pitch_and_family));
     plat::set_text_align(dc, c.flags);
-    std::vector<std::uint32_t> expected(bitmap->pixels.size(), yellow);
-    const int w = advance(f, c.text), h = f->ascent() + f->descent();
-    const int left = c.x - ((c.flags & 6) == 6 ? w / 2 : (c.flags & 6) == 2 ? w : 0);
-    const int top = c.y - ((c.flags & 24) == 24 ? f->ascent() : (c.flags & 24) == 8 ? h : 0);
-    const auto at = [&](int px, int py) -> std::uint32_t* {
-      if (px < 0 || py < 0 || px >= width || py >= height) return nullptr;
-      return &expected[static_cast<std::size_t>(py) * width + px];
-    };
-    for (int v = 0; v < h; ++v)
-      for (int u = 0; u < w; ++u)
-        if (std::uint32_t* p = at(left + u, top + v)) *p = blue;
-    int pen = left;
-    for (const char* t = c.text; *t != '\0'; ++t) {
-      const plat::Glyph& g = f->glyph(static_cast<unsigned char>(*t));
-      for (int j = 0; j < g.rows; ++j)
-        for (int i = 0; i < g.width; ++i) {
-          const int k = g.coverage[static_cast<std::size_t>(j) * g.width + i];
-          std::uint32_t* p = at(pen + g.left + i, top + f->ascent() - g.top + j);
-          if (p != nullptr && k != 0) *p = blend_model(*p, red, k);
-        }
-      pen += g.advance;
-    }
-    for (int round = 0; round < 2; ++round) {  // made, then drawn again
+    for (const ColourPair& colours : colour_pairs) {
+      SCOPED_TRACE(std::string(c.face) + " " + c.text + " ink " + std::to_string(colours.ink) +
+                   " on " + std::to_string(colours.bk));
+      plat::set_text_color(dc, colours.ink);
+      plat::set_bk_color(dc, colours.bk);
+      std::vector<std::uint32_t> expected(bitmap->pixels.size(), yellow);
+      const int w = advance(f, c.text), h = f->ascent() + f->descent();
+      const int left = c.x - ((c.flags & 6) == 6 ? w / 2 : (c.flags & 6) == 2 ? w : 0);
+      const int top = c.y - ((c.flags & 24) == 24 ? f->ascent() : (c.flags & 24) == 8 ? h : 0);
+      const auto at = [&](int px, int py) -> std::uint32_t* {
+        if (px < 0 || py < 0 || px >= width || py >= height) return nullptr;
+        return &expected[static_cast<std::size_t>(py) * width + px];
+      };
+      for (int v = 0; v < h; ++v)
+        for (int u = 0; u < w; ++u)
+          if (std::uint32_t* p = at(left + u, top + v)) *p = colours.bk;
+      int pen = left;
+      for (const char* t = c.text; *t != '\0'; ++t) {
+        const plat::Glyph& g = f->glyph(static_cast<unsigned char>(*t));
+        for (int j = 0; j < g.rows; ++j)
+          for (int i = 0; i < g.width; ++i) {
+            const int k = g.coverage[static_cast<std::size_t>(j) * g.width + i];
+            std::uint32_t* p = at(pen + g.left + i, top + f->ascent() - g.top + j);
+            if (p != nullptr && k != 0) *p = blend_model(*p, colours.ink, k);
+          }
+        pen += g.advance;
+      }
       clear();
       ASSERT_TRUE(out(c.x, c.y, c.text));
       for (int py = 0; py < height; ++py)
@@ -422,20 +436,17 @@ TEST_F(Surface, GlyphInkBeyondTheBoxBlendsOverWhatLiesThere) {
   plat::Font* f = use(make("Script", -53, 31, 0, plat::fw_normal, plat::ff_script));
   const char* text = "Jeff";
   const int x = 60, y = 40, w = advance(f, text), h = f->ascent() + f->descent();
-  for (int round = 0; round < 2; ++round) {  // made, then drawn again
-    clear();
-    out(x, y, text);
-    int beyond = 0;
-    for (int py = 0; py < height; ++py)
-      for (int px = 0; px < width; ++px) {
-        const std::uint32_t p = pixel(px, py);
-        if ((px >= x && px < x + w && py >= y && py < y + h) || p == yellow) continue;
-        ++beyond;
-        ASSERT_EQ(channel(p, 16), 255);  // between yellow and red
-        ASSERT_EQ(channel(p, 0), 0);
-      }
-    EXPECT_GT(beyond, 20);
-  }
+  out(x, y, text);
+  int beyond = 0;
+  for (int py = 0; py < height; ++py)
+    for (int px = 0; px < width; ++px) {
+      const std::uint32_t p = pixel(px, py);
+      if ((px >= x && px < x + w && py >= y && py < y + h) || p == yellow) continue;
+      ++beyond;
+      ASSERT_EQ(channel(p, 16), 255);  // between yellow and red
+      ASSERT_EQ(channel(p, 0), 0);
+    }
+  EXPECT_GT(beyond, 20);
 }
 
 TEST_F(Surface, AStringDrawsTheSamePixelsWhereverItLiesAndHoweverItIsClipped) {

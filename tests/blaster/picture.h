@@ -17,15 +17,6 @@ struct Rect {
 // The part of `image` inside `r` (clipped to the image).
 Image crop(const Image& image, Rect r);
 
-// A binary PPM (P6, 8 bits a sample) as the headless snapshots write it; an empty
-// image when it cannot be read.
-Image read_ppm(const std::string& path);
-
-// A PNG file as 8-bit RGB pixels; an empty image (0 by 0) when it cannot be read.
-Image read_png(const std::string& path);
-// Writes an RGB PNG; false when the file cannot be written.
-bool write_png(const std::string& path, const Image& image);
-
 // Compares `shot` with the reference picture ref/NAME.png: empty when they are equal
 // pixel for pixel, else what differs. With BLASTER_WRITE_REFS=1 in the environment it
 // writes the reference from `shot` instead (and says so, which fails the check, so a

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "picture.h"
-#include "process.h"  // xvfb::Child
+#include "fifo_program.h"
 
 namespace blastertest {
 
@@ -43,12 +43,8 @@ class Session {
 
  private:
   std::string dir_;
-  int reply_fd_ = -1;
-  int script_fd_ = -1;
-  std::string buffer_;
-  bool at_end_ = false;
   int snaps_ = 0;
-  std::unique_ptr<xvfb::Child> child_;
+  std::unique_ptr<support::FifoProgram> program_;
 };
 
 }  // namespace blastertest

@@ -4,22 +4,19 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "harness.h"
 #include "picture.h"
-#include "process.h"  // xvfb::Child
+#include "fifo_program.h"
 
 namespace slidertest {
 
 class Program {
  public:
-  // Starts `binary` on FIFOs in `dir`: the reply channel is opened for reading first,
-  // then the script for writing, as the program opens them in that order.
+  // Starts `binary` on FIFOs in `dir` (see support::FifoProgram).
   Program(const std::string& binary, const TempDir& dir);
-  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -47,11 +44,7 @@ class Program {
   std::string expect_reply(const std::string& line);
 
   const TempDir& dir_;
-  std::unique_ptr<xvfb::Child> child_;
-  int script_ = -1;
-  int reply_ = -1;
-  std::string buffer_;
-  bool replies_ended_ = false;
+  support::FifoProgram program_;
   int snaps_ = 0;
   std::optional<int> replied_exit_;
 };

@@ -1,13 +1,9 @@
 #include "picture.h"
 
-#include <png.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
-
-#include "platform/backends/image_file.h"
 
 namespace slidertest {
 
@@ -75,44 +71,19 @@ Image crop(const Image& image, Area area) {
   return out;
 }
 
-std::optional<Image> read_png(const std::string& path) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
-  png.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&png);
-    return std::nullopt;
-  }
-  Image image;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i)
-    image.pixels[i] =
-        std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
-  return image;
-}
-
-void write_png(const std::string& path, const Image& image) {
-  std::vector<std::uint32_t> pixels = image.pixels;
-  plat::backend::Surface surface{pixels.data(), image.width, image.height, image.width};
-  const std::string failure = plat::backend::image_file::write_png(path, surface);
-  if (!failure.empty()) throw std::runtime_error(path + ": " + failure);
-}
-
 std::string reference_path(const std::string& name) {
   return std::string(BGI_SOURCE_DIR) + "/tests/slider/ref/" + name + ".png";
 }
 
-std::optional<Image> reference(const std::string& name) { return read_png(reference_path(name)); }
+std::optional<Image> reference(const std::string& name) {
+  return xvfb::read_png(reference_path(name));
+}
 
 std::string against_reference(const Image& screen, Area area, const std::string& name) {
   const Image actual = crop(screen, area);
   if (updating()) {
-    write_png(reference_path(name), actual);
+    if (!xvfb::write_png(reference_path(name), actual))
+      throw std::runtime_error("cannot write " + reference_path(name));
     return "wrote the reference " + reference_path(name) + " (SLIDER_UPDATE_REFERENCES=1)";
   }
   const auto expected = reference(name);

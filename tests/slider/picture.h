@@ -20,9 +20,6 @@ struct Area {
 
 Image crop(const Image& image, Area area);
 
-std::optional<Image> read_png(const std::string& path);
-void write_png(const std::string& path, const Image& image);  // throws when it cannot
-
 // The reference pictures: ref/NAME.png of the source tree.
 std::string reference_path(const std::string& name);
 std::optional<Image> reference(const std::string& name);

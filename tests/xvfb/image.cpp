@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include <png.h>
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -58,6 +60,43 @@ std::optional<Image> read_ppm(const std::string& path) {
   if (!in) return std::nullopt;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return parse_ppm(bytes);
+}
+
+std::optional<Image> read_png(const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  Image image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] =
+        std::uint32_t{bytes[3 * i]} << 16 | std::uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
+  return image;
+}
+
+bool write_png(const std::string& path, const Image& image) {
+  std::vector<png_byte> bytes(image.pixels.size() * 3);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    bytes[3 * i] = static_cast<png_byte>(image.pixels[i] >> 16);
+    bytes[3 * i + 1] = static_cast<png_byte>(image.pixels[i] >> 8);
+    bytes[3 * i + 2] = static_cast<png_byte>(image.pixels[i]);
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  const bool ok = png_image_write_to_file(&png, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+  png_image_free(&png);
+  return ok;
 }
 
 std::string difference(const Image& actual, const Image& expected) {

@@ -1,6 +1,6 @@
-// Pictures taken by the real-window tests: 32-bit pixels 0x00RRGGBB, top-down rows,
-// read from binary PPM (P6, 8 bits a sample) as xwd/import and the headless snapshots
-// write them.
+// Pictures for the tests: 32-bit pixels 0x00RRGGBB, top-down rows, read from binary
+// PPM (P6, 8 bits a sample) as xwd/import and the headless snapshots write them, and
+// from and to the RGB PNG files that keep the reference pictures.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,11 @@ struct Image {
 // Parses a P6 picture with a maximum sample value of 255; nothing when malformed.
 std::optional<Image> parse_ppm(std::string_view bytes);
 std::optional<Image> read_ppm(const std::string& path);
+
+// A PNG file as 8-bit RGB pixels; nothing when it cannot be read.
+std::optional<Image> read_png(const std::string& path);
+// Writes an RGB PNG; false when the file cannot be written.
+bool write_png(const std::string& path, const Image& image);
 
 // Empty when both pictures are the same pixel for pixel; else a description of how
 // they differ (sizes, or how many pixels and the first of them).
