@@ -50,8 +50,8 @@ void bgi_outtextxy(benchmark::State& state, const char* text) {
   }
 }
 
-// A score that changes at every call: each string is new, so it is laid out and
-// composed again (its glyphs are all in the table already).
+// A score that changes at every call, as a game's score does (its glyphs are all in
+// the table already).
 void bgi_outtextxy_changing(benchmark::State& state) {
   openwindow();
   char text[16];
@@ -81,7 +81,22 @@ void platform_text_out(benchmark::State& state, const char* text) {
   plat::delete_object(bitmap);
 }
 
+// The platform's text out into one of the library's two targets alone (the page or
+// the window), as outtextxy leaves them set up: each target's share of the pair.
+void target_text_out(benchmark::State& state, bool window) {
+  openwindow();
+  outtextxy(200, 50, score);
+  plat::Dc* dc = window ? bgi::windowdc : bgi::pagedc;
+  const int length = static_cast<int>(std::strlen(score));
+  for (auto _ : state) {
+    plat::text_out(dc, 200, 50, score, length);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK_CAPTURE(bgi_outtextxy, score, score);
+BENCHMARK_CAPTURE(target_text_out, page, false);
+BENCHMARK_CAPTURE(target_text_out, window, true);
 BENCHMARK_CAPTURE(bgi_outtextxy, won, won);
 BENCHMARK(bgi_outtextxy_changing);
 BENCHMARK_CAPTURE(platform_text_out, score, score);

@@ -327,9 +327,9 @@ const MatchedFace& Font::matched() const {
 
 bool Font::fixed_pitch() const { return usable() && FT_IS_FIXED_WIDTH(face_->face); }
 
-const Glyph& Font::glyph(unsigned char byte) {
+const Glyph& Font::render_glyph(unsigned char byte) {
   Glyph& g = glyphs_[byte];
-  if (g.rendered || !usable()) return g;
+  if (!usable()) return g;
   g.rendered = true;
   FT_Face f = face_->face;
   const char32_t code = cp1252_to_unicode(byte);
@@ -349,6 +349,7 @@ const Glyph& Font::glyph(unsigned char byte) {
     return g;
   }
   g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.rows));
+  g.spans.resize(static_cast<std::size_t>(g.rows));
   for (int y = 0; y < g.rows; ++y) {
     const unsigned char* row = b.buffer + static_cast<std::ptrdiff_t>(y) * b.pitch;
     std::uint8_t* out = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
@@ -357,6 +358,16 @@ const Glyph& Font::glyph(unsigned char byte) {
     } else {
       std::copy_n(row, g.width, out);
     }
+    int l = 0, r = g.width;
+    while (l < r && out[l] == 0) ++l;
+    while (r > l && out[r - 1] == 0) --r;
+    if (l == r) continue;
+    // Widened over zero coverage to one whole group, or the glyph's whole width.
+    if (r - l < Glyph::group) {
+      r = std::min(g.width, l + Glyph::group);
+      l = std::max(0, r - Glyph::group);
+    }
+    g.spans[static_cast<std::size_t>(y)] = InkSpan{l, r - l};
   }
   return g;
 }

@@ -61,16 +61,26 @@ struct MatchedFace {
   int index = 0;  // face index within the file
 };
 
+// The part of one row of a glyph that text out draws: columns left .. left + length - 1
+// hold all of the row's nonzero coverage, and span at least `Glyph::group` columns,
+// or the whole width of a narrower glyph (length 0: the row has none).
+struct InkSpan {
+  int left = 0, length = 0;
+};
+
 // One rendered character: its coverage (0 = none, 255 = full) in device orientation,
 // placed relative to the glyph's origin on the baseline: columns origin.x + left ...,
-// rows origin.y - top ..., and the advance along the baseline.
+// rows origin.y - top ..., and the advance along the baseline. Text out draws each
+// row's span a group of pixels at a time.
 struct Glyph {
+  static constexpr int group = 8;
   bool rendered = false;
   unsigned index = 0;  // the face's glyph index (0: the face has no glyph for it)
   int advance = 0;     // whole pixels along the (unturned) baseline
   int left = 0, top = 0;
   int width = 0, rows = 0;
   std::vector<std::uint8_t> coverage;  // rows by width, top row first
+  std::vector<InkSpan> spans;          // one per row
 };
 
 class Font final : public Object {
@@ -102,9 +112,14 @@ class Font final : public Object {
   int turn() const { return turn_; }
 
   // The glyph of one byte (code page 1252), rendered the first time it is asked for.
-  const Glyph& glyph(unsigned char byte);
+  const Glyph& glyph(unsigned char byte) {
+    const Glyph& g = glyphs_[byte];
+    return g.rendered ? g : render_glyph(byte);
+  }
 
  private:
+  const Glyph& render_glyph(unsigned char byte);
+
   std::unique_ptr<FontFace> face_;
   Glyph glyphs_[256];
   int ascent_ = 0, descent_ = 0, em_height_ = 0;

@@ -1,18 +1,23 @@
 // Text out: the string's box placed by the alignment flags and turned with the font's
 // escapement about the reference point, filled with the background colour, then the
-// glyphs blended toward the text colour by their coverage. Strings turned by a
-// multiple of 90 degrees are composed once per font, string and colours and then only
-// copied (a program redraws the same few strings into both of its targets, frame after
-// frame); the pixels are the same either way.
+// glyphs blended toward the text colour by their coverage. Each call draws straight
+// from the glyph table: the box row by row, then each glyph's rows over their inked
+// spans, the glyph's rectangle clipped once. A glyph that lies whole on the freshly
+// filled box (nearly every glyph) is shaded eight pixels at a time from its coverage
+// alone, in exact integer arithmetic; any other blends each pixel with what lies
+// beneath. Nothing is kept from one call to the next.
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/dc.h"
 #include "platform/fonts.h"
@@ -112,7 +117,7 @@ bool clip_wide(const raster::Target& t, std::int64_t l, std::int64_t tp, std::in
   return true;
 }
 
-void unite(Rect& all, const Rect& r) {
+inline void unite(Rect& all, const Rect& r) {
   if (all.left >= all.right) {
     all = r;
     return;
@@ -136,7 +141,9 @@ void fill_in_frame(const raster::Target& t, const Frame& f, std::int64_t u0, std
     Rect area;
     if (!clip_wide(t, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), area))
       return;
-    raster::fill_solid(t, area, pixel);
+    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(area.top) * t.stride;
+    for (int y = area.top; y < area.bottom; ++y, row += t.stride)
+      raster::fill_run(row, area.left, area.right, pixel);
     unite(written, area);
     return;
   }
@@ -187,22 +194,218 @@ inline std::uint32_t blend(std::uint32_t under, std::uint32_t ink, unsigned cove
   return rb | (g << 8);
 }
 
-void draw_glyph(const raster::Target& t, const Glyph& g, std::int64_t ox, std::int64_t oy,
-                std::uint32_t ink, Rect& written) {
-  if (g.width <= 0 || g.rows <= 0) return;
-  const std::int64_t left = ox + g.left, top = oy - g.top;
-  Rect area;
-  if (!clip_wide(t, left, top, left + g.width, top + g.rows, area)) return;
-  for (int y = area.top; y < area.bottom; ++y) {
-    const std::uint8_t* cover = g.coverage.data() + (y - top) * g.width + (area.left - left);
-    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride;
-    for (int x = area.left; x < area.right; ++x, ++cover) {
-      const unsigned c = *cover;
-      if (c == 0) continue;
-      row[x] = c == 255 ? ink : blend(row[x], ink, c);
+// The pixels of coverage values over the background colour, eight or four at a time,
+// each channel exactly blend's: round((ink * c + bk * (255 - c)) / 255), which is
+// floor(t / 255) for t = bk * 255 + 127 + (ink - bk) * c. t lies within 0..65535, so
+// 16-bit lanes hold it exactly (wrapping on the way), and floor(t / 255) is
+// (t * 0x8081) >> 23 for every such t.
+class Shader {
+ public:
+  static constexpr int group = 8;
+
+  Shader(std::uint32_t ink, std::uint32_t bk) : ink_(ink), bk_(bk) {
+    for (int i = 0; i < 3; ++i) {
+      const int a = static_cast<int>((ink >> (8 * i)) & 0xFF);
+      const int b = static_cast<int>((bk >> (8 * i)) & 0xFF);
+#if defined(__SSE2__)
+      base_[i] = _mm_set1_epi16(static_cast<short>(b * 255 + 127));
+      step_[i] = _mm_set1_epi16(static_cast<short>(a - b));
+#endif
+      for (int p = 0; p < 4; ++p) {
+        pixel_base[4 * p + i] = static_cast<std::int16_t>(b * 255 + 127);
+        pixel_step[4 * p + i] = static_cast<std::int16_t>(a - b);
+      }
     }
   }
-  unite(written, area);
+
+  // The same constants for four pixels of four 16-bit channels (the fourth channel's
+  // are 0, so it comes out 0), for 256-bit registers.
+  std::int16_t pixel_base[16] = {}, pixel_step[16] = {};
+
+  // Pixels row[0..7] from cover[0..7].
+  void put8(std::uint32_t* row, const std::uint8_t* cover) const {
+#if defined(__SSE2__)
+    const __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover)),
+                                        _mm_setzero_si128());
+    const __m128i bg = _mm_or_si128(channel(c, 0), _mm_slli_epi16(channel(c, 1), 8));
+    const __m128i r = channel(c, 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_unpacklo_epi16(bg, r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4), _mm_unpackhi_epi16(bg, r));
+#else
+    for (int i = 0; i < 8; ++i) row[i] = blend(bk_, ink_, cover[i]);
+#endif
+  }
+
+  // Pixels row[0..3] from cover[0..3].
+  void put4(std::uint32_t* row, const std::uint8_t* cover) const {
+#if defined(__SSE2__)
+    std::uint32_t four;
+    std::memcpy(&four, cover, sizeof four);
+    const __m128i c =
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
+    const __m128i bg = _mm_or_si128(channel(c, 0), _mm_slli_epi16(channel(c, 1), 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_unpacklo_epi16(bg, channel(c, 2)));
+#else
+    for (int i = 0; i < 4; ++i) row[i] = blend(bk_, ink_, cover[i]);
+#endif
+  }
+
+  // Whether row[0..7] all hold the background colour, so that put8 gives each the
+  // pixel blend would.
+  bool background8(const std::uint32_t* row) const {
+#if defined(__SSE2__)
+    const __m128i bk = _mm_set1_epi32(static_cast<int>(bk_));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4));
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(a, bk), _mm_cmpeq_epi32(b, bk));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    (void)row;
+    return false;
+#endif
+  }
+
+  std::uint32_t ink() const { return ink_; }
+
+ private:
+#if defined(__SSE2__)
+  __m128i channel(__m128i c, int i) const {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, step_[i]), base_[i]);
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+  }
+  __m128i base_[3], step_[3];
+#endif
+  std::uint32_t ink_, bk_;
+};
+
+// A glyph at (left, top), at least four columns wide, that lies inside the target on
+// nothing but the background colour: each row's span is shaded a group at a time,
+// the last group ending at the span's end (writing again what the one before it
+// wrote when the length is no multiple of the group).
+template <int group>
+void shade_rows(const raster::Target& t, const Glyph& g, int left, int top, const Shader& shader) {
+  std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(top) * t.stride + left;
+  const std::uint8_t* cover = g.coverage.data();
+  const auto put = [&](int i) {
+    if constexpr (group == 8)
+      shader.put8(row + i, cover + i);
+    else
+      shader.put4(row + i, cover + i);
+  };
+  for (const InkSpan& span : g.spans) {
+    if (span.length > 0) {
+      const int last = span.left + span.length - group;
+      for (int i = span.left; i < last; i += group) put(i);
+      put(last);
+    }
+    row += t.stride;
+    cover += g.width;
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// shade_rows<8> with 256-bit registers, four pixels of four 16-bit channels each:
+// the same arithmetic in fewer instructions, on processors that have AVX2.
+struct Wide {
+  __m256i base, step, divide, low, high;
+};
+
+__attribute__((target("avx2"))) inline __m256i wide_channels(__m256i spread, const Wide& w) {
+  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(spread, w.step), w.base);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(v, w.divide), 7);
+}
+
+__attribute__((target("avx2"))) inline void wide_put8(std::uint32_t* row, const std::uint8_t* cover,
+                                                      const Wide& w) {
+  const __m256i c =
+      _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover)));
+  const __m256i packed = _mm256_packus_epi16(wide_channels(_mm256_shuffle_epi8(c, w.low), w),
+                                             wide_channels(_mm256_shuffle_epi8(c, w.high), w));
+  // packus works within each half: pixels 0-1, 4-5 | 2-3, 6-7.
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), _mm256_permute4x64_epi64(packed, 0xD8));
+}
+
+__attribute__((target("avx2"))) void shade_rows_avx2(const raster::Target& t, const Glyph& g,
+                                                     int left, int top, const Shader& shader) {
+  Wide w;
+  w.base = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shader.pixel_base));
+  w.step = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shader.pixel_step));
+  w.divide = _mm256_set1_epi16(static_cast<short>(0x8081));
+  // Coverage bytes 0..3 (and 4..7) spread to four 16-bit lanes each; -1 gives 0.
+  w.low = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1,  //
+                           2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1);
+  w.high = _mm256_setr_epi8(4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1,  //
+                            6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(top) * t.stride + left;
+  const std::uint8_t* cover = g.coverage.data();
+  for (const InkSpan& span : g.spans) {
+    if (span.length > 0) {
+      const int last = span.left + span.length - 8;
+      for (int i = span.left; i < last; i += 8) wide_put8(row + i, cover + i, w);
+      wide_put8(row + last, cover + last, w);
+    }
+    row += t.stride;
+    cover += g.width;
+  }
+}
+
+const bool g_avx2 = [] {
+  __builtin_cpu_init();  // this may run before the library's own start-up code
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+void shade_glyph(const raster::Target& t, const Glyph& g, int left, int top, const Shader& shader) {
+  static_assert(Glyph::group == Shader::group);
+  if (g.width < 8) {
+    shade_rows<4>(t, g, left, top, shader);
+    return;
+  }
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (g_avx2) {
+    shade_rows_avx2(t, g, left, top, shader);
+    return;
+  }
+#endif
+  shade_rows<8>(t, g, left, top, shader);
+}
+
+// Any other glyph, its rectangle at (left, top) clipped to `area`: each pixel of a
+// row's span is blended from what lies beneath (coverage 0 leaves it as it is), eight
+// at a time through the shader where all eight still hold the background colour.
+void blend_glyph(const raster::Target& t, const Glyph& g, const Rect& area, std::int64_t left,
+                 std::int64_t top, const Shader& shader) {
+  const int gl = static_cast<int>(left - area.left);  // the glyph's column 0, from area.left
+  const int cols = area.right - area.left;
+  const std::uint32_t ink = shader.ink();
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::size_t j = static_cast<std::size_t>(y - top);
+    const InkSpan span = g.spans[j];
+    // The span's columns from area.left, clipped to the area.
+    const int from = std::max(gl + span.left, 0);
+    const int to = std::min(gl + span.left + span.length, cols);
+    if (from >= to) continue;
+    const std::uint8_t* cover =
+        g.coverage.data() + j * static_cast<std::size_t>(g.width) + (from - gl);
+    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + area.left + from;
+    const int n = to - from;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      if (shader.background8(row + i)) {
+        shader.put8(row + i, cover + i);
+        continue;
+      }
+      for (int k = i; k < i + 8; ++k)
+        if (const unsigned c = cover[k]; c != 0) row[k] = c == 255 ? ink : blend(row[k], ink, c);
+    }
+    for (; i < n; ++i)
+      if (const unsigned c = cover[i]; c != 0) row[i] = c == 255 ? ink : blend(row[i], ink, c);
+  }
+}
+
+bool apart(const Rect& a, const Rect& b) {
+  return a.left >= a.right || b.left >= b.right || a.right <= b.left || b.right <= a.left ||
+         a.bottom <= b.top || b.bottom <= a.top;
 }
 
 // The string drawn straight into the target: the box, the lines (kept within the
@@ -210,167 +413,50 @@ void draw_glyph(const raster::Target& t, const Glyph& g, std::int64_t ox, std::i
 void render(const raster::Target& t, Font& font, const Frame& f, const unsigned char* text,
             int length, std::int64_t width, std::uint32_t bk, std::uint32_t ink, Rect& written) {
   const std::int64_t top = -font.ascent(), bottom = font.descent();
-  fill_in_frame(t, f, 0, top, width, bottom, bk, written);
+  Rect box;  // what the fill wrote
+  fill_in_frame(t, f, 0, top, width, bottom, bk, box);
   const int thickness = font.stroke_thickness();
   const auto line = [&](std::int64_t offset) {
     const std::int64_t from = std::max(top, offset - thickness / 2);
     const std::int64_t to = std::min(bottom, offset - thickness / 2 + thickness);
     fill_in_frame(t, f, 0, from, width, to, ink, written);
   };
+  const bool lines = font.request.underline || font.request.strike_out;
   if (font.request.underline) line(font.underline_offset());
   if (font.request.strike_out) line(font.strike_out_offset());
+  // A glyph lies on the background alone when it is not clipped, the box of a square
+  // turn (which fills its whole rectangle) holds it, no line crosses the box, and no
+  // glyph before it reached into its rectangle.
+  const bool plain = f.square && !lines;
+  const Shader shader(ink, bk);
+  Rect glyphs;  // the rectangles of the glyphs drawn so far
   std::int64_t pen = 0;
   for (int i = 0; i < length; ++i) {
     const Glyph& g = font.glyph(text[i]);
     std::int64_t ox, oy;
     f.device(pen, 0, ox, oy);
-    draw_glyph(t, g, ox, oy, ink, written);
     pen += g.advance;
-  }
-}
-
-// ---- composed strings ----------------------------------------------------------------
-
-// The device rectangle of the box of a square turn.
-struct Box {
-  std::int64_t left, top, right, bottom;
-};
-Box box_of(const Frame& f, const Font& font, std::int64_t width) {
-  std::int64_t ax, ay, bx, by;
-  f.device(0, -font.ascent(), ax, ay);
-  f.device(width, font.descent(), bx, by);
-  return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
-}
-
-// A composed string: its box as drawn over the background colour, kept as one span
-// per row from the first to the last pixel that differs from the background, and the
-// glyphs that reach beyond the box, to be blended over whatever lies there.
-struct Span {
-  int left = 0, length = 0;
-  std::size_t first = 0;  // into pixels
-};
-struct Overhang {
-  unsigned char byte;
-  std::int64_t x, y;  // the glyph's origin from the box's top left
-};
-struct Composed {
-  std::uint64_t font = 0;  // serial; 0 is no font
-  std::uint32_t ink = 0, bk = 0;
-  std::string bytes;
-  std::int64_t advance = 0;
-  int width = 0, height = 0;
-  std::vector<Span> rows;
-  std::vector<std::uint32_t> pixels;
-  std::vector<Overhang> overhangs;
-  std::uint64_t used = 0;
-};
-
-// A few strings are kept, the least recently used replaced; boxes above the limit are
-// always drawn straight.
-constexpr int composed_count = 8;
-constexpr std::int64_t composed_limit = 1 << 18;  // pixels
-Composed g_composed[composed_count];
-std::uint64_t g_uses = 0;
-
-Composed* find_composed(const Font& font, std::uint32_t ink, std::uint32_t bk,
-                        std::string_view bytes) {
-  for (Composed& c : g_composed)
-    if (c.font == font.serial && c.ink == ink && c.bk == bk && c.bytes == bytes) {
-      c.used = ++g_uses;
-      return &c;
+    if (g.width <= 0 || g.rows <= 0) continue;
+    const std::int64_t left = ox + g.left, top = oy - g.top;
+    const std::int64_t right = left + g.width, end = top + g.rows;
+    Rect area;
+    if (plain && g.width >= 4 && left >= box.left && top >= box.top && right <= box.right &&
+        end <= box.bottom) {
+      // Inside the box, so inside the target: no clipping.
+      area = Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                  static_cast<int>(end)};
+      if (apart(area, glyphs))
+        shade_glyph(t, g, area.left, area.top, shader);
+      else
+        blend_glyph(t, g, area, left, top, shader);
+    } else {
+      if (!clip_wide(t, left, top, right, end, area)) continue;
+      blend_glyph(t, g, area, left, top, shader);
     }
-  return nullptr;
-}
-
-Composed& compose(Font& font, const Frame& f, const Box& box, const unsigned char* text, int length,
-                  std::int64_t advance, std::uint32_t ink, std::uint32_t bk) {
-  Composed* c = &g_composed[0];
-  for (Composed& k : g_composed)
-    if (k.used < c->used) c = &k;
-  c->font = font.serial;
-  c->ink = ink;
-  c->bk = bk;
-  c->bytes.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-  c->advance = advance;
-  c->width = static_cast<int>(box.right - box.left);
-  c->height = static_cast<int>(box.bottom - box.top);
-  c->used = ++g_uses;
-
-  // Drawn straight into a bitmap of the box's size, the reference point moved with it.
-  static std::vector<std::uint32_t> scratch;
-  scratch.resize(static_cast<std::size_t>(c->width) * static_cast<std::size_t>(c->height));
-  const raster::Target t{scratch.data(), c->width, c->height, c->width};
-  Frame g = f;
-  g.x -= box.left;
-  g.y -= box.top;
-  Rect ignored;
-  render(t, font, g, text, length, advance, bk, ink, ignored);
-
-  c->rows.assign(static_cast<std::size_t>(c->height), Span{});
-  c->pixels.clear();
-  for (int y = 0; y < c->height; ++y) {
-    const std::uint32_t* row = scratch.data() + static_cast<std::size_t>(y) * c->width;
-    int l = 0, r = c->width;
-    while (l < r && row[l] == bk) ++l;
-    while (r > l && row[r - 1] == bk) --r;
-    if (l == r) continue;
-    c->rows[static_cast<std::size_t>(y)] = Span{l, r - l, c->pixels.size()};
-    c->pixels.insert(c->pixels.end(), row + l, row + r);
+    unite(glyphs, area);
   }
-
-  c->overhangs.clear();
-  std::int64_t pen = 0;
-  for (int i = 0; i < length; ++i) {
-    const Glyph& glyph = font.glyph(text[i]);
-    std::int64_t ox, oy;
-    g.device(pen, 0, ox, oy);
-    pen += glyph.advance;
-    if (glyph.width <= 0 || glyph.rows <= 0) continue;
-    const std::int64_t gl = ox + glyph.left, gt = oy - glyph.top;
-    if (gl < 0 || gt < 0 || gl + glyph.width > c->width || gt + glyph.rows > c->height)
-      c->overhangs.push_back(Overhang{text[i], ox, oy});
-  }
-  return *c;
-}
-
-// A composed string with its box's top left at (left, top).
-void draw_composed(const raster::Target& t, Font& font, const Composed& c, std::int64_t left,
-                   std::int64_t top, Rect& written) {
-  Rect area;
-  if (clip_wide(t, left, top, left + c.width, top + c.height, area)) {
-    for (int y = area.top; y < area.bottom; ++y) {
-      std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride;
-      const Span& span = c.rows[static_cast<std::size_t>(y - top)];
-      const std::int64_t s0 = std::clamp<std::int64_t>(left + span.left, area.left, area.right);
-      const std::int64_t s1 =
-          std::clamp<std::int64_t>(left + span.left + span.length, area.left, area.right);
-      const int a = static_cast<int>(s0), b = static_cast<int>(s1);
-      if (area.left < a) raster::fill_run(row, area.left, a, c.bk);
-      if (a < b)
-        std::memcpy(row + a, c.pixels.data() + span.first + (s0 - left - span.left),
-                    static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
-      if (b < area.right) raster::fill_run(row, b, area.right, c.bk);
-    }
-    unite(written, area);
-  }
-  // Glyph pixels beyond the box, blended over what lies there.
-  for (const Overhang& o : c.overhangs) {
-    const Glyph& g = font.glyph(o.byte);
-    const std::int64_t gl = left + o.x + g.left, gt = top + o.y - g.top;
-    Rect part;
-    if (!clip_wide(t, gl, gt, gl + g.width, gt + g.rows, part)) continue;
-    for (int y = part.top; y < part.bottom; ++y) {
-      const bool in_rows = y >= top && y < top + c.height;
-      const std::uint8_t* cover = g.coverage.data() + (y - gt) * g.width;
-      std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride;
-      for (int x = part.left; x < part.right; ++x) {
-        if (in_rows && x >= left && x < left + c.width) continue;
-        const unsigned k = cover[x - gl];
-        if (k != 0) row[x] = k == 255 ? c.ink : blend(row[x], c.ink, k);
-      }
-    }
-    unite(written, part);
-  }
+  unite(written, box);
+  unite(written, glyphs);
 }
 
 }  // namespace
@@ -388,32 +474,9 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   const std::uint32_t bk = resolve_colour(dc, dc->bk_colour);
   const std::uint32_t ink = resolve_colour(dc, dc->text_colour);
   Rect written;
-
-  Composed* composed =
-      find_composed(*font, ink, bk, std::string_view(bytes, static_cast<std::size_t>(length)));
   std::int64_t advance = 0;
-  if (composed != nullptr) {
-    advance = composed->advance;
-  } else {
-    for (int i = 0; i < length; ++i) advance += font->glyph(text[i]).advance;
-  }
+  for (int i = 0; i < length; ++i) advance += font->glyph(text[i]).advance;
   const Frame frame = frame_for(*font, dc->text_align, x, y, advance);
-  if (frame.square) {
-    const Box box = box_of(frame, *font, advance);
-    // A string is composed only when its box shows: one entirely off the target is
-    // drawn straight, which clips it away before any per-pixel work.
-    const std::int64_t w = box.right - box.left, h = box.bottom - box.top;
-    Rect shown;
-    if (composed == nullptr && w <= composed_limit && h <= composed_limit &&
-        w * h <= composed_limit &&
-        clip_wide(target, box.left, box.top, box.right, box.bottom, shown))
-      composed = &compose(*font, frame, box, text, length, advance, ink, bk);
-    if (composed != nullptr) {
-      draw_composed(target, *font, *composed, box.left, box.top, written);
-      if (written.left < written.right) drawn(dc, written);
-      return true;
-    }
-  }
   render(target, *font, frame, text, length, advance, bk, ink, written);
   if (written.left < written.right) drawn(dc, written);
   return true;

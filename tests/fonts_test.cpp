@@ -347,8 +347,8 @@ struct ColourPair {
   std::uint32_t ink, bk;
 };
 const ColourPair colour_pairs[] = {
-    {red, blue}, {0xFFFFFF, 0x000000}, {0x000000, 0xFFFFFF}, {0x2060C0, 0xC0A020},
-    {0x808080, 0x808080},
+    {red, blue},          {0xFFFFFF, 0x000000}, {0x000000, 0xFFFFFF},
+    {0x2060C0, 0xC0A020}, {0x808080, 0x808080},
 };
 
 std::uint32_t blend_model(std::uint32_t under, std::uint32_t ink, int c) {
