@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics.h"
+#include "support/headless_script.h"
 #include "graphics/state.h"
 #include "platform/platform.h"
 
@@ -22,21 +24,9 @@ namespace {
 
 class GraphicsInput : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
   // The headless backend on a script of these lines.
   void start(const std::string& script) {
-    char name[] = "/tmp/bgi-input-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-    const std::string path = dir_ + "/script.txt";
-    std::ofstream(path) << script;
-    ::setenv("BGI_BACKEND", "headless", 1);
-    ::setenv("BGI_SCRIPT", path.c_str(), 1);
-    ::unsetenv("BGI_SCREEN");
-    ::unsetenv("BGI_REPLY");
+    script_.emplace(script, nullptr);
   }
 
   // A 640 by 480 window.
@@ -45,7 +35,7 @@ class GraphicsInput : public ::testing::Test {
     initgraph(&driver, &mode, "", 640, 480);
   }
 
-  std::string dir_;
+  std::optional<support::HeadlessScript> script_;
 };
 
 int waiting_characters() {

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "graphics.h"
+#include "support/headless_script.h"
 #include "graphics/state.h"
 #include "platform/platform.h"
 
@@ -71,21 +73,9 @@ void stroke(plat::Dc* dc, const plat::Rect& r) {
 
 class GraphicsWindow : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
   // The headless backend, a script of these lines and a screen of this size.
   void start(const std::string& script, const char* screen = "1280x1024") {
-    char name[] = "/tmp/bgi-window-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-    const std::string path = dir_ + "/script.txt";
-    std::ofstream(path) << script;
-    ::setenv("BGI_BACKEND", "headless", 1);
-    ::setenv("BGI_SCRIPT", path.c_str(), 1);
-    ::setenv("BGI_SCREEN", screen, 1);
-    ::unsetenv("BGI_REPLY");
+    script_.emplace(script, screen);
   }
 
   // initgraph with VGA, VGAHI and an explicit client size.
@@ -96,7 +86,7 @@ class GraphicsWindow : public ::testing::Test {
     ASSERT_NE(bgi::pagedc, nullptr);
   }
 
-  std::string dir_;
+  std::optional<support::HeadlessScript> script_;
 };
 
 // --- sizes ---------------------------------------------------------------------------

@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/internal.h"  // event_sink(): input handed up at a moment of the test's choosing
+#include "support/headless_script.h"
 #include "platform/platform.h"
 
 namespace {
@@ -95,22 +97,10 @@ constexpr int client_width = 100, client_height = 80;
 
 class PlatformQueue : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
   // Points the headless backend at a script with these lines; the backend starts at
   // the first platform call after this.
   void start(const std::string& script) {
-    char name[] = "/tmp/bgi-queue-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-    const std::string path = dir_ + "/script.txt";
-    std::ofstream(path) << script;
-    ::setenv("BGI_BACKEND", "headless", 1);
-    ::setenv("BGI_SCRIPT", path.c_str(), 1);
-    ::setenv("BGI_SCREEN", "640x480", 1);
-    ::unsetenv("BGI_REPLY");
+    script_.emplace(script, "640x480");
     plat::WindowClass wc;
     wc.proc = recorder;
     wc.class_name = "recorder";
@@ -155,7 +145,7 @@ class PlatformQueue : public ::testing::Test {
     ASSERT_EQ(plat::now_us(), us);
   }
 
-  std::string dir_;
+  std::optional<support::HeadlessScript> script_;
 };
 
 // --- sent messages -------------------------------------------------------------------
