@@ -15,31 +15,7 @@
 #include "graphics/state.h"
 #include "platform/platform.h"
 
-// Counts the program's allocations, so a test can show that drawing makes none. Every
-// form of operator new and delete is replaced, so that each pair matches.
-namespace {
-std::atomic<long> allocations{0};
-void* allocate(std::size_t size) {
-  ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-void* operator new(std::size_t size) {
-  if (void* p = allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // malloc's blocks, freed by free
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "allocation_count.h"
 
 namespace {
 
@@ -478,7 +454,7 @@ TEST_F(Figures, DrawingAllocatesNothing) {
     line(0, 0, 1, 0);
   }
   const int points[] = {0, 0, 10, 10, 20, 0, 30, 10};
-  const long before = allocations;
+  const long before = support::allocations();
   for (int round = 0; round < 3; ++round) {
     for (int c : colours) {
       setcolor(c);
@@ -494,7 +470,7 @@ TEST_F(Figures, DrawingAllocatesNothing) {
       cleardevice();
     }
   }
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(support::allocations() - before, 0);
 }
 
 }  // namespace

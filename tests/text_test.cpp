@@ -23,30 +23,7 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 
-// Counts the program's allocations, so a test can show that text on a warm cache makes
-// none in the library. (GCC, inlining these into gtest's own new and delete pairs,
-// takes malloc and free for a mismatch.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& n) noexcept {
-  return operator new(size, n);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_count.h"
 
 namespace {
 
@@ -384,11 +361,11 @@ TEST_F(Text, RepeatedTextRendersNoGlyphAndAllocatesNothing) {
   };
   frame();
   const long glyphs = plat::font_counters().glyphs_rendered;
-  const long before = allocations;
+  const long before = support::allocations();
   frame();
   frame();
   EXPECT_EQ(plat::font_counters().glyphs_rendered, glyphs);
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(support::allocations() - before, 0);
   // A new string renders only its new characters.
   outtextxy(10, 10, "Score: 11");
   outtextxy(10, 10, "Score: 12");

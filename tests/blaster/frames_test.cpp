@@ -24,24 +24,7 @@
 #include "shared.h"
 #include "sky.h"
 
-// Counts the program's allocations, so a test can show that play makes none.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// The blocks come from malloc above, so free is their match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "allocation_count.h"
 
 namespace {
 
@@ -180,9 +163,9 @@ TEST_F(BlasterFrames, PlayAllocatesNothing) {
   setcolor(15);
   outtextxy(0, 700, "Score: Health: Level: 0123456789");
   frames(5);
-  const long before = allocations;
+  const long before = support::allocations();
   frames(200);
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(support::allocations() - before, 0);
   EXPECT_EQ(blaster::score, 1);
   EXPECT_GT(blaster::hits, 0);
   EXPECT_GT(game().a.shots.next, 0);
