@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "graphics.h"
-#include "graphics/state.h"
+#include "state.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 #include "platform/text.h"

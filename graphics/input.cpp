@@ -30,7 +30,7 @@ constexpr unsigned delaytimer = 1;
 
 // Once the window is gone no message can come any more: the program ends here, with
 // status 0 after the user closed the window.
-[[noreturn]] void endprogram() { std::exit(0); }
+[[noreturn]] void endprogram() { std::exit(plat::exit_closed); }
 
 // Waiting or polling without a window would wait for ever: after the user closed it the
 // program ends normally; with no window ever opened it is a fault of the program.
@@ -38,7 +38,7 @@ void endifclosed() {
   if (plat::is_window(window)) return;
   if (window == nullptr) {
     std::fputs("graphics: no window is open (initgraph was not called or failed)\n", stderr);
-    std::exit(1);
+    std::exit(plat::exit_no_window);
   }
   endprogram();
 }

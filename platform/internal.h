@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/backends/backend.h"
-#include "platform/raster.h"
+#include "backend.h"
+#include "raster/raster.h"
 #include "platform/types.h"
 #include "platform/window.h"
 

@@ -4,6 +4,8 @@
 #
 #   scripts/setup.sh              packages, configure and build in build/
 #   scripts/setup.sh --sanitize   the same in build-sanitize/ with ASan + UBSan
+#   scripts/setup.sh --headless-only   the same in build-headless/ without the SDL
+#                                 backend (a build that needs neither SDL nor X11)
 #   scripts/setup.sh --no-build   packages only
 #
 # BGI_BUILD_DIR overrides the build directory (relative paths are taken from the
@@ -11,14 +13,16 @@
 set -euo pipefail
 
 usage() {
-  sed -n '2,10s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+  sed -n '2,12s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
 }
 
 sanitize=0
+headless_only=0
 build=1
 while (($#)); do
   case "$1" in
     --sanitize) sanitize=1 ;;
+    --headless-only) headless_only=1 ;;
     --no-build) build=0 ;;
     -h | --help)
       usage
@@ -87,6 +91,9 @@ configure_and_build() {
     dir="${BGI_BUILD_DIR:-build-sanitize}"
     # Benchmarks measure the normal build; the sanitizer build only needs what runs.
     cache_args=(-DBGI_SANITIZE=ON -DBGI_BENCH=OFF)
+  elif ((headless_only)); then
+    dir="${BGI_BUILD_DIR:-build-headless}"
+    cache_args=(-DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF)
   else
     dir="${BGI_BUILD_DIR:-build}"
   fi

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "graphics.h"
-#include "graphics/state.h"
-#include "platform/internal.h"
+#include "state.h"
+#include "internal.h"
 #include "platform/platform.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics.h"
-#include "graphics/state.h"
+#include "state.h"
 #include "platform/platform.h"
 
 #include "allocation_count.h"

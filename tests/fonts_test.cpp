@@ -3,6 +3,7 @@
 // code page 1252, the box placed by the alignment flags and turned with the
 // escapement, the blend toward the text colour, and the edges (bad arguments, far
 // coordinates, no font installed at all).
+#include "backend.h"
 #include "platform/fonts.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ const Cp1252Case cp1252_cases[] = {
 TEST(Cp1252, BytesStandForTheCodePagesCharacters) {
   for (const Cp1252Case& c : cp1252_cases) {
     SCOPED_TRACE(c.byte);
-    EXPECT_EQ(plat::cp1252_to_unicode(c.byte), c.unicode);
+    EXPECT_EQ(plat::backend::cp1252_to_unicode(c.byte), c.unicode);
   }
 }
 

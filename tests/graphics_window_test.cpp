@@ -16,7 +16,7 @@
 
 #include "graphics.h"
 #include "support/headless_script.h"
-#include "graphics/state.h"
+#include "state.h"
 #include "platform/platform.h"
 
 namespace {

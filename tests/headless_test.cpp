@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backends/backend.h"
+#include "backend.h"
 
 namespace {
 

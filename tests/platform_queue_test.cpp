@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"  // event_sink(): input handed up at a moment of the test's choosing
+#include "internal.h"  // event_sink(): input handed up at a moment of the test's choosing
 #include "support/headless_script.h"
 #include "platform/platform.h"
 

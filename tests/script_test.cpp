@@ -1,5 +1,5 @@
 // The headless script parser: every kind of line, and the lines it must refuse.
-#include "platform/backends/script.h"
+#include "script.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "graphics.h"
-#include "graphics/state.h"
+#include "state.h"
 #include "platform/fonts.h"
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/platform.h"
 
 #include "allocation_count.h"

@@ -9,7 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
+
+#include "shared_rules.h"
 
 namespace plat::backend {
 
@@ -110,20 +114,35 @@ class Backend {
   virtual void idle() = 0;
 };
 
-// The table of backends: `BGI_BACKEND` picks one by name; the first is the default.
+// The table of backends, made from those this build has: `BGI_BACKEND` picks one by
+// name; the first is the default.
 struct Entry {
   const char* name;
   std::unique_ptr<Backend> (*make)();
 };
 std::span<const Entry> table();
 
-// The backend that BGI_BACKEND names (the table's first when unset).
+// The backend that BGI_BACKEND names (the table's first when unset). A name that this
+// build lacks is a bad setting.
 std::unique_ptr<Backend> make_selected();
 
+// Each backend's maker, defined by the backend's own part of the build.
 std::unique_ptr<Backend> make_headless();
 std::unique_ptr<Backend> make_sdl();
 
-// A bad setting: one clear line on stderr, exit status 2.
+// A bad setting: one clear line on stderr, exit status exit_bad_setting.
 [[noreturn]] void bad_setting(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Code page 1252, the single-byte characters of every key and string. The five bytes
+// that the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the
+// Unicode characters of the same value when read, and no Unicode character is written
+// as one of them.
+char32_t cp1252_to_unicode(unsigned char byte);
+std::optional<int> cp1252_from_unicode(char32_t c);
+
+// Decodes one UTF-8 character at the front of `text` and removes it; nullopt (and
+// nothing removed) when the bytes there are no well-formed UTF-8 (overlong forms and
+// surrogates included).
+std::optional<char32_t> next_utf8(std::string_view& text);
 
 }  // namespace plat::backend

@@ -19,7 +19,7 @@
 
 #include "flow.h"
 #include "graphics.h"
-#include "graphics/state.h"  // bgi::pagebitmap: the page's pixels
+#include "state.h"  // bgi::pagebitmap: the page's pixels
 #include "playloop.h"
 #include "shared.h"
 #include "sky.h"

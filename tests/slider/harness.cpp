@@ -7,7 +7,7 @@
 
 #include "board.h"
 #include "graphics.h"
-#include "graphics/state.h"
+#include "state.h"
 #include "platform/platform.h"
 #include "random.h"
 

@@ -1,7 +1,7 @@
 // The SDL backend through its interface, on a real window of a fresh X server: what
 // the desktop's keys, buttons and window changes become, what present() puts on the
 // screen, and how wait() keeps its deadline.
-#include "platform/backends/backend.h"
+#include "backend.h"
 #include "server.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 //   pointer X      pointerx, when it changes
 // It runs on delay(1) frames until its window is closed.
 #include "graphics.h"
-#include "graphics/state.h"  // bgi::windowwidth, bgi::windowheight
+#include "state.h"  // bgi::windowwidth, bgi::windowheight
 
 #include <cstdio>
 

@@ -21,8 +21,8 @@
 
 #include "platform/dc.h"
 #include "platform/fonts.h"
-#include "platform/internal.h"
-#include "platform/raster.h"
+#include "internal.h"
+#include "raster/raster.h"
 
 namespace plat {
 

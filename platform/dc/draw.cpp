@@ -3,7 +3,7 @@
 #include "platform/draw.h"
 
 #include "platform/dc.h"
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/objects.h"
 
 namespace plat {

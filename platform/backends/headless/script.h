@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/backends/backend.h"
+#include "backend.h"
 
 namespace plat::backend::script {
 

@@ -142,10 +142,6 @@ Font* create_font(int height, int width, int escapement, int orientation, int we
                   unsigned out_precision, unsigned clip_precision, unsigned quality,
                   unsigned pitch_and_family, const char* face);
 
-// The Unicode character that a code page 1252 byte stands for (the five bytes that
-// code page leaves undefined stand for themselves).
-char32_t cp1252_to_unicode(unsigned char byte);
-
 // How often fontconfig has been asked for a match, and how many glyphs FreeType has
 // rendered, since the program started: what the font tables save.
 struct FontCounters {

@@ -15,6 +15,16 @@ struct Point {
   int x = 0, y = 0;
 };
 
+// Boxes and points of figures whose coordinates come from sums such as x + radius, so
+// they may lie anywhere within twice the int range; the rasterizer clips them to the
+// target before any per-pixel work.
+struct WideRect {
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+struct WidePoint {
+  std::int64_t x = 0, y = 0;
+};
+
 // A colour reference: either a direct colour, 0x00RRGGBB, or a palette-index colour
 // (top byte 1, entry number in the low 16 bits) that means the colour of that entry
 // of the palette selected into the device context it is used on.

@@ -2,8 +2,8 @@
 // the paint and timer flags, retrieved in that order.
 #include <climits>
 
-#include "platform/internal.h"
-#include "platform/ring.h"
+#include "internal.h"
+#include "windows/ring.h"
 #include "platform/window.h"
 
 namespace plat {

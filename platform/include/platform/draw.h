@@ -8,7 +8,6 @@
 //   ellipse    Ellipse       set_pixel  SetPixel
 #pragma once
 
-#include "platform/raster.h"
 #include "platform/types.h"
 
 namespace plat {

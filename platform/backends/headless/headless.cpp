@@ -21,9 +21,9 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/backends/backend.h"
-#include "platform/backends/image_file.h"
-#include "platform/backends/script.h"
+#include "backend.h"
+#include "image_file.h"
+#include "script.h"
 
 namespace plat::backend {
 namespace {
@@ -159,7 +159,7 @@ class ScriptReader {
     while (n < 0 && errno == EINTR);
     if (n < 0) {
       std::fprintf(stderr, "BGI_SCRIPT=%s: cannot read: %s\n", path_.c_str(), std::strerror(errno));
-      std::exit(2);
+      std::exit(exit_bad_setting);
     }
     if (n == 0) at_end_ = true;
     buffer_.append(chunk, static_cast<std::size_t>(n));
@@ -189,7 +189,7 @@ Pixels black_pixels(int width, int height) {
   if (!p) {
     std::fprintf(stderr, "headless backend: out of memory for a %d by %d window surface\n", width,
                  height);
-    std::exit(2);
+    std::exit(exit_bad_setting);
   }
   return Pixels(p);
 }
@@ -233,8 +233,8 @@ class Headless final : public Backend {
   void open_window(const char*, int width, int height, bool maximised, int& client_width,
                    int& client_height) override {
     if (maximised) {
-      width = screen_width_ - 8;
-      height = screen_height_ - 27;
+      width = screen_width_ - frame_width;
+      height = screen_height_ - frame_height;
     }
     width_ = clamp_side(width);
     height_ = clamp_side(height);
@@ -306,7 +306,7 @@ class Headless final : public Backend {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::fprintf(stderr, "BGI_SCRIPT line %ld: %s: %s\n", script_->lines_read(), what.c_str(),
                  line.c_str());
-    std::exit(2);
+    std::exit(exit_bad_setting);
   }
 
   [[noreturn]] void script_used_up() {
@@ -317,7 +317,7 @@ class Headless final : public Backend {
                  "%s: the script is used up while the program waits (%ld line%s read); end it "
                  "with `close` or the key that ends the program\n",
                  source.c_str(), lines, lines == 1 ? "" : "s");
-    std::exit(3);
+    std::exit(exit_script_used_up);
   }
 
   void emit(const Event& event) {
@@ -442,7 +442,7 @@ class Headless final : public Backend {
     if (!error.empty()) {
       std::fprintf(stderr, "BGI_SCRIPT line %ld: snapshot %s: %s\n", script_->lines_read(),
                    command.path.c_str(), error.c_str());
-      std::exit(2);
+      std::exit(exit_bad_setting);
     }
     reply(answer);
   }

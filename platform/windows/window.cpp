@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/window.h"
 
 namespace plat {

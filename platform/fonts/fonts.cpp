@@ -16,7 +16,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/internal.h"
+#include "internal.h"
 
 namespace plat {
 
@@ -231,16 +231,6 @@ struct FontFace {
 
 const FontCounters& font_counters() { return g_counters; }
 
-char32_t cp1252_to_unicode(unsigned char byte) {
-  static constexpr char16_t high[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-  };
-  if (byte >= 0x80 && byte < 0xA0) return high[byte - 0x80];
-  return byte;
-}
-
 Font::Font(FontRequest r, std::unique_ptr<FontFace> face)
     : Object(ObjectKind::font), request(std::move(r)), serial(++g_serials), face_(std::move(face)) {
   turn_ = ((request.escapement % 3600) + 3600) % 3600;
@@ -332,7 +322,7 @@ const Glyph& Font::render_glyph(unsigned char byte) {
   if (!usable()) return g;
   g.rendered = true;
   FT_Face f = face_->face;
-  const char32_t code = cp1252_to_unicode(byte);
+  const char32_t code = backend::cp1252_to_unicode(byte);
   g.index = FT_Get_Char_Index(f, face_->symbol ? 0xF000u | byte : code);
   if (FT_Load_Glyph(f, g.index, face_->load_flags) != 0) return g;
   FT_GlyphSlot slot = f->glyph;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/internal.h"
+#include "internal.h"
 
 namespace plat {
 

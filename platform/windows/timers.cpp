@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/window.h"
 
 namespace plat {

@@ -37,17 +37,6 @@ Rect copy(const Target& target, int x, int y, int width, int height, const Targe
 }  // namespace plat::raster
 
 // ---- figures ------------------------------------------------------------------------
-// Boxes and points of figures whose coordinates come from sums such as x + radius, so
-// they may lie anywhere within twice the int range; the rasterizer clips them to the
-// target before any per-pixel work.
-namespace plat {
-struct WideRect {
-  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
-};
-struct WidePoint {
-  std::int64_t x = 0, y = 0;
-};
-}  // namespace plat
 
 namespace plat::raster {
 

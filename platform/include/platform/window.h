@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "shared_rules.h"  // the window frame, the exit statuses
 
 namespace plat {
 
@@ -24,10 +25,6 @@ inline constexpr unsigned ws_overlappedwindow = 0x00CF0000;
 
 enum class Show { hide = 0, normal = 1, minimised = 2, maximised = 3 };
 enum class StockCursor { none = 0, arrow = 32512 };
-
-// The frame around the client area: 4 pixels on each side and a 19-pixel caption.
-inline constexpr int frame_width = 8;
-inline constexpr int frame_height = 27;
 
 struct WindowClass {
   unsigned style = 0;

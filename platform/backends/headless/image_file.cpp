@@ -1,6 +1,6 @@
 // Snapshot files: PNG through libpng, P6 PPM by hand. Failures come back as text so
 // the caller decides how to stop; nothing here exits or throws.
-#include "platform/backends/image_file.h"
+#include "image_file.h"
 
 #include <png.h>
 

@@ -2,7 +2,7 @@
 //
 // A line is a command word and its arguments, separated by spaces or tabs. `text` is
 // the one exception: everything after `text ` is the string, spaces included.
-#include "platform/backends/script.h"
+#include "script.h"
 
 #include <array>
 #include <charconv>
@@ -153,61 +153,12 @@ std::optional<Stroke> key_stroke(std::string_view word, std::string& error) {
   return std::nullopt;
 }
 
-// Code page 1252 at 0x80..0x9F; 0 where the code page leaves the position unused.
-constexpr std::array<char32_t, 32> cp1252_high{{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-}};
-
-std::optional<int> cp1252_of(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-  for (std::size_t i = 0; i < cp1252_high.size(); ++i) {
-    if (cp1252_high[i] == c) return static_cast<int>(0x80 + i);
-  }
-  return std::nullopt;
-}
-
-// Decodes one UTF-8 character at the front of `text` and removes it; nullopt when the
-// bytes there are no well-formed UTF-8 (overlong forms and surrogates included).
-std::optional<char32_t> next_utf8(std::string_view& text) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  std::size_t length = 0;
-  char32_t c = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead < 0x80) {
-    text.remove_prefix(1);
-    return lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    unsigned char b = byte(i);
-    if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  text.remove_prefix(length);
-  return c;
-}
-
 Parsed parse_text(std::string_view text) {
   Keys keys;
   while (!text.empty()) {
     std::optional<char32_t> c = next_utf8(text);
     if (!c) return fail("text is not valid UTF-8");
-    std::optional<int> character = cp1252_of(*c);
+    std::optional<int> character = cp1252_from_unicode(*c);
     if (!character) {
       char name[16];
       std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*c));

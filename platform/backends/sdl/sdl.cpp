@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,7 +34,7 @@ constexpr const char* displayless_drivers[] = {"offscreen", "dummy", "evdev"};
 
 [[noreturn]] void no_display(const char* why) {
   std::fprintf(stderr, "no display (%s): set BGI_BACKEND=headless to run without one\n", why);
-  std::exit(1);
+  std::exit(exit_no_window);
 }
 
 // How long open_window lets the window manager settle a maximised window's size.
@@ -43,48 +44,11 @@ constexpr int settle_step_ms = 10;
 // The last part of a wait that is slept exactly rather than in SDL's event wait.
 constexpr std::int64_t exact_tail_us = 2000;
 
-// Code page 1252 for the code points 0x80..0x9F of that page (0 where the page has a
-// hole); every other code point of the page is the byte of the same value.
-constexpr char32_t cp1252_high[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 // The code page 1252 byte of a printable character, or -1 when the page cannot hold
 // it (control characters included: they never come as text).
 int to_cp1252(char32_t c) {
-  if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-  for (int i = 0; i < 32; ++i)
-    if (cp1252_high[i] != 0 && cp1252_high[i] == c) return 0x80 + i;
-  return -1;
-}
-
-// Decodes one UTF-8 sequence at `p`, advancing it; a malformed byte decodes to
-// U+FFFD (which code page 1252 cannot hold) and is skipped on its own.
-char32_t next_code_point(const unsigned char*& p) {
-  const unsigned char lead = *p++;
-  if (lead < 0x80) return lead;
-  int extra;
-  char32_t c;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if ((*p & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (*p++ & 0x3F);
-  }
-  return c;
+  if (c < 0x20 || c == 0x7F) return -1;
+  return cp1252_from_unicode(c).value_or(-1);
 }
 
 Key key_of(SDL_Keycode sym) {
@@ -171,7 +135,7 @@ class SdlBackend final : public Backend {
     window_ = SDL_CreateWindow(title, 0, 0, std::max(width, 1), std::max(height, 1), flags);
     if (!window_) {
       std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
-      std::exit(1);
+      std::exit(exit_no_window);
     }
     window_id_ = SDL_GetWindowID(window_);
     SDL_ShowWindow(window_);
@@ -203,7 +167,7 @@ class SdlBackend final : public Backend {
                    "the window surface is %s; the SDL backend draws 32-bit XRGB8888 "
                    "(a display of depth 24)\n",
                    SDL_GetPixelFormatName(s->format->format));
-      std::exit(1);
+      std::exit(exit_no_window);
     }
     surface_width_ = s->w;
     surface_height_ = s->h;
@@ -423,9 +387,15 @@ class SdlBackend final : public Backend {
 
   bool text_event(const char* text) {
     bool handed = false;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-      const char32_t c = next_code_point(p);
+    std::string_view rest(text);
+    while (!rest.empty()) {
+      // A malformed byte is skipped on its own.
+      const std::optional<char32_t> decoded = next_utf8(rest);
+      if (!decoded) {
+        rest.remove_prefix(1);
+        continue;
+      }
+      const char32_t c = *decoded;
       // A letter typed with Ctrl held already gave its character at key-down.
       if (ctrl_letter_ != 0 && (c == ctrl_letter_ || c == ctrl_letter_ - 'a' + 'A')) {
         ctrl_letter_ = 0;

@@ -1,4 +1,4 @@
-#include "platform/raster.h"
+#include "raster/raster.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <cwchar>
 #include <limits>
 
-#include "platform/raster.h"
+#include "raster/raster.h"
 
 namespace plat::raster {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/backends/backend.h"
+#include "backend.h"
 
 namespace plat::backend::image_file {
 

@@ -6,9 +6,9 @@
 #include <new>
 #include <utility>
 
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/objects.h"
-#include "platform/raster.h"
+#include "raster/raster.h"
 
 namespace plat {
 

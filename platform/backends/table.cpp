@@ -1,0 +1,34 @@
+// The table of backends, made from those this build has, and the choice among them.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "backend.h"
+
+namespace plat::backend {
+
+namespace {
+const Entry entries[] = {
+#if BGI_HAVE_SDL
+    {"sdl", make_sdl},
+#endif
+#if BGI_HAVE_HEADLESS
+    {"headless", make_headless},
+#endif
+};
+static_assert(sizeof entries > 0, "a build needs at least one backend");
+}  // namespace
+
+std::span<const Entry> table() { return entries; }
+
+std::unique_ptr<Backend> make_selected() {
+  const char* name = std::getenv("BGI_BACKEND");
+  if (name == nullptr || *name == '\0') return entries[0].make();
+  for (const Entry& e : entries)
+    if (std::strcmp(e.name, name) == 0) return e.make();
+  std::string names;
+  for (const Entry& e : entries) names += std::string(names.empty() ? "" : ", ") + e.name;
+  bad_setting("BGI_BACKEND=%s: no such backend in this build (it has: %s)", name, names.c_str());
+}
+
+}  // namespace plat::backend
