@@ -2,6 +2,16 @@
 // 64 numbered colours, fill styles, and the waiting and input operations.
 #pragma once
 
+// The header compiles as C (C99 and later) and as C++ (C++11 and later); every
+// operation has C linkage, so C and C++ programs link with the same library.
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 // Graphics drivers and modes.
 enum graphics_drivers {
   DETECT = 0,
@@ -76,10 +86,18 @@ enum { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2 };
 enum { BOTTOM_TEXT = 0, TOP_TEXT = 2 };
 
 // The window and its backing page.
+// C++ programs may give the window's size (0 by 0: the size the driver and mode
+// choose); C programs call it with the classic three arguments.
+#ifdef __cplusplus
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width = 0,
                int height = 0);
-void graphdefaults();
-void cleardevice();
+#else
+void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width, int height);
+#define initgraph(graphdriver, graphmode, pathtodriver) \
+  initgraph((graphdriver), (graphmode), (pathtodriver), 0, 0)
+#endif
+void graphdefaults(void);
+void cleardevice(void);
 
 // Colours and fill styles.
 void setcolor(int color);
@@ -107,10 +125,14 @@ void outtextxy(int x, int y, const char* text);
 // Waiting and input. Once the window has been closed, the next of these calls (or the
 // one that is waiting when it closes) ends the program with status 0.
 void delay(int ms);
-int kbhit();
-int getch();
-bool clickhit();
-bool presshit();
-int clickx();
-int clicky();
-int pointerx();
+int kbhit(void);
+int getch(void);
+bool clickhit(void);
+bool presshit(void);
+int clickx(void);
+int clicky(void);
+int pointerx(void);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif
