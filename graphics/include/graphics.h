@@ -1,11 +1,17 @@
 // The BGI drawing interface: one graphics window with a screen-sized backing page,
-// 64 numbered colours, fill styles, and the waiting and input operations.
+// 64 numbered colours, fill styles, and the waiting and input operations; then the rest
+// of the classic interface (set-up and state, drawing, colour, text, pages and images,
+// the mouse and extended keys), which programs written for it expect.
 #pragma once
 
 // The header compiles as C (C99 and later) and as C++ (C++11 and later); every
-// operation has C linkage, so C and C++ programs link with the same library.
-#ifndef __cplusplus
-#include <stdbool.h>
+// operation has C linkage, so C and C++ programs link with the same library. C sees
+// the truth values as _Bool, without <stdbool.h>, so that a program may define its own
+// `bool`.
+#ifdef __cplusplus
+#define BGI_BOOL bool
+#else
+#define BGI_BOOL _Bool
 #endif
 
 #ifdef __cplusplus
@@ -64,7 +70,13 @@ enum fill_styles {
   USER_FILL,
 };
 
-enum line_styles { SOLID_LINE = 0 };
+enum line_styles {
+  SOLID_LINE = 0,
+  DOTTED_LINE = 1,
+  CENTER_LINE = 2,
+  DASHED_LINE = 3,
+  USERBIT_LINE = 4,
+};
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 
 enum font_names {
@@ -84,6 +96,7 @@ enum { HORIZ_DIR = 0, VERT_DIR = 1 };
 enum { USER_CHAR_SIZE = 0 };
 enum { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2 };
 enum { BOTTOM_TEXT = 0, TOP_TEXT = 2 };
+
 
 // The window and its backing page.
 // C++ programs may give the window's size (0 by 0: the size the driver and mode
@@ -127,11 +140,267 @@ void outtextxy(int x, int y, const char* text);
 void delay(int ms);
 int kbhit(void);
 int getch(void);
-bool clickhit(void);
-bool presshit(void);
+BGI_BOOL clickhit(void);
+BGI_BOOL presshit(void);
 int clickx(void);
 int clicky(void);
 int pointerx(void);
+
+// ---- The classic interface beyond the figures above ----------------------------------
+
+// The largest colour number of the 16 named colours, as classic programs size their
+// palette arrays (colours 16 to 63 stay reachable by number).
+#define MAXCOLORS 15
+
+// ---- set-up and state
+
+// graphresult codes.
+enum graphics_errors {
+  grOk = 0,
+  grNoInitGraph = -1,
+  grNotDetected = -2,
+  grFileNotFound = -3,
+  grInvalidDriver = -4,
+  grNoLoadMem = -5,
+  grNoScanMem = -6,
+  grNoFloodMem = -7,
+  grFontNotFound = -8,
+  grNoFontMem = -9,
+  grInvalidMode = -10,
+  grError = -11,
+  grIOerror = -12,
+  grInvalidFont = -13,
+  grInvalidFontNum = -14,
+  grInvalidDeviceNum = -15,
+  grInvalidVersion = -18,
+};
+
+// closegraph's argument: every window of the program.
+#define ALL_WINDOWS (-1)
+
+struct arccoordstype {
+  int x, y;
+  int xstart, ystart;
+  int xend, yend;
+};
+struct fillsettingstype {
+  int pattern;
+  int color;
+};
+struct linesettingstype {
+  int linestyle;
+  unsigned upattern;
+  int thickness;
+};
+struct palettetype {
+  unsigned char size;
+  signed char colors[MAXCOLORS + 1];
+};
+struct textsettingstype {
+  int font;
+  int direction;
+  int charsize;
+  int horiz;
+  int vert;
+};
+struct viewporttype {
+  int left, top, right, bottom;
+  int clip;
+};
+
+// initwindow opens a window of the given client size and title at (left, top); with
+// `dbflag` drawing goes to a page that swapbuffers shows; with `closeflag` false the
+// close box does not end the program. Returns the window's number. In C the trailing
+// arguments may be left out as in C++.
+#ifdef __cplusplus
+int initwindow(int width, int height, const char* title = "Windows BGI", int left = 0,
+               int top = 0, bool dbflag = false, bool closeflag = true);
+void closegraph(int window = ALL_WINDOWS);
+#else
+int initwindow(int width, int height, const char* title, int left, int top, _Bool dbflag,
+               _Bool closeflag);
+#define BGI_NARGS_(a1, a2, a3, a4, a5, a6, a7, n, ...) n
+#define BGI_NARGS(...) BGI_NARGS_(__VA_ARGS__, 7, 6, 5, 4, 3, 2, 1, 0)
+#define BGI_PASTE_(a, b) a##b
+#define BGI_PASTE(a, b) BGI_PASTE_(a, b)
+#define BGI_INITWINDOW_2(w, h) (initwindow)((w), (h), "Windows BGI", 0, 0, 0, 1)
+#define BGI_INITWINDOW_3(w, h, t) (initwindow)((w), (h), (t), 0, 0, 0, 1)
+#define BGI_INITWINDOW_4(w, h, t, l) (initwindow)((w), (h), (t), (l), 0, 0, 1)
+#define BGI_INITWINDOW_5(w, h, t, l, tp) (initwindow)((w), (h), (t), (l), (tp), 0, 1)
+#define BGI_INITWINDOW_6(w, h, t, l, tp, d) (initwindow)((w), (h), (t), (l), (tp), (d), 1)
+#define BGI_INITWINDOW_7(w, h, t, l, tp, d, c) (initwindow)((w), (h), (t), (l), (tp), (d), (c))
+#define initwindow(...) BGI_PASTE(BGI_INITWINDOW_, BGI_NARGS(__VA_ARGS__))(__VA_ARGS__)
+void closegraph(int window);
+// closegraph() is closegraph(ALL_WINDOWS).
+#define closegraph(...) (closegraph)((__VA_ARGS__ + 0) - !(sizeof(#__VA_ARGS__) - 1))
+#endif
+
+void detectgraph(int* graphdriver, int* graphmode);
+int graphresult(void);
+char* grapherrormsg(int errorcode);
+int getgraphmode(void);
+void setgraphmode(int mode);
+int getmaxmode(void);
+void getmoderange(int graphdriver, int* lomode, int* himode);
+char* getmodename(int mode_number);
+char* getdrivername(void);
+void restorecrtmode(void);
+int getmaxx(void);
+int getmaxy(void);
+int getx(void);
+int gety(void);
+int getmaxcolor(void);
+int getpalettesize(void);
+void getaspectratio(int* xasp, int* yasp);
+void setaspectratio(int xasp, int yasp);
+
+// ---- drawing
+
+enum putimage_ops { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
+
+void circle(int x, int y, int radius);
+void moveto(int x, int y);
+void moverel(int dx, int dy);
+void lineto(int x, int y);
+void linerel(int dx, int dy);
+void pieslice(int x, int y, int stangle, int endangle, int radius);
+void sector(int x, int y, int stangle, int endangle, int xradius, int yradius);
+void fillpoly(int numpoints, const int* polypoints);
+void bar3d(int left, int top, int right, int bottom, int depth, int topflag);
+void floodfill(int x, int y, int border);
+int getpixel(int x, int y);
+void setlinestyle(int linestyle, unsigned upattern, int thickness);
+void getlinesettings(struct linesettingstype* lineinfo);
+void setwritemode(int mode);
+void setfillpattern(const char* upattern, int color);
+void getfillpattern(char* pattern);
+void getfillsettings(struct fillsettingstype* fillinfo);
+void getarccoords(struct arccoordstype* arccoords);
+void setviewport(int left, int top, int right, int bottom, int clip);
+void getviewsettings(struct viewporttype* viewport);
+void clearviewport(void);
+
+// ---- colour
+
+// A true colour: a value that no colour number in use takes. Only values of exactly
+// this form are true colours; every other value is a colour number.
+#define COLOR(r, g, b) \
+  ((int)(0x04000000 | (((r)&0xFF) << 16) | (((g)&0xFF) << 8) | ((b)&0xFF)))
+#define IS_RGB_COLOR(v) (((v) & ~0x00FFFFFF) == 0x04000000)
+#define IS_BGI_COLOR(v) (!IS_RGB_COLOR(v))
+#define RED_VALUE(v) ((int)(((v) >> 16) & 0xFF))
+#define GREEN_VALUE(v) ((int)(((v) >> 8) & 0xFF))
+#define BLUE_VALUE(v) ((int)((v)&0xFF))
+
+void setbkcolor(int color);
+int getbkcolor(void);
+int getcolor(void);
+void setpalette(int colornum, int color);
+void setallpalette(const struct palettetype* palette);
+void getpalette(struct palettetype* palette);
+struct palettetype* getdefaultpalette(void);
+void setrgbpalette(int colornum, int red, int green, int blue);
+
+// ---- text
+
+void outtext(const char* text);
+void settextjustify(int horiz, int vert);
+void gettextsettings(struct textsettingstype* texttypeinfo);
+void setusercharsize(int multx, int divx, int multy, int divy);
+int textwidth(const char* text);
+int textheight(const char* text);
+
+// ---- pages and images
+
+void setactivepage(int page);
+void setvisualpage(int page);
+int getactivepage(void);
+int getvisualpage(void);
+int swapbuffers(void);
+unsigned imagesize(int left, int top, int right, int bottom);
+void getimage(int left, int top, int right, int bottom, void* bitmap);
+void putimage(int left, int top, const void* bitmap, int op);
+void readimagefile(const char* filename, int left, int top, int right, int bottom);
+void writeimagefile(const char* filename, int left, int top, int right, int bottom);
+
+// ---- the mouse
+
+// The kinds of mouse event, with the values of the window system's own messages (a
+// program may include that system's header too).
+#ifndef WM_MOUSEMOVE
+#define WM_MOUSEMOVE 0x0200
+#endif
+#ifndef WM_LBUTTONDOWN
+#define WM_LBUTTONDOWN 0x0201
+#endif
+#ifndef WM_LBUTTONUP
+#define WM_LBUTTONUP 0x0202
+#endif
+#ifndef WM_LBUTTONDBLCLK
+#define WM_LBUTTONDBLCLK 0x0203
+#endif
+#ifndef WM_RBUTTONDOWN
+#define WM_RBUTTONDOWN 0x0204
+#endif
+#ifndef WM_RBUTTONUP
+#define WM_RBUTTONUP 0x0205
+#endif
+#ifndef WM_RBUTTONDBLCLK
+#define WM_RBUTTONDBLCLK 0x0206
+#endif
+#ifndef WM_MBUTTONDOWN
+#define WM_MBUTTONDOWN 0x0207
+#endif
+#ifndef WM_MBUTTONUP
+#define WM_MBUTTONUP 0x0208
+#endif
+#ifndef WM_MBUTTONDBLCLK
+#define WM_MBUTTONDBLCLK 0x0209
+#endif
+
+BGI_BOOL ismouseclick(int kind);
+void clearmouseclick(int kind);
+int mousex(void);
+int mousey(void);
+void registermousehandler(int kind, void (*handler)(int x, int y));
+// Where the oldest click of this kind was, and forgets it; -1, -1 when there was none.
+// C passes the two variables as C++ does (the macro takes their addresses).
+#ifdef __cplusplus
+void getmouseclick(int kind, int& x, int& y);
+#else
+void getmouseclick(int kind, int* x, int* y);
+#define getmouseclick(kind, x, y) (getmouseclick)((kind), &(x), &(y))
+#endif
+
+// ---- keys
+
+// The scan codes that getch returns after a 0 for keys without a character (when
+// extended keys are on: see the docs).
+enum extended_keys {
+  KEY_F1 = 59,
+  KEY_F2 = 60,
+  KEY_F3 = 61,
+  KEY_F4 = 62,
+  KEY_F5 = 63,
+  KEY_F6 = 64,
+  KEY_F7 = 65,
+  KEY_F8 = 66,
+  KEY_F9 = 67,
+  KEY_F10 = 68,
+  KEY_HOME = 71,
+  KEY_UP = 72,
+  KEY_PGUP = 73,
+  KEY_LEFT = 75,
+  KEY_CENTER = 76,
+  KEY_RIGHT = 77,
+  KEY_END = 79,
+  KEY_DOWN = 80,
+  KEY_PGDN = 81,
+  KEY_INSERT = 82,
+  KEY_DELETE = 83,
+  KEY_F11 = 133,
+  KEY_F12 = 134,
+};
 
 #ifdef __cplusplus
 }  // extern "C"
