@@ -8,7 +8,7 @@
 //   sdl_frames --frames FILE SECONDS
 //                             the frame program itself (run by the above)
 #include "graphics.h"
-#include "server.h"
+#include "x_server.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -113,7 +113,7 @@ int frames(const char* file, double seconds) {
 // Watches the screen until the marker's pixel shows a colour that is neither the
 // root window's black or white nor the black of a new window: the first frame is
 // painted. Returns its time, or -1 when it did not come (or the program ended).
-std::int64_t first_frame_us(const std::string& display, xvfb::Child& program) {
+std::int64_t first_frame_us(const std::string& display, support::Child& program) {
   ::Display* x = XOpenDisplay(display.c_str());
   if (!x) return -1;
   const Window root = DefaultRootWindow(x);
@@ -136,11 +136,11 @@ std::int64_t first_frame_us(const std::string& display, xvfb::Child& program) {
 }
 
 int drive(const char* self, double seconds) {
-  if (!xvfb::Server::available()) {
+  if (!support::XServer::available()) {
     std::fprintf(stderr, "sdl_frames: Xvfb is not installed\n");
     return 1;
   }
-  xvfb::Server server;
+  support::XServer server;
   char result_template[] = "/tmp/sdl-frames-XXXXXX";
   const int fd = mkstemp(result_template);
   if (fd < 0) return 1;
@@ -148,7 +148,8 @@ int drive(const char* self, double seconds) {
   const std::string result = result_template;
 
   const std::int64_t exec_at = monotonic_us();
-  xvfb::Child program({self, "--frames", result, std::to_string(seconds)}, {{"BGI_BACKEND", "sdl"}});
+  support::Child program({self, "--frames", result, std::to_string(seconds)},
+                         {{"BGI_BACKEND", "sdl"}});
   const std::int64_t painted_at = first_frame_us(server.name(), program);
   const std::int64_t server_cpu0 = other_cpu_us(server.pid());
   const std::int64_t server_wall0 = monotonic_us();

@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int remaining_ms(Clock::time_point deadline) {
-  return static_cast<int>(xvfb::remaining(deadline).count());
+  return static_cast<int>(remaining(deadline).count());
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -53,7 +53,7 @@ FifoProgram::FifoProgram(const std::string& binary, const std::string& dir,
   if (::mkfifo(replies.c_str(), 0600) != 0) fail("mkfifo " + replies);
   Settings env{{"BGI_BACKEND", "headless"}, {"BGI_SCRIPT", script}, {"BGI_REPLY", replies}};
   env.insert(env.end(), settings.begin(), settings.end());
-  child_ = std::make_unique<xvfb::Child>(std::vector<std::string>{binary}, env);
+  child_ = std::make_unique<Child>(std::vector<std::string>{binary}, env);
   // Both opens block until the program opens the other end, in the program's order:
   // the reply channel first, then the script. A program that opened them the other way
   // round would meet this driver in a deadlock, which the time limit turns into an error.

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "process.h"  // xvfb::Child
+#include "process.h"  // Child
 
 namespace support {
 
@@ -52,7 +52,7 @@ class FifoProgram {
   int script_fd_ = -1;
   std::string buffer_;
   bool at_end_ = false;
-  std::unique_ptr<xvfb::Child> child_;
+  std::unique_ptr<Child> child_;
 };
 
 }  // namespace support

@@ -5,20 +5,17 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
+
+#include "temp_dir.h"
 
 namespace support {
 
 class HeadlessScript {
  public:
   HeadlessScript(const std::string& lines, const char* screen) {
-    char name[] = "/tmp/bgi-script-XXXXXX";
-    if (::mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = name;
-    const std::string path = dir_ + "/script.txt";
+    const std::string path = dir_.file("script.txt");
     std::ofstream(path) << lines;
     ::setenv("BGI_BACKEND", "headless", 1);
     ::setenv("BGI_SCRIPT", path.c_str(), 1);
@@ -28,12 +25,9 @@ class HeadlessScript {
       ::unsetenv("BGI_SCREEN");
     ::unsetenv("BGI_REPLY");
   }
-  ~HeadlessScript() { std::filesystem::remove_all(dir_); }
-  HeadlessScript(const HeadlessScript&) = delete;
-  HeadlessScript& operator=(const HeadlessScript&) = delete;
 
  private:
-  std::string dir_;
+  TempDir dir_;
 };
 
 }  // namespace support
