@@ -24,6 +24,24 @@ extern int linestyle, thickness;
 extern int font, direction, charsize, horiz, vert;
 extern int textalignstate;
 
+// --- the classic interface's shared state
+// The viewport: drawing coordinates are relative to its top left corner and, with
+// `clip`, clipped to it. Until a program sets one it is the whole page, unclipped,
+// and nothing is applied to the device contexts.
+struct Viewport {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom included
+  bool clip = false;
+  bool set = false;  // a program has called setviewport
+};
+extern Viewport viewport;
+// The current position, relative to the viewport.
+extern int cpx, cpy;
+// What graphresult returns next (grOk, or the code of the last failure).
+extern int grapherror;
+// getch gives keys without a character as 0 then their scan code (the program opened
+// its window with initwindow, or BGI_KEYS=extended).
+extern bool extendedkeys;
+
 // --- colour
 inline constexpr int fillstylecount = 13;
 extern plat::LogPalette* paletteblock;

@@ -20,6 +20,11 @@ int linestyle = 0, thickness = 0;
 int font = 0, direction = 0, charsize = 0, horiz = 0, vert = 0;
 int textalignstate = 0;
 
+Viewport viewport;
+int cpx = 0, cpy = 0;
+int grapherror = 0;
+bool extendedkeys = false;
+
 namespace {
 
 constexpr const char* classname = "BGIlibrary";
