@@ -19,7 +19,7 @@ namespace {
 
 constexpr double degrees = 0.017453292519943295;  // radians per degree
 
-std::int32_t drawcolorkey() { return drawcolor + 64; }
+std::int32_t drawcolorkey() { return static_cast<std::int32_t>(colourentry(drawcolor)); }
 
 // Truncation toward zero of a double that may lie outside the int range.
 long long cut(double v) { return static_cast<long long>(v); }
@@ -122,6 +122,6 @@ void fillellipse(int x, int y, int xradius, int yradius) {
 }
 
 void putpixel(int x, int y, int color) {
-  const plat::Colour colour = plat::palette_index(64 + static_cast<unsigned>(color & 63));
+  const plat::Colour colour = colourref(color & 63);
   drawboth([&](plat::Dc* dc) { plat::set_pixel(dc, x, y, colour); });
 }

@@ -33,6 +33,11 @@ extern plat::Brush* backgroundbrush;
 extern plat::Brush* fillbrushes[fillstylecount];
 extern bool palettechanged;
 
+// Colour numbers 0 to 63 stand at palette entries 64 to 127; this is where a colour
+// number becomes its palette entry and its colour reference.
+constexpr unsigned colourentry(int c) { return 64 + static_cast<unsigned>(c); }
+constexpr plat::Colour colourref(int c) { return plat::palette_index(colourentry(c)); }
+
 // --- pens: the PenCache, the pens made so far, each kept with the key it was made
 // for: the colour key (the pen's colour is the palette entry in its low 16 bits), the
 // thickness and the line style.
