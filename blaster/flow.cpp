@@ -2,14 +2,13 @@
 #include "flow.h"
 
 #include "graphics.h"
+#include "keys.h"
 #include "playloop.h"
 #include "screens.h"
 #include "shared.h"
 
 namespace blaster {
 namespace {
-
-constexpr int KEYESC = 27;
 
 // The quit hint, and the text style that everything drawn after it keeps: the status
 // texts, the warning and winning screens, the prompt and the credits.
@@ -38,7 +37,7 @@ bool playagain() {
         return true;
       case 'n':
       case 'N':
-      case KEYESC:
+      case games::ESC:
         return false;
       default:
         break;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "graphics.h"
+#include "keys.h"
 #include "screens.h"
 #include "shared.h"
 #include "sky.h"
@@ -13,7 +14,6 @@ namespace blaster {
 namespace {
 
 constexpr int WINNINGSCORE = 55;
-constexpr int KEYESC = 27;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void Game::takekey() {
   switch (getch()) {
     case 'q':
     case 'Q':
-    case KEYESC:
+    case games::ESC:
       running = false;
       gameover = true;
       break;

@@ -59,8 +59,6 @@ const std::uint8_t patterns[12][8] = {
 constexpr std::size_t paletteblocksize = 1032;
 static_assert(sizeof(plat::LogPalette) <= paletteblocksize);
 
-plat::Colour colourref(int c) { return plat::palette_index(64 + static_cast<unsigned>(c)); }
-
 // An 8 by 8 monochrome bitmap: each row is the pattern byte, then FF.
 plat::Brush* patternbrush(const std::uint8_t rows[8]) {
   std::uint8_t bits[16];
@@ -100,7 +98,7 @@ void colourfirstcall() {
 void colourbuildpalette() {
   if (paletteblock == nullptr) return;
   for (int i = 10; i < 64; ++i) paletteblock->entries[i] = defaultcolors[0];
-  for (int i = 0; i < 64; ++i) paletteblock->entries[64 + i] = defaultcolors[i];
+  for (int i = 0; i < 64; ++i) paletteblock->entries[colourentry(i)] = defaultcolors[i];
   palette = plat::create_palette(paletteblock);
 }
 

@@ -11,38 +11,15 @@
 
 namespace bgi {
 
-// The cache starts empty with all eight nodes on the free chain: static data, built by
-// no code.
-constinit PenNode pennodes[pencachesize] = {
-    {{&pennodes[1], nullptr}, nullptr, 0, 0, 0}, {{&pennodes[2], nullptr}, nullptr, 0, 0, 0},
-    {{&pennodes[3], nullptr}, nullptr, 0, 0, 0}, {{&pennodes[4], nullptr}, nullptr, 0, 0, 0},
-    {{&pennodes[5], nullptr}, nullptr, 0, 0, 0}, {{&pennodes[6], nullptr}, nullptr, 0, 0, 0},
-    {{&pennodes[7], nullptr}, nullptr, 0, 0, 0}, {{nullptr, nullptr}, nullptr, 0, 0, 0},
-};
-constinit PenCache pencache = {{&pencache, &pencache}, &pennodes[0]};
+// constinit: the empty cache with every node free is static data, built by no code.
+constinit PenCache pencache;
 plat::Pen* currentpen = nullptr;
 
 namespace {
 
 constexpr double degrees = 0.017453292519943295;  // radians per degree
 
-void unlink(PenLink* node) {
-  node->prev->next = node->next;
-  node->next->prev = node->prev;
-}
-
-void pushfront(PenLink* node) {
-  node->next = pencache.next;
-  node->prev = &pencache;
-  pencache.next->prev = node;
-  pencache.next = node;
-}
-
-void selectcurrentpen() {
-  applyboth([](plat::Dc* dc) { plat::select_object(dc, currentpen); });
-}
-
-std::int32_t drawcolorkey() { return drawcolor + 64; }
+std::int32_t drawcolorkey() { return static_cast<std::int32_t>(colourentry(drawcolor)); }
 
 // Truncation toward zero of a double that may lie outside the int range.
 long long cut(double v) { return static_cast<long long>(v); }
@@ -50,37 +27,12 @@ long long cut(double v) { return static_cast<long long>(v); }
 }  // namespace
 
 void selectpen(std::int32_t colorkey) {
-  for (PenLink* link = pencache.next; link != &pencache; link = link->next) {
-    auto* node = static_cast<PenNode*>(link);
-    if (node->colorkey != colorkey || node->linestyle != linestyle || node->thickness != thickness)
-      continue;
-    unlink(node);
-    pushfront(node);
-    if (node->pen == currentpen) return;
-    currentpen = node->pen;
-    selectcurrentpen();
-    return;
-  }
-  currentpen = nullptr;
-  plat::Pen* pen = plat::create_pen(plat::Pen::Style::solid, thickness,
-                                    plat::palette_index(static_cast<std::uint32_t>(colorkey) & 0xFFFFu));
-  if (pen == nullptr) return;  // nothing to keep; the next figure tries again
-  currentpen = pen;
-  selectcurrentpen();
-  PenNode* node = pencache.free;
-  if (node != nullptr) {
-    pencache.free = static_cast<PenNode*>(node->next);
-  } else {
-    // The least recently used pen goes; the new one is already selected in its place.
-    node = static_cast<PenNode*>(pencache.prev);
-    unlink(node);
-    plat::delete_object(node->pen);
-  }
-  node->pen = pen;
-  node->colorkey = colorkey;
-  node->thickness = thickness;
-  node->linestyle = linestyle;
-  pushfront(node);
+  selectcached(pencache, PenKey{colorkey, thickness, linestyle}, currentpen, [colorkey] {
+    // The pen in the DCs stops being the PenCache's current one before another is made.
+    currentpen = nullptr;
+    const plat::Colour colour = plat::palette_index(static_cast<std::uint32_t>(colorkey) & 0xFFFFu);
+    return plat::create_pen(plat::Pen::Style::solid, thickness, colour);
+  });
 }
 
 PointOffset ellipsepoint(int angle, double a, double b) {
@@ -170,6 +122,6 @@ void fillellipse(int x, int y, int xradius, int yradius) {
 }
 
 void putpixel(int x, int y, int color) {
-  const plat::Colour colour = plat::palette_index(64 + static_cast<unsigned>(color & 63));
+  const plat::Colour colour = colourref(color & 63);
   drawboth([&](plat::Dc* dc) { plat::set_pixel(dc, x, y, colour); });
 }

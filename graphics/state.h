@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "mru_list.h"
 #include "platform/platform.h"
 
 namespace bgi {
@@ -50,25 +51,25 @@ extern plat::Brush* backgroundbrush;
 extern plat::Brush* fillbrushes[fillstylecount];
 extern bool palettechanged;
 
-// --- pens: the PenCache, a most-recently-used list of the pens made so far. The head's
-// next is the most recently used node and its prev the least; an empty list points
-// back at the head. Unused nodes wait on the free chain, linked through next.
-inline constexpr int pencachesize = 8;
-struct PenLink {
-  PenLink* next;
-  PenLink* prev;
-};
-struct PenNode : PenLink {
-  plat::Pen* pen;
-  std::int32_t colorkey;  // the pen's colour is the palette entry in its low 16 bits
+// Colour numbers 0 to 63 stand at palette entries 64 to 127; this is where a colour
+// number becomes its palette entry and its colour reference.
+constexpr unsigned colourentry(int c) { return 64 + static_cast<unsigned>(c); }
+constexpr plat::Colour colourref(int c) { return plat::palette_index(colourentry(c)); }
+
+// --- pens: the PenCache, the pens made so far, each kept with the key it was made
+// for: the colour key (the pen's colour is the palette entry in its low 16 bits), the
+// thickness and the line style.
+struct PenKey {
+  std::int32_t colorkey;
   int thickness;
   int linestyle;
+  bool operator==(const PenKey&) const = default;
 };
-struct PenCache : PenLink {
-  PenNode* free;
-};
+inline constexpr int pencachesize = 8;
+using PenCache = MruList<PenKey, plat::Pen, pencachesize>;
+using PenLink = MruLink;
+using PenNode = PenCache::Node;
 extern PenCache pencache;
-extern PenNode pennodes[pencachesize];
 extern plat::Pen* currentpen;  // the pen last selected into both DCs by the PenCache
 
 // Makes the pen of this colour key and the current line state current in both DCs.
@@ -82,28 +83,22 @@ struct PointOffset {
 PointOffset ellipsepoint(int angle, double a, double b);
 
 // --- text: the user size factors (used only with charsize 0; nothing sets them) and
-// the FontCache, a most-recently-used list of the fonts made so far, with the same
-// structure and moves as the PenCache: the head's next is the most recently used node,
-// its prev the least, unused nodes wait on the free chain.
+// the FontCache, the fonts made so far, each kept with its key: font number,
+// direction, width and height.
 extern int multx, divx, multy, divy;
+struct FontKey {
+  int font, direction, width, height;
+  bool operator==(const FontKey&) const = default;
+};
 inline constexpr int fontcachesize = 8;
-struct FontLink {
-  FontLink* next;
-  FontLink* prev;
-};
-struct FontNode : FontLink {
-  plat::Font* handle;
-  int font, direction, width, height;  // the key
-};
-struct FontCache : FontLink {
-  FontNode* free;
-};
+using FontCache = MruList<FontKey, plat::Font, fontcachesize>;
+using FontLink = MruLink;
+using FontNode = FontCache::Node;
 extern FontCache fontcache;
-extern FontNode fontnodes[fontcachesize];
 extern plat::Font* currentfont;  // the font last selected into both DCs by the FontCache
 
 // Finds or makes the font of this key and makes it current in both DCs.
-void selectfont(int font, int direction, int width, int height);
+void selectfont(const FontKey& key);
 
 // --- input
 struct KeyBuffer {
@@ -154,6 +149,29 @@ template <typename Apply>
 void applyboth(Apply&& apply) {
   if (windowdc != nullptr) apply(windowdc);
   if (pagedc != nullptr) apply(pagedc);
+}
+
+// The step the PenCache and the FontCache share: the object kept for `key` moves to the
+// front of the cache and, unless it is already `current`, becomes current and is
+// selected into the window DC, then the page DC. A key not kept yet gets make(): the
+// new object becomes current and is selected before the cache keeps it, so the least
+// recently used object that it replaces, when the cache is full, is never in use when
+// it is deleted. An object that could not be made leaves the cache as it stands.
+template <typename Key, typename Handle, int capacity, typename Make>
+void selectcached(MruList<Key, Handle, capacity>& cache, const Key& key, Handle*& current,
+                  Make&& make) {
+  const auto use = [&current](Handle* object) {
+    current = object;
+    applyboth([object](plat::Dc* dc) { plat::select_object(dc, object); });
+  };
+  if (const auto* kept = cache.find(key)) {
+    if (kept->handle != current) use(kept->handle);
+    return;
+  }
+  Handle* made = make();
+  if (made == nullptr) return;
+  use(made);
+  cache.keep(key, made, [](Handle* old) { plat::delete_object(old); });
 }
 
 }  // namespace bgi

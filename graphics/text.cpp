@@ -14,19 +14,8 @@ namespace bgi {
 
 int multx = 0, divx = 0, multy = 0, divy = 0;
 
-// The cache starts empty with all eight nodes on the free chain: static data, built by
-// no code.
-constinit FontNode fontnodes[fontcachesize] = {
-    {{&fontnodes[1], nullptr}, nullptr, 0, 0, 0, 0},
-    {{&fontnodes[2], nullptr}, nullptr, 0, 0, 0, 0},
-    {{&fontnodes[3], nullptr}, nullptr, 0, 0, 0, 0},
-    {{&fontnodes[4], nullptr}, nullptr, 0, 0, 0, 0},
-    {{&fontnodes[5], nullptr}, nullptr, 0, 0, 0, 0},
-    {{&fontnodes[6], nullptr}, nullptr, 0, 0, 0, 0},
-    {{&fontnodes[7], nullptr}, nullptr, 0, 0, 0, 0},
-    {{nullptr, nullptr}, nullptr, 0, 0, 0, 0},
-};
-constinit FontCache fontcache = {{&fontcache, &fontcache}, &fontnodes[0]};
+// constinit: the empty cache with every node free is static data, built by no code.
+constinit FontCache fontcache;
 plat::Font* currentfont = nullptr;
 
 namespace {
@@ -104,10 +93,6 @@ int scaled(int base, int mult, int div) {
   return v > INT_MAX ? INT_MAX : v < -INT_MAX ? -INT_MAX : static_cast<int>(v);
 }
 
-struct FontKey {
-  int font, direction, width, height;
-};
-
 // Sizes below 1 are taken as size 1, above 10 as size 10.
 FontKey fontkey() {
   const int row = fontrow(font);
@@ -120,22 +105,6 @@ FontKey fontkey() {
   return {row, direction, entry.width, entry.height};
 }
 
-void unlink(FontLink* node) {
-  node->prev->next = node->next;
-  node->next->prev = node->prev;
-}
-
-void pushfront(FontLink* node) {
-  node->next = fontcache.next;
-  node->prev = &fontcache;
-  fontcache.next->prev = node;
-  fontcache.next = node;
-}
-
-void selectcurrentfont() {
-  applyboth([](plat::Dc* dc) { plat::select_object(dc, currentfont); });
-}
-
 // Tenths of a degree; a direction so large that the product leaves the int range
 // passes the same turn reduced to one revolution.
 int escapement(int dir) {
@@ -145,41 +114,14 @@ int escapement(int dir) {
 
 }  // namespace
 
-void selectfont(int number, int dir, int width, int height) {
-  for (FontLink* link = fontcache.next; link != &fontcache; link = link->next) {
-    auto* node = static_cast<FontNode*>(link);
-    if (node->font != number || node->direction != dir || node->width != width ||
-        node->height != height)
-      continue;
-    unlink(node);
-    pushfront(node);
-    if (node->handle == currentfont) return;
-    currentfont = node->handle;
-    selectcurrentfont();
-    return;
-  }
-  const FontEntry& entry = fonttable[fontrow(number)];
-  plat::Font* made = plat::create_font(-height, width, escapement(dir), (dir & 1) * 900,
-                                       entry.weight, 0, 0, 0, plat::default_charset, 0, 0,
-                                       plat::default_quality, entry.pitchandfamily, entry.face);
-  if (made == nullptr) return;  // nothing to keep; the next text tries again
-  currentfont = made;
-  selectcurrentfont();
-  FontNode* node = fontcache.free;
-  if (node != nullptr) {
-    fontcache.free = static_cast<FontNode*>(node->next);
-  } else {
-    // The least recently used font goes; the new one is already selected in its place.
-    node = static_cast<FontNode*>(fontcache.prev);
-    unlink(node);
-    plat::delete_object(node->handle);
-  }
-  node->handle = made;
-  node->font = number;
-  node->direction = dir;
-  node->width = width;
-  node->height = height;
-  pushfront(node);
+void selectfont(const FontKey& key) {
+  selectcached(fontcache, key, currentfont, [&key] {
+    const FontEntry& entry = fonttable[fontrow(key.font)];
+    return plat::create_font(-key.height, key.width, escapement(key.direction),
+                             (key.direction & 1) * 900, entry.weight, 0, 0, 0,
+                             plat::default_charset, 0, 0, plat::default_quality,
+                             entry.pitchandfamily, entry.face);
+  });
 }
 
 }  // namespace bgi
@@ -200,8 +142,7 @@ void outtextxy(int x, int y, const char* text) {
     const unsigned alignment = textalignment();
     applyboth([&](plat::Dc* dc) { plat::set_text_align(dc, alignment); });
   }
-  const FontKey key = fontkey();
-  selectfont(key.font, key.direction, key.width, key.height);
+  selectfont(fontkey());
   applytextcolor();
   const std::size_t bytes = std::strlen(text);
   const int length = bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);

@@ -13,10 +13,12 @@ inline constexpr int BOARDSIZE = 6;
 extern int board[BOARDSIZE][BOARDSIZE];  // board[column][row]; cell (c, r) is element c*6 + r
 
 // Cell (column, row) is an 80 by 80 square with its top-left corner at (cellx, celly)
-// in window pixels: the playing cells cover x 220 to 540 and y 80 to 400.
+// in window pixels, counted from the board's origin, the corner of cell (0, 0): the
+// playing cells cover x 220 to 540 and y 80 to 400.
 inline constexpr int CELLSIZE = 80;
-constexpr int cellx(int column) { return 140 + CELLSIZE * column; }
-constexpr int celly(int row) { return CELLSIZE * row; }
+inline constexpr int BOARDX = 140, BOARDY = 0;
+constexpr int cellx(int column) { return BOARDX + CELLSIZE * column; }
+constexpr int celly(int row) { return BOARDY + CELLSIZE * row; }
 
 // The value that cell (column, row) holds in the solved picture: types 1 to 4 fill row 1
 // from the left, 5 to 8 row 2, 9 to 12 row 3, 13 to 15 row 4, and BLANK is at (4, 4).

@@ -2,26 +2,12 @@
 // end screens.
 #include "decorations.h"
 
-#include <initializer_list>
-
 #include "graphics.h"
+#include "lines.h"
 
 namespace slider {
 
 namespace {
-
-struct Point {
-  int x, y;
-};
-
-// One line per consecutive pair of points, in order.
-void lines(std::initializer_list<Point> points) {
-  const Point* previous = nullptr;
-  for (const Point& p : points) {
-    if (previous != nullptr) line(previous->x, previous->y, p.x, p.y);
-    previous = &p;
-  }
-}
 
 // An eight-armed sparkle: its vertical and horizontal lines, then four short arms
 // from the centre outwards.

@@ -7,12 +7,12 @@
 #include "decorations.h"
 #include "game.h"
 #include "graphics.h"
+#include "keys.h"
 
 namespace slider {
 
 namespace {
 
-constexpr int ESC = 27;
 constexpr int MOREDRAWS = 7;  // added to the scramble after each solved level played on
 
 }  // namespace
@@ -30,7 +30,7 @@ bool askplayon() {
         return true;
       case 'n':
       case 'N':
-      case ESC:
+      case games::ESC:
         return false;
       default:
         break;

@@ -3,20 +3,19 @@
 #include "board.h"
 #include "game.h"
 #include "graphics.h"
+#include "keys.h"
 #include "screens.h"
 
 namespace slider {
 
 namespace {
 
-constexpr int ESC = 27;
-
-bool isquitkey(int key) { return key == ESC || key == 'Q' || key == 'q'; }
+bool isquitkey(int key) { return key == games::ESC || key == 'Q' || key == 'q'; }
 
 // The playing cell under a click, if any: columns and rows 1 to 4.
 bool cellat(int x, int y, int& column, int& row) {
-  column = (x - 140) / CELLSIZE;  // both divisions truncate toward zero
-  row = y / CELLSIZE;
+  column = (x - BOARDX) / CELLSIZE;  // both divisions truncate toward zero
+  row = (y - BOARDY) / CELLSIZE;
   return column >= 1 && column <= 4 && row >= 1 && row <= 4;
 }
 

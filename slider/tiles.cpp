@@ -6,14 +6,13 @@
 #include <initializer_list>
 
 #include "graphics.h"
+#include "lines.h"
 
 namespace slider {
 
 namespace {
 
-struct Offset {
-  int dx, dy;
-};
+using Offset = Point;  // from the top-left corner of a picture's square
 
 // A picture routine draws relative to its square's corner.
 class Square {
@@ -26,24 +25,17 @@ class Square {
 
   void colour(int c) const { setcolor(c); }
   void fill(int pattern, int c) const { setfillstyle(pattern, c); }
-  void line(Offset a, Offset b) const { ::line(x_ + a.dx, y_ + a.dy, x_ + b.dx, y_ + b.dy); }
-  // One line per consecutive pair of points, in order.
-  void lines(std::initializer_list<Offset> points) const {
-    const Offset* previous = nullptr;
-    for (const Offset& p : points) {
-      if (previous != nullptr) line(*previous, p);
-      previous = &p;
-    }
-  }
-  void bar(Offset a, Offset b) const { ::bar(x_ + a.dx, y_ + a.dy, x_ + b.dx, y_ + b.dy); }
+  void line(Offset a, Offset b) const { ::line(x_ + a.x, y_ + a.y, x_ + b.x, y_ + b.y); }
+  void lines(std::initializer_list<Offset> points) const { slider::lines(points, {x_, y_}); }
+  void bar(Offset a, Offset b) const { ::bar(x_ + a.x, y_ + a.y, x_ + b.x, y_ + b.y); }
   void arc(Offset c, int start, int end, int radius) const {
-    ::arc(x_ + c.dx, y_ + c.dy, start, end, radius);
+    ::arc(x_ + c.x, y_ + c.y, start, end, radius);
   }
   void ellipse(Offset c, int start, int end, int xradius, int yradius) const {
-    ::ellipse(x_ + c.dx, y_ + c.dy, start, end, xradius, yradius);
+    ::ellipse(x_ + c.x, y_ + c.y, start, end, xradius, yradius);
   }
   void fillellipse(Offset c, int xradius, int yradius) const {
-    ::fillellipse(x_ + c.dx, y_ + c.dy, xradius, yradius);
+    ::fillellipse(x_ + c.x, y_ + c.y, xradius, yradius);
   }
 
  private:
