@@ -357,7 +357,7 @@ const Glyph& Font::render_glyph(unsigned char byte) {
       r = std::min(g.width, l + Glyph::group);
       l = std::max(0, r - Glyph::group);
     }
-    g.spans[static_cast<std::size_t>(y)] = InkSpan{l, r - l};
+    g.spans[static_cast<std::size_t>(y)] = Span{l, r - l};
   }
   return g;
 }

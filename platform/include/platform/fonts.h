@@ -61,17 +61,12 @@ struct MatchedFace {
   int index = 0;  // face index within the file
 };
 
-// The part of one row of a glyph that text out draws: columns left .. left + length - 1
-// hold all of the row's nonzero coverage, and span at least `Glyph::group` columns,
-// or the whole width of a narrower glyph (length 0: the row has none).
-struct InkSpan {
-  int left = 0, length = 0;
-};
-
 // One rendered character: its coverage (0 = none, 255 = full) in device orientation,
 // placed relative to the glyph's origin on the baseline: columns origin.x + left ...,
 // rows origin.y - top ..., and the advance along the baseline. Text out draws each
-// row's span a group of pixels at a time.
+// row's span a group of pixels at a time: the span holds all of the row's nonzero
+// coverage and covers at least `group` columns, or the whole width of a narrower
+// glyph (length 0: the row has none).
 struct Glyph {
   static constexpr int group = 8;
   bool rendered = false;
@@ -80,7 +75,7 @@ struct Glyph {
   int left = 0, top = 0;
   int width = 0, rows = 0;
   std::vector<std::uint8_t> coverage;  // rows by width, top row first
-  std::vector<InkSpan> spans;          // one per row
+  std::vector<Span> spans;             // one per row
 };
 
 class Font final : public Object {

@@ -15,6 +15,11 @@ struct Point {
   int x = 0, y = 0;
 };
 
+// A run of columns left..left + length - 1 of one row (length 0: none).
+struct Span {
+  int left = 0, length = 0;
+};
+
 // Boxes and points of figures whose coordinates come from sums such as x + radius, so
 // they may lie anywhere within twice the int range; the rasterizer clips them to the
 // target before any per-pixel work.
