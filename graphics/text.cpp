@@ -159,9 +159,13 @@ void selectfont(int number, int dir, int width, int height) {
     return;
   }
   const FontEntry& entry = fonttable[fontrow(number)];
-  plat::Font* made = plat::create_font(-height, width, escapement(dir), (dir & 1) * 900,
-                                       entry.weight, 0, 0, 0, plat::default_charset, 0, 0,
-                                       plat::default_quality, entry.pitchandfamily, entry.face);
+  plat::Font* made = plat::create_font({.height = -height,
+                                        .width = width,
+                                        .escapement = escapement(dir),
+                                        .orientation = (dir & 1) * 900,
+                                        .weight = entry.weight,
+                                        .pitch_and_family = entry.pitchandfamily,
+                                        .face = entry.face});
   if (made == nullptr) return;  // nothing to keep; the next text tries again
   currentfont = made;
   selectcurrentfont();

@@ -66,9 +66,8 @@ bool register_class(const WindowClass& wc) {
   return true;
 }
 
-Window* create_window(unsigned ex_style, const char* class_name, const char* title,
-                      unsigned style, int x, int y, int width, int height) {
-  (void)ex_style;
+Window* create_window(const char* class_name, const char* title, int x, int y, int width,
+                      int height) {
   const ClassRecord* cls = nullptr;
   for (const auto& c : classes())
     if (class_name != nullptr && c.name == class_name) cls = &c;
@@ -86,7 +85,6 @@ Window* create_window(unsigned ex_style, const char* class_name, const char* tit
   w->class_name = cls->name;
   w->title = title != nullptr ? title : "";
   w->proc = cls->wc.proc;
-  w->style = style;
   w->x = x;
   w->y = y;
   w->client_width = std::max(0, width - frame_width);

@@ -35,7 +35,10 @@ inline constexpr unsigned ff_dontcare = 0x00, ff_roman = 0x10, ff_swiss = 0x20, 
 // 0; the width is the average character width, 0 for the face's own proportions.
 // Escapement turns the baseline counter-clockwise, in tenths of a degree; the glyphs
 // turn with it (orientation is kept but, as in the window system's compatible mode,
-// does not turn them apart from the baseline).
+// does not turn them apart from the baseline). Quality nonantialiased_quality renders
+// the glyphs without antialiasing (coverage 0 or 255 only); any other antialiased.
+// The face name is at most 31 characters, as the logical font holds it: create_font
+// keeps what comes before the 32nd character or the first null.
 struct FontRequest {
   int height = 0;
   int width = 0;
@@ -45,9 +48,6 @@ struct FontRequest {
   bool italic = false;
   bool underline = false;
   bool strike_out = false;
-  unsigned charset = default_charset;
-  unsigned out_precision = 0;
-  unsigned clip_precision = 0;
   unsigned quality = default_quality;
   unsigned pitch_and_family = default_pitch | ff_dontcare;
   std::string face;
@@ -132,10 +132,7 @@ class Font final : public Object {
 // process). Character heights and widths are limited to max_font_pixels. Returns
 // nullptr only when memory runs out.
 inline constexpr int max_font_pixels = 1024;
-Font* create_font(int height, int width, int escapement, int orientation, int weight,
-                  unsigned italic, unsigned underline, unsigned strike_out, unsigned charset,
-                  unsigned out_precision, unsigned clip_precision, unsigned quality,
-                  unsigned pitch_and_family, const char* face);
+Font* create_font(const FontRequest& request);
 
 // How often fontconfig has been asked for a match, and how many glyphs FreeType has
 // rendered, since the program started: what the font tables save.
