@@ -98,7 +98,6 @@ Window* create_window(const char* class_name, const char* title, int x, int y, i
 
 bool show_window(Window* w, Show how) {
   if (!live(w)) return fail(Error::invalid_window);
-  if (how == Show::hide) return true;
   if (!w->shown) {
     int cw = 0, ch = 0;
     the_backend().open_window(w->title.c_str(), w->client_width, w->client_height,

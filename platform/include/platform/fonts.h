@@ -22,9 +22,7 @@ struct FontFace;  // the FreeType face behind a font (fonts.cpp)
 
 // Values of the request's fields, as the window system numbers them.
 inline constexpr int fw_dontcare = 0, fw_normal = 400, fw_bold = 700;
-inline constexpr unsigned ansi_charset = 0, default_charset = 1, symbol_charset = 2;
-inline constexpr unsigned default_quality = 0, draft_quality = 1, proof_quality = 2,
-                          nonantialiased_quality = 3, antialiased_quality = 4;
+inline constexpr unsigned default_quality = 0, nonantialiased_quality = 3;
 // Pitch in the low two bits, family in the high four.
 inline constexpr unsigned default_pitch = 0x00, fixed_pitch = 0x01, variable_pitch = 0x02;
 inline constexpr unsigned ff_dontcare = 0x00, ff_roman = 0x10, ff_swiss = 0x20, ff_modern = 0x30,

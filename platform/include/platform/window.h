@@ -19,7 +19,8 @@
 
 namespace plat {
 
-enum class Show { hide = 0, normal = 1, minimised = 2, maximised = 3 };
+// Show commands (the values the window system uses).
+enum class Show { normal = 1, maximised = 3 };
 
 // A window class: the procedure that every window of the class has, under the name.
 struct WindowClass {
