@@ -121,6 +121,7 @@ Object* get_stock_object(Stock which) {
     case Stock::black_pen: return &black_pen;
     case Stock::default_palette: return &default_palette;
   }
+  set_last_error(Error::invalid_argument);
   return nullptr;
 }
 

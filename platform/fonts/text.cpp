@@ -239,7 +239,11 @@ void render(const raster::Target& t, Font& font, const Frame& f, const unsigned 
 }  // namespace
 
 bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
-  if (dc == nullptr || length < 0 || (bytes == nullptr && length > 0)) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return false;
+  }
+  if (length < 0 || (bytes == nullptr && length > 0)) {
     set_last_error(Error::invalid_argument);
     return false;
   }

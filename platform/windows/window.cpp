@@ -90,10 +90,14 @@ Window* create_window(const char* class_name, const char* title, int x, int y, i
   w->client_width = std::max(0, width - frame_width);
   w->client_height = std::max(0, height - frame_height);
   windows().push_back(std::move(owned));
+  // The window procedure may destroy the window while it is being made.
   send_message(w, msg::create, 0, 0);
-  if (!live(w)) return nullptr;
-  send_message(w, msg::size, 0, make_lparam(w->client_width, w->client_height));
-  return live(w) ? w : nullptr;
+  if (live(w)) send_message(w, msg::size, 0, make_lparam(w->client_width, w->client_height));
+  if (!live(w)) {
+    set_last_error(Error::invalid_window);
+    return nullptr;
+  }
+  return w;
 }
 
 bool show_window(Window* w, Show how) {
