@@ -118,8 +118,10 @@ struct GlyphShader {
   GlyphShader(std::uint32_t ink, std::uint32_t background);
   std::uint32_t ink, background;
   // The base and step of t for four pixels of four 16-bit channels (blue, green, red,
-  // and a fourth whose constants are 0, so it comes out 0).
-  std::int16_t pixel_base[16] = {}, pixel_step[16] = {};
+  // and a fourth whose constants are 0, so it comes out 0), and for eight pixels of
+  // each channel.
+  alignas(32) std::int16_t pixel_base[16] = {}, pixel_step[16] = {};
+  alignas(16) std::int16_t channel_base[3][8] = {}, channel_step[3][8] = {};
 };
 
 // A glyph at (left, top), at least four columns wide, that lies inside the target on

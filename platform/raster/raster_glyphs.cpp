@@ -38,8 +38,8 @@ class Shader {
   explicit Shader(const GlyphShader& s) : ink_(s.ink), bk_(s.background) {
 #if defined(__SSE2__)
     for (int i = 0; i < 3; ++i) {
-      base_[i] = _mm_set1_epi16(s.pixel_base[i]);
-      step_[i] = _mm_set1_epi16(s.pixel_step[i]);
+      base_[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(s.channel_base[i]));
+      step_[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(s.channel_step[i]));
     }
 #endif
   }
@@ -108,7 +108,10 @@ static_assert(Shader::group == glyph_span_group);
 // wrote when the length is no multiple of the group).
 template <int group>
 void shade_rows(const Target& t, const GlyphCoverage& g, int left, int top, const Shader& shader) {
-  std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(top) * t.stride + left;
+  // Kept in locals: the stores may alias anything, so fields would be read again.
+  const std::ptrdiff_t stride = t.stride;
+  const int width = g.width;
+  std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(top) * stride + left;
   const std::uint8_t* cover = g.values;
   const auto put = [&](int i) {
     if constexpr (group == 8)
@@ -116,14 +119,15 @@ void shade_rows(const Target& t, const GlyphCoverage& g, int left, int top, cons
     else
       shader.put4(row + i, cover + i);
   };
-  for (const Span* span = g.spans; span != g.spans + g.rows; ++span) {
-    if (span->length > 0) {
-      const int last = span->left + span->length - group;
-      for (int i = span->left; i < last; i += group) put(i);
+  for (const Span *span = g.spans, *end = g.spans + g.rows; span != end; ++span) {
+    const Span s = *span;
+    if (s.length > 0) {
+      const int last = s.left + s.length - group;
+      for (int i = s.left; i < last; i += group) put(i);
       put(last);
     }
-    row += t.stride;
-    cover += g.width;
+    row += stride;
+    cover += width;
   }
 }
 
@@ -160,16 +164,19 @@ __attribute__((target("avx2"))) void shade_rows_avx2(const Target& t, const Glyp
                            2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1);
   w.high = _mm256_setr_epi8(4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1,  //
                             6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-  std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(top) * t.stride + left;
+  const std::ptrdiff_t stride = t.stride;
+  const int width = g.width;
+  std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(top) * stride + left;
   const std::uint8_t* cover = g.values;
-  for (const Span* span = g.spans; span != g.spans + g.rows; ++span) {
-    if (span->length > 0) {
-      const int last = span->left + span->length - 8;
-      for (int i = span->left; i < last; i += 8) wide_put8(row + i, cover + i, w);
+  for (const Span *span = g.spans, *end = g.spans + g.rows; span != end; ++span) {
+    const Span s = *span;
+    if (s.length > 0) {
+      const int last = s.left + s.length - 8;
+      for (int i = s.left; i < last; i += 8) wide_put8(row + i, cover + i, w);
       wide_put8(row + last, cover + last, w);
     }
-    row += t.stride;
-    cover += g.width;
+    row += stride;
+    cover += width;
   }
 }
 
@@ -189,6 +196,10 @@ GlyphShader::GlyphShader(std::uint32_t ink_pixel, std::uint32_t background_pixel
     for (int p = 0; p < 4; ++p) {
       pixel_base[4 * p + i] = static_cast<std::int16_t>(b * 255 + 127);
       pixel_step[4 * p + i] = static_cast<std::int16_t>(a - b);
+    }
+    for (int p = 0; p < 8; ++p) {
+      channel_base[i][p] = static_cast<std::int16_t>(b * 255 + 127);
+      channel_step[i][p] = static_cast<std::int16_t>(a - b);
     }
   }
 }
@@ -214,15 +225,21 @@ void blend_glyph(const Target& t, const GlyphCoverage& g, const Rect& area, std:
   const int gl = static_cast<int>(left - area.left);  // the glyph's column 0, from area.left
   const int cols = area.right - area.left;
   const std::uint32_t ink = shader.ink();
+  // Kept in locals: the stores may alias anything, so fields would be read again.
+  const Span* const spans = g.spans;
+  const std::uint8_t* const values = g.values;
+  const std::size_t width = static_cast<std::size_t>(g.width);
+  std::uint32_t* const pixels = t.pixels + area.left;
+  const std::ptrdiff_t stride = t.stride;
   for (int y = area.top; y < area.bottom; ++y) {
     const std::size_t j = static_cast<std::size_t>(y - top);
-    const Span span = g.spans[j];
+    const Span span = spans[j];
     // The span's columns from area.left, clipped to the area.
     const int from = std::max(gl + span.left, 0);
     const int to = std::min(gl + span.left + span.length, cols);
     if (from >= to) continue;
-    const std::uint8_t* cover = g.values + j * static_cast<std::size_t>(g.width) + (from - gl);
-    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + area.left + from;
+    const std::uint8_t* cover = values + j * width + (from - gl);
+    std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + from;
     const int n = to - from;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
