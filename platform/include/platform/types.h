@@ -103,9 +103,9 @@ using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uint
 // failure value (false, nullptr, 0, or the invalid_ value its declaration names) and
 // records why in last_error(); a call that succeeds leaves last_error() as it was. A
 // null or destroyed window is invalid_window, any other null or unusable handle
-// invalid_handle, a value out of range invalid_argument. Answers that are no failure
-// record nothing: is_window's false, get_message's false for the quit request,
-// peek_message finding nothing, translate_message with no character to post,
+// invalid_handle, any other value the call cannot take invalid_argument. Answers that
+// are no failure record nothing: is_window's false, get_message's false for the quit
+// request, peek_message finding nothing, translate_message with no character to post,
 // set_pixel's invalid_colour for a point outside the bitmap, a null window for
 // dispatch_message. One record comes from no failed call: an input event dropped
 // because the input queue is full records queue_full during the get or peek that took
