@@ -117,10 +117,13 @@ int escapement(int dir) {
 void selectfont(const FontKey& key) {
   selectcached(fontcache, key, currentfont, [&key] {
     const FontEntry& entry = fonttable[fontrow(key.font)];
-    return plat::create_font(-key.height, key.width, escapement(key.direction),
-                             (key.direction & 1) * 900, entry.weight, 0, 0, 0,
-                             plat::default_charset, 0, 0, plat::default_quality,
-                             entry.pitchandfamily, entry.face);
+    return plat::create_font({.height = -key.height,
+                              .width = key.width,
+                              .escapement = escapement(key.direction),
+                              .orientation = (key.direction & 1) * 900,
+                              .weight = entry.weight,
+                              .pitch_and_family = entry.pitchandfamily,
+                              .face = entry.face});
   });
 }
 

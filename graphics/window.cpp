@@ -172,13 +172,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int w
   (void)pathtodriver;
   lasterror = 0;
   if (!classregistered) {
-    plat::WindowClass wc;
-    wc.style = plat::cs_savebits;
-    wc.proc = windowproc;
-    wc.cursor = plat::StockCursor::arrow;
-    wc.background = static_cast<plat::Brush*>(plat::get_stock_object(plat::Stock::black_brush));
-    wc.class_name = classname;
-    if (!plat::register_class(wc)) {
+    if (!plat::register_class({.proc = windowproc, .class_name = classname})) {
       lasterror = static_cast<unsigned>(plat::last_error());
       return;
     }
@@ -190,8 +184,8 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int w
   graphdefaults();
   if (width != 0) windowwidth = width;
   if (height != 0) windowheight = height;
-  window = plat::create_window(0, classname, windowtitle, plat::ws_overlappedwindow, 0, 0,
-                               windowwidth + plat::frame_width, windowheight + plat::frame_height);
+  window = plat::create_window(classname, windowtitle, 0, 0, windowwidth + plat::frame_width,
+                               windowheight + plat::frame_height);
   if (window == nullptr) {
     lasterror = static_cast<unsigned>(plat::last_error());
     return;

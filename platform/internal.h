@@ -51,7 +51,6 @@ class Window {
   std::string class_name;
   std::string title;
   WindowProc proc = nullptr;
-  unsigned style = 0;
   int x = 0, y = 0;
   int client_width = 0, client_height = 0;
   bool shown = false;

@@ -134,7 +134,10 @@ Dc* begin_paint(Window* w, PaintRecord& record) {
 
 bool end_paint(Window* w, const PaintRecord& record) {
   (void)w;
-  if (record.dc == nullptr) return false;
+  if (record.dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return false;
+  }
   free_dc(record.dc);
   return true;
 }
@@ -200,7 +203,11 @@ Object* select_object(Dc* dc, Object* object) {
 
 bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy,
              Rop rop) {
-  if (target == nullptr || source == nullptr || rop != Rop::srccopy) {
+  if (target == nullptr || source == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return false;
+  }
+  if (rop != Rop::srccopy) {
     set_last_error(Error::invalid_argument);
     return false;
   }
@@ -215,7 +222,10 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
 }
 
 int get_device_caps(Dc* dc, DeviceCap cap) {
-  if (dc == nullptr) return 0;
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return 0;
+  }
   int w = 0, h = 0;
   the_backend().screen_size(w, h);
   switch (cap) {
@@ -227,19 +237,28 @@ int get_device_caps(Dc* dc, DeviceCap cap) {
 }
 
 Colour set_text_color(Dc* dc, Colour colour) {
-  if (dc == nullptr) return invalid_colour;
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return invalid_colour;
+  }
   ++counters().text_colour_sets;
   return std::exchange(dc->text_colour, colour);
 }
 
 Colour set_bk_color(Dc* dc, Colour colour) {
-  if (dc == nullptr) return invalid_colour;
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return invalid_colour;
+  }
   ++counters().background_colour_sets;
   return std::exchange(dc->bk_colour, colour);
 }
 
 unsigned set_text_align(Dc* dc, unsigned flags) {
-  if (dc == nullptr) return 0xFFFFFFFFu;
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return invalid_text_align;
+  }
   ++counters().text_align_sets;
   return std::exchange(dc->text_align, flags);
 }
@@ -260,12 +279,21 @@ Palette* select_palette(Dc* dc, Palette* palette, bool force_background) {
 
 // Every pixel is a direct colour, so a realised palette maps onto the screen exactly.
 unsigned realize_palette(Dc* dc) {
-  if (dc == nullptr) return 0;
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return 0;
+  }
   ++counters().palette_realisations;
   return static_cast<unsigned>(dc->palette->entries.size());
 }
 
-bool update_colors(Dc* dc) { return dc != nullptr; }
+bool update_colors(Dc* dc) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return false;
+  }
+  return true;
+}
 
 std::uint32_t resolve_colour(Dc* dc, Colour colour) {
   if (!is_palette_index(colour)) return colour & 0x00FFFFFFu;

@@ -40,15 +40,16 @@ raster::Paint paint_of(Dc* dc) {
   return paint;
 }
 
-bool invalid() {
-  set_last_error(Error::invalid_argument);
+bool fail(Error e) {
+  set_last_error(e);
   return false;
 }
 
 }  // namespace
 
 bool polyline(Dc* dc, const Point* points, int count) {
-  if (dc == nullptr || points == nullptr || count < 0) return invalid();
+  if (dc == nullptr) return fail(Error::invalid_handle);
+  if (points == nullptr || count < 0) return fail(Error::invalid_argument);
   const raster::Target target = target_of(dc);
   if (target.empty()) return true;
   drawn(dc, raster::polyline(target, points, count, stroke_of(dc)));
@@ -56,7 +57,7 @@ bool polyline(Dc* dc, const Point* points, int count) {
 }
 
 bool arc(Dc* dc, const WideRect& box, WidePoint start, WidePoint end) {
-  if (dc == nullptr) return invalid();
+  if (dc == nullptr) return fail(Error::invalid_handle);
   const raster::Target target = target_of(dc);
   if (target.empty()) return true;
   drawn(dc, raster::arc(target, box, start, end, stroke_of(dc)));
@@ -70,7 +71,7 @@ bool arc(Dc* dc, int left, int top, int right, int bottom, int xstart, int ystar
 }
 
 bool ellipse(Dc* dc, const WideRect& box) {
-  if (dc == nullptr) return invalid();
+  if (dc == nullptr) return fail(Error::invalid_handle);
   const raster::Target target = target_of(dc);
   if (target.empty()) return true;
   drawn(dc, raster::ellipse(target, box, stroke_of(dc), paint_of(dc)));

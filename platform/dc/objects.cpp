@@ -111,20 +111,17 @@ Palette* create_palette(const LogPalette* block) {
 
 Object* get_stock_object(Stock which) {
   static Brush white(Brush::Style::solid, rgb(255, 255, 255), true);
-  static Brush black(Brush::Style::solid, rgb(0, 0, 0), true);
   static Brush null_brush(Brush::Style::null, rgb(0, 0, 0), true);
   static Pen black_pen(Pen::Style::solid, 1, rgb(0, 0, 0), true);
-  static Pen null_pen(Pen::Style::null, 1, rgb(0, 0, 0), true);
   static Palette default_palette(std::vector<PaletteEntry>(static_colours, static_colours + 20),
                                  true);
   switch (which) {
     case Stock::white_brush: return &white;
-    case Stock::black_brush: return &black;
     case Stock::null_brush: return &null_brush;
     case Stock::black_pen: return &black_pen;
-    case Stock::null_pen: return &null_pen;
     case Stock::default_palette: return &default_palette;
   }
+  set_last_error(Error::invalid_argument);
   return nullptr;
 }
 

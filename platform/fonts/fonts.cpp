@@ -357,31 +357,15 @@ const Glyph& Font::render_glyph(unsigned char byte) {
       r = std::min(g.width, l + Glyph::group);
       l = std::max(0, r - Glyph::group);
     }
-    g.spans[static_cast<std::size_t>(y)] = InkSpan{l, r - l};
+    g.spans[static_cast<std::size_t>(y)] = Span{l, r - l};
   }
   return g;
 }
 
-Font* create_font(int height, int width, int escapement, int orientation, int weight,
-                  unsigned italic, unsigned underline, unsigned strike_out, unsigned charset,
-                  unsigned out_precision, unsigned clip_precision, unsigned quality,
-                  unsigned pitch_and_family, const char* face) {
-  FontRequest r;
-  r.height = height;
-  r.width = width;
-  r.escapement = escapement;
-  r.orientation = orientation;
-  r.weight = weight;
-  r.italic = italic != 0;
-  r.underline = underline != 0;
-  r.strike_out = strike_out != 0;
-  r.charset = charset;
-  r.out_precision = out_precision;
-  r.clip_precision = clip_precision;
-  r.quality = quality;
-  r.pitch_and_family = pitch_and_family;
+Font* create_font(const FontRequest& request) {
+  FontRequest r = request;
   // Face names are at most 31 characters, as the logical font holds them.
-  if (face != nullptr) r.face.assign(face, std::find(face, face + 31, '\0'));
+  r.face.resize(std::min({r.face.find('\0'), r.face.size(), std::size_t{31}}));
 
   std::unique_ptr<FontFace> opened(allocate<FontFace>());
   if (opened == nullptr) return nullptr;

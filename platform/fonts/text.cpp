@@ -1,23 +1,15 @@
 // Text out: the string's box placed by the alignment flags and turned with the font's
-// escapement about the reference point, filled with the background colour, then the
-// glyphs blended toward the text colour by their coverage. Each call draws straight
-// from the glyph table: the box row by row, then each glyph's rows over their inked
-// spans, the glyph's rectangle clipped once. A glyph that lies whole on the freshly
-// filled box (nearly every glyph) is shaded eight pixels at a time from its coverage
-// alone, in exact integer arithmetic; any other blends each pixel with what lies
-// beneath. Nothing is kept from one call to the next.
+// escapement about the reference point, filled with the background colour, then each
+// glyph of the font's table placed at its pen position and handed to the rasterizer,
+// which blends it toward the text colour by its coverage (raster_glyphs.cpp). A glyph
+// that lies whole on the freshly filled box (nearly every glyph) is shaded from its
+// coverage alone; any other is blended with what lies beneath, its rectangle clipped
+// once. Nothing is kept from one call to the next.
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/dc.h"
 #include "platform/fonts.h"
@@ -184,224 +176,8 @@ void fill_in_frame(const raster::Target& t, const Frame& f, std::int64_t u0, std
   if (any) unite(written, painted);
 }
 
-// What lies beneath, moved toward `ink` by coverage / 255, each channel rounded.
-inline std::uint32_t blend(std::uint32_t under, std::uint32_t ink, unsigned coverage) {
-  const unsigned rest = 255 - coverage;
-  std::uint32_t rb = (ink & 0xFF00FFu) * coverage + (under & 0xFF00FFu) * rest + 0x800080u;
-  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  std::uint32_t g = ((ink >> 8) & 0xFFu) * coverage + ((under >> 8) & 0xFFu) * rest + 0x80u;
-  g = ((g + (g >> 8)) >> 8) & 0xFFu;
-  return rb | (g << 8);
-}
-
-// The pixels of coverage values over the background colour, eight or four at a time,
-// each channel exactly blend's: round((ink * c + bk * (255 - c)) / 255), which is
-// floor(t / 255) for t = bk * 255 + 127 + (ink - bk) * c. t lies within 0..65535, so
-// 16-bit lanes hold it exactly (wrapping on the way), and floor(t / 255) is
-// (t * 0x8081) >> 23 for every such t.
-class Shader {
- public:
-  static constexpr int group = 8;
-
-  Shader(std::uint32_t ink, std::uint32_t bk) : ink_(ink), bk_(bk) {
-    for (int i = 0; i < 3; ++i) {
-      const int a = static_cast<int>((ink >> (8 * i)) & 0xFF);
-      const int b = static_cast<int>((bk >> (8 * i)) & 0xFF);
-#if defined(__SSE2__)
-      base_[i] = _mm_set1_epi16(static_cast<short>(b * 255 + 127));
-      step_[i] = _mm_set1_epi16(static_cast<short>(a - b));
-#endif
-      for (int p = 0; p < 4; ++p) {
-        pixel_base[4 * p + i] = static_cast<std::int16_t>(b * 255 + 127);
-        pixel_step[4 * p + i] = static_cast<std::int16_t>(a - b);
-      }
-    }
-  }
-
-  // The same constants for four pixels of four 16-bit channels (the fourth channel's
-  // are 0, so it comes out 0), for 256-bit registers.
-  std::int16_t pixel_base[16] = {}, pixel_step[16] = {};
-
-  // Pixels row[0..7] from cover[0..7].
-  void put8(std::uint32_t* row, const std::uint8_t* cover) const {
-#if defined(__SSE2__)
-    const __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover)),
-                                        _mm_setzero_si128());
-    const __m128i bg = _mm_or_si128(channel(c, 0), _mm_slli_epi16(channel(c, 1), 8));
-    const __m128i r = channel(c, 2);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_unpacklo_epi16(bg, r));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4), _mm_unpackhi_epi16(bg, r));
-#else
-    for (int i = 0; i < 8; ++i) row[i] = blend(bk_, ink_, cover[i]);
-#endif
-  }
-
-  // Pixels row[0..3] from cover[0..3].
-  void put4(std::uint32_t* row, const std::uint8_t* cover) const {
-#if defined(__SSE2__)
-    std::uint32_t four;
-    std::memcpy(&four, cover, sizeof four);
-    const __m128i c =
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
-    const __m128i bg = _mm_or_si128(channel(c, 0), _mm_slli_epi16(channel(c, 1), 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_unpacklo_epi16(bg, channel(c, 2)));
-#else
-    for (int i = 0; i < 4; ++i) row[i] = blend(bk_, ink_, cover[i]);
-#endif
-  }
-
-  // Whether row[0..7] all hold the background colour, so that put8 gives each the
-  // pixel blend would.
-  bool background8(const std::uint32_t* row) const {
-#if defined(__SSE2__)
-    const __m128i bk = _mm_set1_epi32(static_cast<int>(bk_));
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4));
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(a, bk), _mm_cmpeq_epi32(b, bk));
-    return _mm_movemask_epi8(same) == 0xFFFF;
-#else
-    (void)row;
-    return false;
-#endif
-  }
-
-  std::uint32_t ink() const { return ink_; }
-
- private:
-#if defined(__SSE2__)
-  __m128i channel(__m128i c, int i) const {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, step_[i]), base_[i]);
-    return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
-  }
-  __m128i base_[3], step_[3];
-#endif
-  std::uint32_t ink_, bk_;
-};
-
-// A glyph at (left, top), at least four columns wide, that lies inside the target on
-// nothing but the background colour: each row's span is shaded a group at a time,
-// the last group ending at the span's end (writing again what the one before it
-// wrote when the length is no multiple of the group).
-template <int group>
-void shade_rows(const raster::Target& t, const Glyph& g, int left, int top, const Shader& shader) {
-  std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(top) * t.stride + left;
-  const std::uint8_t* cover = g.coverage.data();
-  const auto put = [&](int i) {
-    if constexpr (group == 8)
-      shader.put8(row + i, cover + i);
-    else
-      shader.put4(row + i, cover + i);
-  };
-  for (const InkSpan& span : g.spans) {
-    if (span.length > 0) {
-      const int last = span.left + span.length - group;
-      for (int i = span.left; i < last; i += group) put(i);
-      put(last);
-    }
-    row += t.stride;
-    cover += g.width;
-  }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// shade_rows<8> with 256-bit registers, four pixels of four 16-bit channels each:
-// the same arithmetic in fewer instructions, on processors that have AVX2.
-struct Wide {
-  __m256i base, step, divide, low, high;
-};
-
-__attribute__((target("avx2"))) inline __m256i wide_channels(__m256i spread, const Wide& w) {
-  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(spread, w.step), w.base);
-  return _mm256_srli_epi16(_mm256_mulhi_epu16(v, w.divide), 7);
-}
-
-__attribute__((target("avx2"))) inline void wide_put8(std::uint32_t* row, const std::uint8_t* cover,
-                                                      const Wide& w) {
-  const __m256i c =
-      _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover)));
-  const __m256i packed = _mm256_packus_epi16(wide_channels(_mm256_shuffle_epi8(c, w.low), w),
-                                             wide_channels(_mm256_shuffle_epi8(c, w.high), w));
-  // packus works within each half: pixels 0-1, 4-5 | 2-3, 6-7.
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), _mm256_permute4x64_epi64(packed, 0xD8));
-}
-
-__attribute__((target("avx2"))) void shade_rows_avx2(const raster::Target& t, const Glyph& g,
-                                                     int left, int top, const Shader& shader) {
-  Wide w;
-  w.base = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shader.pixel_base));
-  w.step = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shader.pixel_step));
-  w.divide = _mm256_set1_epi16(static_cast<short>(0x8081));
-  // Coverage bytes 0..3 (and 4..7) spread to four 16-bit lanes each; -1 gives 0.
-  w.low = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1,  //
-                           2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1);
-  w.high = _mm256_setr_epi8(4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1,  //
-                            6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-  std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(top) * t.stride + left;
-  const std::uint8_t* cover = g.coverage.data();
-  for (const InkSpan& span : g.spans) {
-    if (span.length > 0) {
-      const int last = span.left + span.length - 8;
-      for (int i = span.left; i < last; i += 8) wide_put8(row + i, cover + i, w);
-      wide_put8(row + last, cover + last, w);
-    }
-    row += t.stride;
-    cover += g.width;
-  }
-}
-
-const bool g_avx2 = [] {
-  __builtin_cpu_init();  // this may run before the library's own start-up code
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-#endif
-
-void shade_glyph(const raster::Target& t, const Glyph& g, int left, int top, const Shader& shader) {
-  static_assert(Glyph::group == Shader::group);
-  if (g.width < 8) {
-    shade_rows<4>(t, g, left, top, shader);
-    return;
-  }
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (g_avx2) {
-    shade_rows_avx2(t, g, left, top, shader);
-    return;
-  }
-#endif
-  shade_rows<8>(t, g, left, top, shader);
-}
-
-// Any other glyph, its rectangle at (left, top) clipped to `area`: each pixel of a
-// row's span is blended from what lies beneath (coverage 0 leaves it as it is), eight
-// at a time through the shader where all eight still hold the background colour.
-void blend_glyph(const raster::Target& t, const Glyph& g, const Rect& area, std::int64_t left,
-                 std::int64_t top, const Shader& shader) {
-  const int gl = static_cast<int>(left - area.left);  // the glyph's column 0, from area.left
-  const int cols = area.right - area.left;
-  const std::uint32_t ink = shader.ink();
-  for (int y = area.top; y < area.bottom; ++y) {
-    const std::size_t j = static_cast<std::size_t>(y - top);
-    const InkSpan span = g.spans[j];
-    // The span's columns from area.left, clipped to the area.
-    const int from = std::max(gl + span.left, 0);
-    const int to = std::min(gl + span.left + span.length, cols);
-    if (from >= to) continue;
-    const std::uint8_t* cover =
-        g.coverage.data() + j * static_cast<std::size_t>(g.width) + (from - gl);
-    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + area.left + from;
-    const int n = to - from;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-      if (shader.background8(row + i)) {
-        shader.put8(row + i, cover + i);
-        continue;
-      }
-      for (int k = i; k < i + 8; ++k)
-        if (const unsigned c = cover[k]; c != 0) row[k] = c == 255 ? ink : blend(row[k], ink, c);
-    }
-    for (; i < n; ++i)
-      if (const unsigned c = cover[i]; c != 0) row[i] = c == 255 ? ink : blend(row[i], ink, c);
-  }
-}
+static_assert(Glyph::group == raster::glyph_span_group,
+              "the glyph table's spans are as wide as the rasterizer shades them");
 
 bool apart(const Rect& a, const Rect& b) {
   return a.left >= a.right || b.left >= b.right || a.right <= b.left || b.right <= a.left ||
@@ -428,7 +204,7 @@ void render(const raster::Target& t, Font& font, const Frame& f, const unsigned 
   // turn (which fills its whole rectangle) holds it, no line crosses the box, and no
   // glyph before it reached into its rectangle.
   const bool plain = f.square && !lines;
-  const Shader shader(ink, bk);
+  const raster::GlyphShader shader(ink, bk);
   Rect glyphs;  // the rectangles of the glyphs drawn so far
   std::int64_t pen = 0;
   for (int i = 0; i < length; ++i) {
@@ -439,6 +215,7 @@ void render(const raster::Target& t, Font& font, const Frame& f, const unsigned 
     if (g.width <= 0 || g.rows <= 0) continue;
     const std::int64_t left = ox + g.left, top = oy - g.top;
     const std::int64_t right = left + g.width, end = top + g.rows;
+    const raster::GlyphCoverage coverage{g.coverage.data(), g.spans.data(), g.width, g.rows};
     Rect area;
     if (plain && g.width >= 4 && left >= box.left && top >= box.top && right <= box.right &&
         end <= box.bottom) {
@@ -446,12 +223,12 @@ void render(const raster::Target& t, Font& font, const Frame& f, const unsigned 
       area = Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                   static_cast<int>(end)};
       if (apart(area, glyphs))
-        shade_glyph(t, g, area.left, area.top, shader);
+        raster::shade_glyph(t, coverage, area.left, area.top, shader);
       else
-        blend_glyph(t, g, area, left, top, shader);
+        raster::blend_glyph(t, coverage, area, left, top, shader);
     } else {
       if (!clip_wide(t, left, top, right, end, area)) continue;
-      blend_glyph(t, g, area, left, top, shader);
+      raster::blend_glyph(t, coverage, area, left, top, shader);
     }
     unite(glyphs, area);
   }
@@ -462,7 +239,11 @@ void render(const raster::Target& t, Font& font, const Frame& f, const unsigned 
 }  // namespace
 
 bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
-  if (dc == nullptr || length < 0 || (bytes == nullptr && length > 0)) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return false;
+  }
+  if (length < 0 || (bytes == nullptr && length > 0)) {
     set_last_error(Error::invalid_argument);
     return false;
   }

@@ -1,3 +1,4 @@
+// The rasterizer's clipping, fills (solid and 8 by 8 pattern) and block copy.
 #include "raster/raster.h"
 
 #include <algorithm>

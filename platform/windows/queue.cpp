@@ -204,7 +204,11 @@ bool translate_message(const Message& m) {
 }
 
 std::intptr_t dispatch_message(const Message& m) {
-  if (m.window == nullptr || !is_window(m.window)) return 0;
+  if (m.window == nullptr) return 0;  // a message of the program, for no window
+  if (!is_window(m.window)) {
+    set_last_error(Error::invalid_window);
+    return 0;
+  }
   return send_message(m.window, m.id, m.wparam, m.lparam);
 }
 

@@ -66,9 +66,8 @@ bool register_class(const WindowClass& wc) {
   return true;
 }
 
-Window* create_window(unsigned ex_style, const char* class_name, const char* title,
-                      unsigned style, int x, int y, int width, int height) {
-  (void)ex_style;
+Window* create_window(const char* class_name, const char* title, int x, int y, int width,
+                      int height) {
   const ClassRecord* cls = nullptr;
   for (const auto& c : classes())
     if (class_name != nullptr && c.name == class_name) cls = &c;
@@ -86,21 +85,23 @@ Window* create_window(unsigned ex_style, const char* class_name, const char* tit
   w->class_name = cls->name;
   w->title = title != nullptr ? title : "";
   w->proc = cls->wc.proc;
-  w->style = style;
   w->x = x;
   w->y = y;
   w->client_width = std::max(0, width - frame_width);
   w->client_height = std::max(0, height - frame_height);
   windows().push_back(std::move(owned));
+  // The window procedure may destroy the window while it is being made.
   send_message(w, msg::create, 0, 0);
-  if (!live(w)) return nullptr;
-  send_message(w, msg::size, 0, make_lparam(w->client_width, w->client_height));
-  return live(w) ? w : nullptr;
+  if (live(w)) send_message(w, msg::size, 0, make_lparam(w->client_width, w->client_height));
+  if (!live(w)) {
+    set_last_error(Error::invalid_window);
+    return nullptr;
+  }
+  return w;
 }
 
 bool show_window(Window* w, Show how) {
   if (!live(w)) return fail(Error::invalid_window);
-  if (how == Show::hide) return true;
   if (!w->shown) {
     int cw = 0, ch = 0;
     the_backend().open_window(w->title.c_str(), w->client_width, w->client_height,

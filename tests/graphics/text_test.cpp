@@ -214,9 +214,6 @@ TEST_P(Requests, AreHandedToThePlatformAsTheTablesSay) {
   EXPECT_EQ(r.weight, c.weight);
   EXPECT_EQ(r.pitch_and_family, c.pitch_and_family);
   EXPECT_FALSE(r.italic || r.underline || r.strike_out);
-  EXPECT_EQ(r.charset, plat::default_charset);
-  EXPECT_EQ(r.out_precision, 0u);
-  EXPECT_EQ(r.clip_precision, 0u);
   EXPECT_EQ(r.quality, plat::default_quality);
   EXPECT_TRUE(bgi::currentfont->usable());
 }

@@ -30,8 +30,15 @@ int channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) &
 plat::Font* make(const char* face, int height, int width = 0, int escapement = 0,
                  int weight = plat::fw_normal, unsigned pitch_and_family = 0,
                  unsigned quality = plat::default_quality, unsigned underline = 0) {
-  return plat::create_font(height, width, escapement, escapement, weight, 0, underline, 0,
-                           plat::default_charset, 0, 0, quality, pitch_and_family, face);
+  return plat::create_font({.height = height,
+                            .width = width,
+                            .escapement = escapement,
+                            .orientation = escapement,
+                            .weight = weight,
+                            .underline = underline != 0,
+                            .quality = quality,
+                            .pitch_and_family = pitch_and_family,
+                            .face = face});
 }
 
 // A memory context on a 240 by 160 bitmap filled yellow, with red text on a blue
@@ -533,9 +540,10 @@ TEST(NoFonts, TextDrawsNothingAndOneWarningIsGiven) {
   plat::Bitmap* bitmap = plat::create_compatible_bitmap(dc, 40, 20);
   plat::select_object(dc, bitmap);
   ::testing::internal::CaptureStderr();
-  plat::Font* a =
-      plat::create_font(-20, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0x12, "Times New Roman");
-  plat::Font* b = plat::create_font(-30, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 0x02, "Arial");
+  plat::Font* a = plat::create_font(
+      {.height = -20, .weight = 400, .pitch_and_family = 0x12, .face = "Times New Roman"});
+  plat::Font* b =
+      plat::create_font({.height = -30, .weight = 700, .pitch_and_family = 0x02, .face = "Arial"});
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   plat::select_object(dc, a);

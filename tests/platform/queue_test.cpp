@@ -108,8 +108,7 @@ class PlatformQueue : public ::testing::Test {
   }
 
   plat::Window* create() {
-    return plat::create_window(0, "recorder", "queue test", plat::ws_overlappedwindow, 0, 0,
-                               client_width + plat::frame_width,
+    return plat::create_window("recorder", "queue test", 0, 0, client_width + plat::frame_width,
                                client_height + plat::frame_height);
   }
 

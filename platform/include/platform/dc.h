@@ -48,14 +48,16 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
 enum class DeviceCap { horz_res = 8, vert_res = 10, bits_pixel = 12 };
 int get_device_caps(Dc* dc, DeviceCap cap);
 
-// Each returns the previous value (0xFFFFFFFF on failure).
+// Each returns the previous value (invalid_colour on failure).
 Colour set_text_color(Dc* dc, Colour colour);
 Colour set_bk_color(Dc* dc, Colour colour);
 inline constexpr Colour invalid_colour = 0xFFFFFFFFu;
 
-// Text alignment flags (values as the window system has them).
+// Text alignment flags (values as the window system has them). set_text_align returns
+// the previous flags (invalid_text_align on failure).
 inline constexpr unsigned ta_left = 0, ta_right = 2, ta_center = 6;
 inline constexpr unsigned ta_top = 0, ta_bottom = 8, ta_baseline = 24;
+inline constexpr unsigned invalid_text_align = 0xFFFFFFFFu;
 unsigned set_text_align(Dc* dc, unsigned flags);
 
 Palette* select_palette(Dc* dc, Palette* palette, bool force_background);

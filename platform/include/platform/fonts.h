@@ -22,9 +22,7 @@ struct FontFace;  // the FreeType face behind a font (fonts.cpp)
 
 // Values of the request's fields, as the window system numbers them.
 inline constexpr int fw_dontcare = 0, fw_normal = 400, fw_bold = 700;
-inline constexpr unsigned ansi_charset = 0, default_charset = 1, symbol_charset = 2;
-inline constexpr unsigned default_quality = 0, draft_quality = 1, proof_quality = 2,
-                          nonantialiased_quality = 3, antialiased_quality = 4;
+inline constexpr unsigned default_quality = 0, nonantialiased_quality = 3;
 // Pitch in the low two bits, family in the high four.
 inline constexpr unsigned default_pitch = 0x00, fixed_pitch = 0x01, variable_pitch = 0x02;
 inline constexpr unsigned ff_dontcare = 0x00, ff_roman = 0x10, ff_swiss = 0x20, ff_modern = 0x30,
@@ -35,7 +33,10 @@ inline constexpr unsigned ff_dontcare = 0x00, ff_roman = 0x10, ff_swiss = 0x20, 
 // 0; the width is the average character width, 0 for the face's own proportions.
 // Escapement turns the baseline counter-clockwise, in tenths of a degree; the glyphs
 // turn with it (orientation is kept but, as in the window system's compatible mode,
-// does not turn them apart from the baseline).
+// does not turn them apart from the baseline). Quality nonantialiased_quality renders
+// the glyphs without antialiasing (coverage 0 or 255 only); any other antialiased.
+// The face name is at most 31 characters, as the logical font holds it: create_font
+// keeps what comes before the 32nd character or the first null.
 struct FontRequest {
   int height = 0;
   int width = 0;
@@ -45,9 +46,6 @@ struct FontRequest {
   bool italic = false;
   bool underline = false;
   bool strike_out = false;
-  unsigned charset = default_charset;
-  unsigned out_precision = 0;
-  unsigned clip_precision = 0;
   unsigned quality = default_quality;
   unsigned pitch_and_family = default_pitch | ff_dontcare;
   std::string face;
@@ -61,17 +59,12 @@ struct MatchedFace {
   int index = 0;  // face index within the file
 };
 
-// The part of one row of a glyph that text out draws: columns left .. left + length - 1
-// hold all of the row's nonzero coverage, and span at least `Glyph::group` columns,
-// or the whole width of a narrower glyph (length 0: the row has none).
-struct InkSpan {
-  int left = 0, length = 0;
-};
-
 // One rendered character: its coverage (0 = none, 255 = full) in device orientation,
 // placed relative to the glyph's origin on the baseline: columns origin.x + left ...,
 // rows origin.y - top ..., and the advance along the baseline. Text out draws each
-// row's span a group of pixels at a time.
+// row's span a group of pixels at a time: the span holds all of the row's nonzero
+// coverage and covers at least `group` columns, or the whole width of a narrower
+// glyph (length 0: the row has none).
 struct Glyph {
   static constexpr int group = 8;
   bool rendered = false;
@@ -80,7 +73,7 @@ struct Glyph {
   int left = 0, top = 0;
   int width = 0, rows = 0;
   std::vector<std::uint8_t> coverage;  // rows by width, top row first
-  std::vector<InkSpan> spans;          // one per row
+  std::vector<Span> spans;             // one per row
 };
 
 class Font final : public Object {
@@ -137,10 +130,7 @@ class Font final : public Object {
 // process). Character heights and widths are limited to max_font_pixels. Returns
 // nullptr only when memory runs out.
 inline constexpr int max_font_pixels = 1024;
-Font* create_font(int height, int width, int escapement, int orientation, int weight,
-                  unsigned italic, unsigned underline, unsigned strike_out, unsigned charset,
-                  unsigned out_precision, unsigned clip_precision, unsigned quality,
-                  unsigned pitch_and_family, const char* face);
+Font* create_font(const FontRequest& request);
 
 // How often fontconfig has been asked for a match, and how many glyphs FreeType has
 // rendered, since the program started: what the font tables save.

@@ -64,7 +64,7 @@ class Pen final : public Object {
 struct PaletteEntry {
   std::uint8_t red = 0, green = 0, blue = 0, flags = 0;
 };
-inline constexpr std::uint8_t pc_reserved = 1, pc_explicit = 2, pc_nocollapse = 4;
+inline constexpr std::uint8_t pc_explicit = 2, pc_nocollapse = 4;
 
 // A logical palette block: a 4-byte header (version, number of entries) and up to
 // 256 four-byte entries.
@@ -81,7 +81,7 @@ class Palette final : public Object {
   std::vector<PaletteEntry> entries;
 };
 
-enum class Stock { white_brush, black_brush, null_brush, black_pen, null_pen, default_palette };
+enum class Stock { white_brush, null_brush, black_pen, default_palette };
 
 Bitmap* create_bitmap(int width, int height, int planes, int bits_per_pixel, const void* bits);
 Brush* create_solid_brush(Colour colour);

@@ -15,6 +15,11 @@ struct Point {
   int x = 0, y = 0;
 };
 
+// A run of columns left..left + length - 1 of one row (length 0: none).
+struct Span {
+  int left = 0, length = 0;
+};
+
 // Boxes and points of figures whose coordinates come from sums such as x + radius, so
 // they may lie anywhere within twice the int range; the rasterizer clips them to the
 // target before any per-pixel work.
@@ -94,6 +99,20 @@ constexpr unsigned high_word(std::intptr_t v) { return (static_cast<unsigned>(v)
 using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uintptr_t wparam,
                                      std::intptr_t lparam);
 
+// How platform calls report failure, all of them alike: a call that fails returns its
+// failure value (false, nullptr, 0, or the invalid_ value its declaration names) and
+// records why in last_error(); a call that succeeds leaves last_error() as it was. A
+// null or destroyed window is invalid_window, any other null or unusable handle
+// invalid_handle, any other value the call cannot take invalid_argument. Answers that
+// are no failure record nothing: is_window's false, get_message's false for the quit
+// request, peek_message finding nothing, translate_message with no character to post,
+// set_pixel's invalid_colour for a point outside the bitmap, a null window for
+// dispatch_message. One record comes from no failed call: an input event dropped
+// because the input queue is full records queue_full during the get or peek that took
+// it from the backend. Nothing is printed for a failure: stderr gets only the warning
+// that no installed font could be found, and the backends' messages when a setting
+// is bad or there is no display, after which the program ends.
+//
 // Error codes of last_error(); 0 means no error.
 enum class Error : unsigned {
   none = 0,

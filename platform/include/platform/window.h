@@ -19,23 +19,12 @@
 
 namespace plat {
 
-// Class styles, window styles and show commands (the values the window system uses).
-inline constexpr unsigned cs_savebits = 0x0800;
-inline constexpr unsigned ws_overlappedwindow = 0x00CF0000;
+// Show commands (the values the window system uses).
+enum class Show { normal = 1, maximised = 3 };
 
-enum class Show { hide = 0, normal = 1, minimised = 2, maximised = 3 };
-enum class StockCursor { none = 0, arrow = 32512 };
-
+// A window class: the procedure that every window of the class has, under the name.
 struct WindowClass {
-  unsigned style = 0;
   WindowProc proc = nullptr;
-  int class_extra = 0;
-  int window_extra = 0;
-  void* instance = nullptr;
-  void* icon = nullptr;
-  StockCursor cursor = StockCursor::none;
-  Brush* background = nullptr;
-  const char* menu_name = nullptr;
   const char* class_name = nullptr;
 };
 
@@ -44,8 +33,8 @@ bool register_class(const WindowClass& wc);
 
 // Makes a window of the class with the given outer size; the client area is the outer
 // size less the frame. Sends create and size. Only one window can exist at a time.
-Window* create_window(unsigned ex_style, const char* class_name, const char* title,
-                      unsigned style, int x, int y, int width, int height);
+Window* create_window(const char* class_name, const char* title, int x, int y, int width,
+                      int height);
 
 // Shows the window (opens the backend's window the first time); sends size and
 // set_focus. The whole client area then needs painting.
