@@ -25,8 +25,8 @@ struct Named {
   std::uint32_t rgb;
 };
 constexpr Named legend[] = {
-    {'.', rgb(0, 0, 0)},       {'B', rgb(0, 0, 255)},    {'R', rgb(255, 0, 0)},
-    {'W', rgb(255, 255, 255)}, {'g', rgb(255, 215, 0)},  {'t', rgb(10, 20, 30)},
+    {'.', rgb(0, 0, 0)},       {'B', rgb(0, 0, 255)},   {'R', rgb(255, 0, 0)},
+    {'W', rgb(255, 255, 255)}, {'g', rgb(255, 215, 0)}, {'t', rgb(10, 20, 30)},
     {'u', rgb(200, 100, 50)},  {'n', rgb(165, 42, 42)},
 };
 
@@ -92,7 +92,7 @@ TEST(ColourValues, TrueColoursAndColourNumbers) {
   struct Case {
     int value;
     bool truecolour;
-    int kept;              // the value as setcolor keeps it (getcolor)
+    int kept;                // the value as setcolor keeps it (getcolor)
     plat::Colour reference;  // what reaches the device contexts
   };
   const Case cases[] = {
@@ -214,10 +214,8 @@ TEST_F(ColourClassic, BackgroundColour) {
     std::uint32_t rgb;
   };
   const Case cases[] = {
-      {BLUE, BLUE, rgb(0, 0, 255)},
-      {-1, 63, rgb(255, 215, 0)},
-      {64, BLACK, rgb(0, 0, 0)},
-      {COLOR(10, 20, 30), COLOR(10, 20, 30), rgb(10, 20, 30)},
+      {BLUE, BLUE, rgb(0, 0, 255)},      {-1, 63, rgb(255, 215, 0)},
+      {64, BLACK, rgb(0, 0, 0)},         {COLOR(10, 20, 30), COLOR(10, 20, 30), rgb(10, 20, 30)},
       {0x05000004, RED, rgb(255, 0, 0)},
   };
   for (const Case& c : cases) {
@@ -275,6 +273,195 @@ TEST_F(ColourClassic, BackgroundBrushMadeOnlyForANewColour) {
   graphdefaults();
   EXPECT_EQ(plat::counters().created_of(plat::ObjectKind::brush), made);
   EXPECT_EQ(plat::counters().background_colour_sets, bksets);
+}
+
+// ---- the palette ----------------------------------------------------------------------
+
+// Each step changes the palette, then colour `drawn` is painted at a new column: the
+// column shows `shows`, and every column painted before keeps its colour.
+TEST_F(ColourClassic, PaletteChangesReachLaterDrawingOnly) {
+  struct Step {
+    const char* name;
+    void (*change)();
+    int drawn;
+    std::uint32_t shows;
+    int error;  // grapherror afterwards
+  };
+  const Step steps[] = {
+      {"the default colour 1", [] {}, BLUE, rgb(0, 0, 255), grOk},
+      {"setpalette(1, RED)", [] { setpalette(1, RED); }, BLUE, rgb(255, 0, 0), grOk},
+      {"a colour number AND 63", [] { setpalette(1, 64 + 6); }, BLUE, rgb(165, 42, 42), grOk},
+      {"a negative colour", [] { setpalette(1, -1); }, BLUE, rgb(255, 215, 0), grOk},
+      {"a true colour", [] { setpalette(1, COLOR(10, 20, 30)); }, BLUE, rgb(10, 20, 30), grOk},
+      {"colour 40 of 64", [] { setpalette(40, WHITE); }, 40, rgb(255, 255, 255), grOk},
+      {"setrgbpalette", [] { setrgbpalette(2, 200, 100, 50); }, GREEN, rgb(200, 100, 50), grOk},
+      {"setrgbpalette keeps 8 bits a channel",
+       [] { setrgbpalette(2, 256 + 10, 20 - 256, 30 + 512); }, GREEN, rgb(10, 20, 30), grOk},
+      {"a colour number names its entry AND 63", [] {}, GREEN + 64, rgb(10, 20, 30), grOk},
+      {"true colours are no palette entries", [] { setpalette(4, BLUE); }, COLOR(255, 0, 0),
+       rgb(255, 0, 0), grOk},
+      {"setpalette(-1, ...) changes nothing", [] { setpalette(-1, RED); }, 63, rgb(255, 215, 0),
+       grError},
+      {"setpalette(64, ...) changes nothing", [] { setpalette(64, RED); }, BLACK, rgb(0, 0, 0),
+       grError},
+      {"setrgbpalette(64, ...) changes nothing", [] { setrgbpalette(64, 255, 0, 0); }, BLACK,
+       rgb(0, 0, 0), grError},
+      {"nor does setrgbpalette(INT_MIN, ...)", [] { setrgbpalette(INT_MIN, 255, 0, 0); }, BLACK,
+       rgb(0, 0, 0), grError},
+  };
+  std::vector<std::uint32_t> before;
+  int x = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    bgi::grapherror = grOk;
+    s.change();
+    EXPECT_EQ(bgi::grapherror, s.error);
+    putpixel(x, 0, s.drawn);
+    EXPECT_EQ(pixel(x, 0), s.shows);
+    before.push_back(s.shows);
+    for (int b = 0; b <= x; ++b) EXPECT_EQ(pixel(b, 0), before[b]) << "column " << b;
+    ++x;
+  }
+}
+
+// A palette change reaches every way a colour number is drawn: kept pens, fills,
+// text, and the background (colour 0 is the background colour until setbkcolor).
+TEST_F(ColourClassic, PaletteChangesReachPensFillsTextAndBackground) {
+  setcolor(BLUE);
+  line(0, 0, 4, 0);  // the pen of colour 1 is made and kept
+  setfillstyle(SOLID_FILL, GREEN);
+  bar(0, 2, 4, 3);
+  setpalette(BLUE, YELLOW);
+  setrgbpalette(GREEN, 200, 100, 50);
+  setpalette(BLACK, WHITE);
+  const long pens = plat::counters().created_of(plat::ObjectKind::pen);
+  line(0, 1, 4, 1);
+  bar(0, 3, 4, 4);
+  EXPECT_EQ(plat::counters().created_of(plat::ObjectKind::pen), pens);
+  EXPECT_EQ(pixel(0, 0), rgb(0, 0, 255));
+  EXPECT_EQ(pixel(0, 1), rgb(255, 255, 0));
+  EXPECT_EQ(pixel(0, 2), rgb(0, 255, 0));
+  EXPECT_EQ(pixel(0, 3), rgb(200, 100, 50));
+  EXPECT_EQ(pixel(10, 10), rgb(0, 0, 0)) << "the cleared page keeps its colour";
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+  outtextxy(0, 10, "M");
+  EXPECT_GT(count(0, 10, 16, 16, rgb(255, 255, 0)), 8) << "text in colour 1";
+  cleardevice();
+  EXPECT_EQ(pixel(0, 0), rgb(255, 255, 255)) << "the background is colour 0";
+  // A true colour background is no palette entry.
+  setbkcolor(COLOR(10, 20, 30));
+  setpalette(BLACK, RED);
+  cleardevice();
+  EXPECT_EQ(pixel(0, 0), rgb(10, 20, 30));
+}
+
+TEST_F(ColourClassic, GetpaletteSetallpaletteAndTheDefault) {
+  const palettetype* defaults = getdefaultpalette();
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_EQ(defaults->size, 16);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(defaults->colors[n], n);
+
+  palettetype p{};
+  getpalette(&p);
+  EXPECT_EQ(p.size, 16);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(p.colors[n], n);
+
+  // getpalette reports the colour number an entry shows, -1 for a colour of its own.
+  setpalette(1, RED);
+  setpalette(2, 64 + 14);
+  setpalette(3, COLOR(1, 2, 3));
+  setrgbpalette(4, 1, 2, 3);
+  setpalette(20, WHITE);  // beyond the classic 16
+  getpalette(&p);
+  const signed char reported[16] = {0, 4, 14, -1, -1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(p.colors[n], reported[n]) << "entry " << n;
+
+  // setallpalette: -1 leaves an entry as it is, other values take the colour-number rule;
+  // entries past `size` stay.
+  palettetype all{};
+  all.size = 6;
+  const signed char colors[16] = {-1, 15, -1, 2, 64 + 1, -2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (int n = 0; n < 16; ++n) all.colors[n] = colors[n];
+  setallpalette(&all);
+  getpalette(&p);
+  const signed char after[16] = {0, 15, 14, 2, 1, 62, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(p.colors[n], after[n]) << "entry " << n;
+  const std::uint32_t shows[7] = {rgb(0, 0, 0),    rgb(255, 255, 255), rgb(255, 255, 0),
+                                  rgb(0, 255, 0),  rgb(0, 0, 255),     rgb(248, 248, 191),
+                                  rgb(165, 42, 42)};
+  for (int n = 0; n < 7; ++n) {
+    putpixel(n, 0, n);
+    EXPECT_EQ(pixel(n, 0), shows[n]) << "colour " << n;
+  }
+
+  // What getpalette gives, given back, changes no entry (not even those of their own).
+  setrgbpalette(3, 7, 8, 9);
+  getpalette(&p);
+  setallpalette(&p);
+  putpixel(3, 1, 3);
+  EXPECT_EQ(pixel(3, 1), rgb(7, 8, 9));
+
+  // The default palette is the same whatever a program wrote into it.
+  palettetype* scribbled = getdefaultpalette();
+  scribbled->size = 3;
+  scribbled->colors[5] = 9;
+  EXPECT_EQ(getdefaultpalette()->size, 16);
+  EXPECT_EQ(getdefaultpalette()->colors[5], 5);
+  // A null structure is ignored (setallpalette records grError).
+  getpalette(nullptr);
+  bgi::grapherror = grOk;
+  setallpalette(nullptr);
+  EXPECT_EQ(bgi::grapherror, grError);
+}
+
+TEST_F(ColourClassic, GraphdefaultsAndFocusKeepThePaletteRules) {
+  setrgbpalette(5, 1, 2, 3);
+  setpalette(1, RED);
+  // Another window changed the system palette; the palette made again at the next
+  // focus keeps the changed entries.
+  plat::send_message(bgi::window, plat::msg::palette_changed, 0, 0);
+  plat::send_message(bgi::window, plat::msg::set_focus, 0, 0);
+  putpixel(0, 0, 5);
+  putpixel(1, 0, 1);
+  EXPECT_EQ(pixel(0, 0), rgb(1, 2, 3));
+  EXPECT_EQ(pixel(1, 0), rgb(255, 0, 0));
+  // graphdefaults brings the default palette back.
+  graphdefaults();
+  putpixel(0, 1, 5);
+  putpixel(1, 1, 1);
+  EXPECT_EQ(pixel(0, 1), rgb(255, 0, 255));
+  EXPECT_EQ(pixel(1, 1), rgb(0, 0, 255));
+  palettetype p{};
+  getpalette(&p);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(p.colors[n], n);
+  EXPECT_EQ(rgb(bgi::paletteblock->entries[69].red, bgi::paletteblock->entries[69].green,
+                bgi::paletteblock->entries[69].blue),
+            rgb(255, 0, 255));
+}
+
+// Before the first window there is no palette and no background brush.
+TEST(ColourBeforeInitgraph, OperationsReportNoInitGraph) {
+  if (bgi::window != nullptr || bgi::backgroundbrush != nullptr)
+    GTEST_SKIP() << "needs a process of its own (run it through ctest)";
+  struct Case {
+    const char* name;
+    void (*run)();
+  };
+  const Case cases[] = {
+      {"setbkcolor", [] { setbkcolor(BLUE); }},
+      {"setpalette", [] { setpalette(1, RED); }},
+      {"setrgbpalette", [] { setrgbpalette(1, 1, 2, 3); }},
+      {"setallpalette", [] { setallpalette(getdefaultpalette()); }},
+  };
+  for (const Case& c : cases) {
+    bgi::grapherror = grOk;
+    c.run();
+    EXPECT_EQ(bgi::grapherror, grNoInitGraph) << c.name;
+  }
+  EXPECT_EQ(getbkcolor(), BLACK);
+  palettetype p{};
+  getpalette(&p);
+  EXPECT_EQ(p.colors[1], 1);
 }
 
 }  // namespace
