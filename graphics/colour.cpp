@@ -16,10 +16,7 @@ plat::Brush* fillbrushes[fillstylecount] = {};
 bool palettechanged = false;
 
 using plat::PaletteEntry;
-
-namespace {
 constexpr std::uint8_t nc = plat::pc_nocollapse;
-}  // namespace
 
 const PaletteEntry defaultcolors[64] = {
     {0, 0, 0, nc},       {0, 0, 255, nc},     {0, 255, 0, nc},     {0, 255, 255, nc},

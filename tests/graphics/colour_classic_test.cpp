@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "graphics.h"
 #include "internal.h"
 #include "platform/platform.h"
@@ -437,6 +438,39 @@ TEST_F(ColourClassic, GraphdefaultsAndFocusKeepThePaletteRules) {
   EXPECT_EQ(rgb(bgi::paletteblock->entries[69].red, bgi::paletteblock->entries[69].green,
                 bgi::paletteblock->entries[69].blue),
             rgb(255, 0, 255));
+}
+
+// True colours draw like colour numbers, and the palette operations change entries in
+// place: once the pens and glyphs exist, none of it allocates.
+TEST_F(ColourClassic, TrueColoursAndPaletteChangesAllocateNothing) {
+  const int colours[] = {COLOR(1, 2, 3), BLUE, COLOR(200, 100, 50)};
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  for (int c : colours) {
+    setcolor(c);
+    line(0, 0, 1, 0);
+    outtextxy(0, 0, "Ab");
+  }
+  palettetype p{};
+  const long before = support::allocations();
+  for (int round = 0; round < 3; ++round) {
+    for (int c : colours) {
+      setcolor(c);
+      setfillstyle(round == 0 ? SOLID_FILL : XHATCH_FILL, c);
+      line(0, 0, 30, 20);
+      rectangle(2, 2, 30, 20);
+      bar(5, 5, 25, 25);
+      fillellipse(20, 15, 12, 6);
+      putpixel(3, 3, c);
+      outtextxy(0, 0, "Ab");
+      setpalette(round, c);
+      setrgbpalette(round + 1, 1, 2, 3);
+      getpalette(&p);
+      setallpalette(&p);
+      setbkcolor(BLACK);
+      EXPECT_EQ(getcolor(), c);
+    }
+  }
+  EXPECT_EQ(support::allocations() - before, 0);
 }
 
 // Before the first window there is no palette and no background brush.
