@@ -28,7 +28,7 @@ struct Named {
 constexpr Named legend[] = {
     {'.', rgb(0, 0, 0)},       {'B', rgb(0, 0, 255)},   {'R', rgb(255, 0, 0)},
     {'W', rgb(255, 255, 255)}, {'g', rgb(255, 215, 0)}, {'t', rgb(10, 20, 30)},
-    {'u', rgb(200, 100, 50)},  {'n', rgb(165, 42, 42)},
+    {'u', rgb(200, 100, 50)},
 };
 
 char symbol_of(std::uint32_t pixel) {
