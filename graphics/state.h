@@ -120,7 +120,7 @@ struct PointOffset {
 };
 PointOffset ellipsepoint(int angle, double a, double b);
 
-// --- text: the user size factors (used only with charsize 0; nothing sets them) and
+// --- text: the user size factors (used only with charsize 0; set by setusercharsize) and
 // the FontCache, the fonts made so far, each kept with its key: font number,
 // direction, width and height.
 extern int multx, divx, multy, divy;
@@ -137,6 +137,11 @@ extern plat::Font* currentfont;  // the font last selected into both DCs by the 
 
 // Finds or makes the font of this key and makes it current in both DCs.
 void selectfont(const FontKey& key);
+
+// --- text: justification and measures
+// Finds or makes the font of the current text settings and makes it current in both
+// DCs, as outtextxy does before it draws.
+void selecttextfont();
 
 // --- input
 struct KeyBuffer {
