@@ -104,6 +104,10 @@ const JustifyCase justify_cases[] = {
     {VERT_DIR, RIGHT_TEXT, BOTTOM_TEXT, none, all},
     {VERT_DIR, RIGHT_TEXT, CENTER_TEXT, none, upper},
     {VERT_DIR, RIGHT_TEXT, TOP_TEXT, none, none},
+    // Turned further, centred text keeps its box's middle at the point: upside down
+    // (reading leftward) and reading downward.
+    {2, CENTER_TEXT, CENTER_TEXT, upper, upper},
+    {3, CENTER_TEXT, CENTER_TEXT, upper, half},
 };
 
 TEST_F(Layout, EachJustificationPlacesTheMeasuredBoxAboutTheReferencePoint) {
@@ -123,7 +127,8 @@ TEST_F(Layout, EachJustificationPlacesTheMeasuredBoxAboutTheReferencePoint) {
       ASSERT_GT(w, 0);
       ASSERT_GT(h, 0);
       outtextxy(x, y, text);
-      const int across = c.direction == HORIZ_DIR ? w : h, down = c.direction == HORIZ_DIR ? h : w;
+      const bool upright = c.direction % 2 == 0;
+      const int across = upright ? w : h, down = upright ? h : w;
       const plat::Rect box = changed();
       EXPECT_EQ(box.left, x - before(c.left, across));
       EXPECT_EQ(box.top, y - before(c.top, down));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -34,9 +35,10 @@ class Measure : public ::testing::Test {
   void TearDown() override {
     plat::delete_dc(dc);
     plat::delete_object(bitmap);
-    if (font != nullptr) plat::delete_object(font);
+    for (plat::Font* f : fonts) plat::delete_object(f);
   }
 
+  // Makes a 20 pixel Arial at this escapement and selects it; the fixture deletes it.
   void use(int escapement) {
     font = plat::create_font({.height = -20,
                               .width = 9,
@@ -44,6 +46,7 @@ class Measure : public ::testing::Test {
                               .orientation = escapement,
                               .face = "Arial"});
     ASSERT_NE(font, nullptr);
+    fonts.push_back(font);
     plat::select_object(dc, font);
   }
 
@@ -63,7 +66,8 @@ class Measure : public ::testing::Test {
 
   plat::Dc* dc = nullptr;
   plat::Bitmap* bitmap = nullptr;
-  plat::Font* font = nullptr;
+  plat::Font* font = nullptr;  // the one in use
+  std::vector<plat::Font*> fonts;
 };
 
 struct ExtentCase {
@@ -77,7 +81,6 @@ TEST_F(Measure, TheExtentIsTheBoxThatTextOutFills) {
   const char* text = "     ";
   for (const ExtentCase& c : extent_cases) {
     SCOPED_TRACE(c.escapement);
-    if (font != nullptr) plat::delete_object(font);
     use(c.escapement);
     std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), yellow);
     plat::TextSize size;
