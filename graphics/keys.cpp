@@ -31,36 +31,32 @@ int waitingbytes() {
   return n < 0 ? n + keybuffer.capacity : n;
 }
 
-// The classic PC scan code of a key without a character, or 0 for a key that has none
-// (Shift, Ctrl, Alt and keys the platform does not name).
+// The classic PC scan codes of the keys without a character. Other keys (Shift, Ctrl,
+// Alt and keys the platform does not name) have none.
+struct ScanCode {
+  plat::Key key;
+  int code;
+};
+constexpr ScanCode scancodes[] = {
+    {plat::Key::f1, KEY_F1},          {plat::Key::f2, KEY_F2},
+    {plat::Key::f3, KEY_F3},          {plat::Key::f4, KEY_F4},
+    {plat::Key::f5, KEY_F5},          {plat::Key::f6, KEY_F6},
+    {plat::Key::f7, KEY_F7},          {plat::Key::f8, KEY_F8},
+    {plat::Key::f9, KEY_F9},          {plat::Key::f10, KEY_F10},
+    {plat::Key::f11, KEY_F11},        {plat::Key::f12, KEY_F12},
+    {plat::Key::home, KEY_HOME},      {plat::Key::up, KEY_UP},
+    {plat::Key::page_up, KEY_PGUP},   {plat::Key::left, KEY_LEFT},
+    {plat::Key::center, KEY_CENTER},  {plat::Key::right, KEY_RIGHT},
+    {plat::Key::end, KEY_END},        {plat::Key::down, KEY_DOWN},
+    {plat::Key::page_down, KEY_PGDN}, {plat::Key::insert, KEY_INSERT},
+    {plat::Key::del, KEY_DELETE},
+};
+
+// The scan code of a key, or 0 when it has none.
 int scancode(plat::Key key) {
-  using K = plat::Key;
-  switch (key) {
-    case K::f1: return KEY_F1;
-    case K::f2: return KEY_F2;
-    case K::f3: return KEY_F3;
-    case K::f4: return KEY_F4;
-    case K::f5: return KEY_F5;
-    case K::f6: return KEY_F6;
-    case K::f7: return KEY_F7;
-    case K::f8: return KEY_F8;
-    case K::f9: return KEY_F9;
-    case K::f10: return KEY_F10;
-    case K::f11: return KEY_F11;
-    case K::f12: return KEY_F12;
-    case K::home: return KEY_HOME;
-    case K::up: return KEY_UP;
-    case K::page_up: return KEY_PGUP;
-    case K::left: return KEY_LEFT;
-    case K::center: return KEY_CENTER;
-    case K::right: return KEY_RIGHT;
-    case K::end: return KEY_END;
-    case K::down: return KEY_DOWN;
-    case K::page_down: return KEY_PGDN;
-    case K::insert: return KEY_INSERT;
-    case K::del: return KEY_DELETE;
-    default: return 0;
-  }
+  for (const ScanCode& s : scancodes)
+    if (s.key == key) return s.code;
+  return 0;
 }
 
 }  // namespace

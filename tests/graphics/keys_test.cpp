@@ -51,11 +51,11 @@ std::string keylines(const std::vector<std::string>& names) {
 // Each key without a character gives 0 and its classic PC scan code.
 TEST_F(Keys, EachKeyWithoutACharacterGivesZeroAndItsScanCode) {
   const std::pair<const char*, int> cases[] = {
-      {"F1", KEY_F1},       {"F2", KEY_F2},         {"F3", KEY_F3},        {"F4", KEY_F4},
-      {"F5", KEY_F5},       {"F6", KEY_F6},         {"F7", KEY_F7},        {"F8", KEY_F8},
-      {"F9", KEY_F9},       {"F10", KEY_F10},       {"F11", KEY_F11},      {"F12", KEY_F12},
-      {"Home", KEY_HOME},   {"Up", KEY_UP},         {"PageUp", KEY_PGUP},  {"Left", KEY_LEFT},
-      {"Center", KEY_CENTER}, {"Right", KEY_RIGHT}, {"End", KEY_END},      {"Down", KEY_DOWN},
+      {"F1", KEY_F1},         {"F2", KEY_F2},         {"F3", KEY_F3},         {"F4", KEY_F4},
+      {"F5", KEY_F5},         {"F6", KEY_F6},         {"F7", KEY_F7},         {"F8", KEY_F8},
+      {"F9", KEY_F9},         {"F10", KEY_F10},       {"F11", KEY_F11},       {"F12", KEY_F12},
+      {"Home", KEY_HOME},     {"Up", KEY_UP},         {"PageUp", KEY_PGUP},   {"Left", KEY_LEFT},
+      {"Center", KEY_CENTER}, {"Right", KEY_RIGHT},   {"End", KEY_END},       {"Down", KEY_DOWN},
       {"PageDown", KEY_PGDN}, {"Insert", KEY_INSERT}, {"Delete", KEY_DELETE},
   };
   // The classic numbers themselves, so that a renumbered constant is caught too.
@@ -99,9 +99,9 @@ TEST_F(Keys, TheModeFollowsTheWindowsOpeningAndTheSetting) {
     bool on;
   };
   const ModeCase cases[] = {
-      {false, bgi::KeysSetting::unset, false},    {true, bgi::KeysSetting::unset, true},
-      {false, bgi::KeysSetting::extended, true},  {true, bgi::KeysSetting::extended, true},
-      {false, bgi::KeysSetting::plain, false},    {true, bgi::KeysSetting::plain, false},
+      {false, bgi::KeysSetting::unset, false},   {true, bgi::KeysSetting::unset, true},
+      {false, bgi::KeysSetting::extended, true}, {true, bgi::KeysSetting::extended, true},
+      {false, bgi::KeysSetting::plain, false},   {true, bgi::KeysSetting::plain, false},
   };
   // One F5 and x every 100 ms from 50 ms on; each case polls until its x has come.
   std::string script = "wait 50\n";

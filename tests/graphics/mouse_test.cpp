@@ -42,13 +42,13 @@ Points takeall(int kind) {
   }
 }
 
-const int allkinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN, WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
-                        WM_RBUTTONDOWN, WM_RBUTTONUP,   WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
+const int allkinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
+                        WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
                         WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
 
 std::string kindname(int kind) {
-  static const char* const names[] = {"move",  "ldown", "lup",   "ldbl",  "rdown",
-                                      "rup",   "rdbl",  "mdown", "mup",   "mdbl"};
+  static const char* const names[] = {"move", "ldown", "lup",   "ldbl", "rdown",
+                                      "rup",  "rdbl",  "mdown", "mup",  "mdbl"};
   return names[kind - WM_MOUSEMOVE];
 }
 
@@ -58,11 +58,11 @@ template <int kind>
 void record(int x, int y) {
   handled.push_back(kindname(kind) + " " + std::to_string(x) + "," + std::to_string(y));
 }
-void (*const recorders[])(int, int) = {
-    record<WM_MOUSEMOVE>,   record<WM_LBUTTONDOWN>, record<WM_LBUTTONUP>,
-    record<WM_LBUTTONDBLCLK>, record<WM_RBUTTONDOWN>, record<WM_RBUTTONUP>,
-    record<WM_RBUTTONDBLCLK>, record<WM_MBUTTONDOWN>, record<WM_MBUTTONUP>,
-    record<WM_MBUTTONDBLCLK>};
+void (*const recorders[])(int, int) = {record<WM_MOUSEMOVE>,     record<WM_LBUTTONDOWN>,
+                                       record<WM_LBUTTONUP>,     record<WM_LBUTTONDBLCLK>,
+                                       record<WM_RBUTTONDOWN>,   record<WM_RBUTTONUP>,
+                                       record<WM_RBUTTONDBLCLK>, record<WM_MBUTTONDOWN>,
+                                       record<WM_MBUTTONUP>,     record<WM_MBUTTONDBLCLK>};
 
 // A handler that records each button kind, moves left out.
 void recordbuttons() {
@@ -174,9 +174,9 @@ TEST_F(Mouse, ADoubleClickIsTwoPressesWithin500MsAnd4Pixels) {
     bool twice;
   };
   const DoubleCase cases[] = {
-      {0, 0, 0, true},   {500, 0, 0, true},  {501, 0, 0, false}, {100, 4, 4, true},
-      {100, -4, -4, true}, {100, 5, 0, false}, {100, 0, 5, false}, {100, -5, 0, false},
-      {100, 0, -5, false},
+      {0, 0, 0, true},    {500, 0, 0, true},   {501, 0, 0, false},
+      {100, 4, 4, true},  {100, -4, -4, true}, {100, 5, 0, false},
+      {100, 0, 5, false}, {100, -5, 0, false}, {100, 0, -5, false},
   };
   std::string script;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -213,10 +213,10 @@ TEST_F(Mouse, DoubleClicksPairPressesOfOneButtonOnce) {
       "wait 100000\n");
   recordbuttons();
   delay(2000);
-  EXPECT_EQ(handled, (Strings{"ldown 10,10", "lup 10,10", "ldbl 10,10", "lup 10,10",
-                              "ldown 10,10", "lup 10,10", "ldbl 10,10", "lup 10,10",
-                              "ldown 100,10", "rdown 100,10", "lup 100,10", "rup 100,10",
-                              "ldown 100,10", "lup 100,10"}));
+  EXPECT_EQ(handled,
+            (Strings{"ldown 10,10", "lup 10,10", "ldbl 10,10", "lup 10,10", "ldown 10,10",
+                     "lup 10,10", "ldbl 10,10", "lup 10,10", "ldown 100,10", "rdown 100,10",
+                     "lup 100,10", "rup 100,10", "ldown 100,10", "lup 100,10"}));
 }
 
 // Handlers run only inside the calls that dispatch messages, each with the position
@@ -254,8 +254,7 @@ TEST_F(Mouse, AHandlerIsNeverRunInsideAnother) {
   registermousehandler(WM_LBUTTONDOWN, slowhandler);
   delay(500);
   EXPECT_EQ(deepest, 1);
-  EXPECT_EQ(order, (Strings{"enter 1", "leave 1", "enter 20", "leave 20", "enter 40",
-                            "leave 40"}));
+  EXPECT_EQ(order, (Strings{"enter 1", "leave 1", "enter 20", "leave 20", "enter 40", "leave 40"}));
 }
 
 }  // namespace

@@ -95,18 +95,30 @@ Key key_of(SDL_Keycode sym) {
 // is the centre key. (With Num Lock they give digits, as text.)
 Key keypad_key(SDL_Keycode sym, Key otherwise) {
   switch (sym) {
-    case SDLK_KP_1: return Key::end;
-    case SDLK_KP_2: return Key::down;
-    case SDLK_KP_3: return Key::page_down;
-    case SDLK_KP_4: return Key::left;
-    case SDLK_KP_5: return Key::center;
-    case SDLK_KP_6: return Key::right;
-    case SDLK_KP_7: return Key::home;
-    case SDLK_KP_8: return Key::up;
-    case SDLK_KP_9: return Key::page_up;
-    case SDLK_KP_0: return Key::insert;
-    case SDLK_KP_PERIOD: return Key::del;
-    default: return otherwise;
+    case SDLK_KP_1:
+      return Key::end;
+    case SDLK_KP_2:
+      return Key::down;
+    case SDLK_KP_3:
+      return Key::page_down;
+    case SDLK_KP_4:
+      return Key::left;
+    case SDLK_KP_5:
+      return Key::center;
+    case SDLK_KP_6:
+      return Key::right;
+    case SDLK_KP_7:
+      return Key::home;
+    case SDLK_KP_8:
+      return Key::up;
+    case SDLK_KP_9:
+      return Key::page_up;
+    case SDLK_KP_0:
+      return Key::insert;
+    case SDLK_KP_PERIOD:
+      return Key::del;
+    default:
+      return otherwise;
   }
 }
 
