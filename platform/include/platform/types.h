@@ -73,7 +73,7 @@ enum : unsigned {
   right_button_up,
   middle_button_down,
   middle_button_up,
-  user = 0x400,  // first number free for programs
+  user = 0x400,     // first number free for programs
 };
 }  // namespace msg
 
