@@ -56,6 +56,10 @@ void waitanddispatch() {
   dispatch(m);
 }
 
+int nextpos(int pos) { return pos + 1 == keybuffer.capacity ? 0 : pos + 1; }
+
+}  // namespace
+
 // Dispatches every queued message and returns.
 void dispatchqueued() {
   endifclosed();
@@ -66,15 +70,10 @@ void dispatchqueued() {
   }
 }
 
-int nextpos(int pos) { return pos + 1 == keybuffer.capacity ? 0 : pos + 1; }
-
-}  // namespace
-
 void keybufferpush(unsigned code) {
-  keybuffer.storage[keybuffer.writepos] = static_cast<unsigned char>(code & 0xFF);
-  keybuffer.writepos = nextpos(keybuffer.writepos);
-  // A full ring loses its oldest unread character; the new one stays.
-  if (keybuffer.writepos == keybuffer.readpos) keybuffer.readpos = nextpos(keybuffer.readpos);
+  // A full ring loses its oldest unread key; the new one stays.
+  if (!keybuffermakeroom(1)) return;
+  keybufferstore(static_cast<unsigned char>(code & 0xFF), KeyPart::whole);
 }
 
 void timermessage() {

@@ -156,6 +156,26 @@ extern int clickposx, clickposy, lastbutton;
 extern int pointerposx, pointerposy;
 extern int timerflag;
 
+// --- the mouse and keys
+// BGI_KEYS, read when the program starts: `unset` leaves extended keys to the way the
+// window was opened (extendedkeys).
+enum class KeysSetting { unset, extended, plain };
+extern KeysSetting keyssetting;
+// Whether getch gives a key without a character as 0 and then its scan code.
+bool extendedkeyson();
+// The KeyBuffer with whole keys: makes room for a key of `bytes` bytes by dropping the
+// oldest whole keys (false: the new key is to be dropped instead), then stores bytes,
+// each marked as a key of its own, the start of a pair or the end of one.
+enum class KeyPart : unsigned char { whole, pairstart, pairend };
+bool keybuffermakeroom(int bytes);
+void keybufferstore(unsigned char byte, KeyPart part);
+// Dispatches every queued message and returns (as kbhit does).
+void dispatchqueued();
+// Window procedure steps: a key press (key code and character, -1 for none), and a
+// pointer move or button message at a position.
+void keydownmessage(std::uintptr_t key, std::intptr_t character);
+void mousemessage(unsigned message, std::intptr_t position);
+
 // The window procedure of the library's window class.
 std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wparam,
                          std::intptr_t lparam);

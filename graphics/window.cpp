@@ -143,20 +143,32 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
     case plat::msg::timer:
       timermessage();
       return 0;
+    case plat::msg::key_down:
+      keydownmessage(wparam, lparam);
+      return 0;
     case plat::msg::mouse_move:
       mousemove(lparam);
+      mousemessage(message, lparam);
       return 0;
     case plat::msg::left_button_down:
       buttonmessage(true, 0, lparam);
+      mousemessage(message, lparam);
       return 0;
     case plat::msg::left_button_up:
       buttonmessage(false, 0, lparam);
+      mousemessage(message, lparam);
       return 0;
     case plat::msg::right_button_down:
       buttonmessage(true, 1, lparam);
+      mousemessage(message, lparam);
       return 0;
     case plat::msg::right_button_up:
       buttonmessage(false, 1, lparam);
+      mousemessage(message, lparam);
+      return 0;
+    case plat::msg::middle_button_down:
+    case plat::msg::middle_button_up:
+      mousemessage(message, lparam);
       return 0;
     default:
       return plat::default_window_proc(w, message, wparam, lparam);

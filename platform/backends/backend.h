@@ -30,16 +30,8 @@ struct Area {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// Keys that carry no character; a key press with a character uses `Key::none`
-// unless the backend knows the key's identity.
-enum class Key : int {
-  none = 0,
-  escape, enter, tab, backspace, space,
-  left, right, up, down, home, end, page_up, page_down, insert, del,
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-  shift, ctrl, alt,
-  other,
-};
+// Keys that carry no character: Key, in shared_rules.h (the messages carry it too).
+using Key = plat::Key;
 
 enum class Button : int { left = 0, right = 1, middle = 2 };
 

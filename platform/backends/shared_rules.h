@@ -1,5 +1,6 @@
 // Rules that every backend and the platform above it share: the frame that the window
-// system draws around a window's client area, and the statuses a program ends with.
+// system draws around a window's client area, the statuses a program ends with, and
+// the keys that the key messages name.
 // Nothing here depends on anything else, so the platform's own interface can name them.
 #pragma once
 
@@ -16,6 +17,19 @@ enum ExitStatus : int {
   exit_no_window = 1,       // no window can be shown: no display, or none was ever opened
   exit_bad_setting = 2,     // a BGI_* setting or a line of the script is malformed
   exit_script_used_up = 3,  // the headless script ended while the program waited for input
+};
+
+// Keys that carry no character; a key press with a character uses `Key::none` unless
+// the backend knows the key's identity. `center` is the keypad's 5 without Num Lock.
+// Key messages carry these as their key code (the window system's virtual keys).
+enum class Key : int {
+  none = 0,
+  escape, enter, tab, backspace, space,
+  left, right, up, down, home, end, page_up, page_down, insert, del,
+  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+  shift, ctrl, alt,
+  other,
+  center,
 };
 
 }  // namespace plat

@@ -17,6 +17,7 @@ class Queue final : public backend::EventSink {
   Ring<backend::Event, 256> window_events;
   bool quit_pending = false;
   int quit_code = 0;
+  std::int64_t last_taken_us = 0;  // the time of the message last removed
 
   void backend_event(const backend::Event& e) override;
   bool retrieve(Message& m, bool remove);
@@ -27,6 +28,7 @@ class Queue final : public backend::EventSink {
   int pointer_x_ = INT_MIN, pointer_y_ = INT_MIN;
   unsigned buttons_ = 0;
 
+  bool retrieve_next(Message& m, bool remove);
   void queue_input(Window* w, unsigned id, std::uintptr_t wparam, std::intptr_t lparam);
   void move_pointer(Window* w, int x, int y);
 };
@@ -144,6 +146,12 @@ void Queue::deliver_window_events() {
 }
 
 bool Queue::retrieve(Message& m, bool remove) {
+  const bool found = retrieve_next(m, remove);
+  if (found && remove) last_taken_us = m.time_us;
+  return found;
+}
+
+bool Queue::retrieve_next(Message& m, bool remove) {
   if (!posted.empty()) {
     m = posted.front();
     if (remove) posted.pop();
@@ -228,6 +236,8 @@ void post_quit_message(int exit_code) {
   queue().quit_pending = true;
   queue().quit_code = exit_code;
 }
+
+std::int64_t get_message_time() { return queue().last_taken_us; }
 
 std::int64_t now_us() { return the_backend().now_us(); }
 

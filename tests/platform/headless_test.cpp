@@ -117,11 +117,14 @@ Lines read_ppm(const std::string& path) {
 
 std::string describe(const Event& e) {
   static const char* const keys[] = {
-      "none", "escape", "enter", "tab", "backspace", "space",     "left",   "right",
-      "up",   "down",   "home",  "end", "page_up",   "page_down", "insert", "del",
-      "f1",   "f2",     "f3",    "f4",  "f5",        "f6",        "f7",     "f8",
-      "f9",   "f10",    "f11",   "f12", "shift",     "ctrl",      "alt",    "other"};
-  const char* button = e.button == plat::backend::Button::left ? "left" : "right";
+      "none", "escape", "enter", "tab",     "backspace", "space",  "left", "right", "up",
+      "down", "home",   "end",   "page_up", "page_down", "insert", "del",  "f1",    "f2",
+      "f3",   "f4",     "f5",    "f6",      "f7",        "f8",     "f9",   "f10",   "f11",
+      "f12",  "shift",  "ctrl",  "alt",     "other",     "center"};
+  using plat::backend::Button;
+  const char* button = e.button == Button::left    ? "left"
+                       : e.button == Button::right ? "right"
+                                                   : "middle";
   auto key = [&] {
     return std::string(keys[static_cast<int>(e.key)]) + " " + std::to_string(e.character);
   };
@@ -303,6 +306,12 @@ TEST_F(Headless, EachLineHandsUpItsEventsInOrder) {
       {"release 1 2 right\n", {"release 1 2 right"}},
       {"click 5 6\n", {"press 5 6 left", "release 5 6 left"}},
       {"click 7 8 right\r\n", {"press 7 8 right", "release 7 8 right"}},
+      {"click 7 8 middle\n", {"press 7 8 middle", "release 7 8 middle"}},
+      {"dblclick 3 4\n",
+       {"press 3 4 left", "release 3 4 left", "press 3 4 left", "release 3 4 left"}},
+      {"dblclick 3 4 middle\n",
+       {"press 3 4 middle", "release 3 4 middle", "press 3 4 middle", "release 3 4 middle"}},
+      {"key Center\n", {"down center -1", "up center -1"}},
       {"resize 3 2\n", {"resized 3 2"}},
       {"expose\n", {"exposed"}},
       {"key z\n", {"down none 122", "up none 122"}},

@@ -346,6 +346,14 @@ class Headless final : public Backend {
     }
   }
 
+  // A press and a release of the event's button at its point.
+  void click(Event event) {
+    event.kind = Event::Kind::button_down;
+    emit(event);
+    event.kind = Event::Kind::button_up;
+    emit(event);
+  }
+
   void run(const script::Pointer& command) {
     Event event;
     event.x = command.x;
@@ -357,12 +365,17 @@ class Headless final : public Backend {
         event.kind = Event::Kind::pointer_move;
         emit(event);
         break;
-      case Action::press:
+      case Action::double_click:
+        click(event);
+        click(event);
+        break;
       case Action::click:
+        click(event);
+        break;
+      case Action::press:
         event.kind = Event::Kind::button_down;
         emit(event);
-        if (command.action == Action::press) break;
-        [[fallthrough]];
+        break;
       case Action::release:
         event.kind = Event::Kind::button_up;
         emit(event);

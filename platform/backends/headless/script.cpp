@@ -127,6 +127,7 @@ constexpr NamedKey named_keys[] = {
     {"F10", Key::f10, -1},
     {"F11", Key::f11, -1},
     {"F12", Key::f12, -1},
+    {"Center", Key::center, -1},
     {"Shift", Key::shift, -1},
     {"Ctrl", Key::ctrl, -1},
     {"Alt", Key::alt, -1},
@@ -180,8 +181,10 @@ Parsed parse_pointer(Pointer::Action action, Words& words) {
     std::string_view button = words.next();
     if (button == "right") {
       pointer.button = Button::right;
+    } else if (button == "middle") {
+      pointer.button = Button::middle;
     } else if (button != "left") {
-      return fail("unknown button " + quoted(button) + " (left or right)");
+      return fail("unknown button " + quoted(button) + " (left, right or middle)");
     }
   }
   if (!words.at_end()) return fail("extra words");
@@ -222,6 +225,7 @@ Parsed parse(std::string_view line) {
   if (command == "press") return parse_pointer(Pointer::Action::press, words);
   if (command == "release") return parse_pointer(Pointer::Action::release, words);
   if (command == "click") return parse_pointer(Pointer::Action::click, words);
+  if (command == "dblclick") return parse_pointer(Pointer::Action::double_click, words);
   if (command == "resize") {
     std::optional<std::int64_t> w = number(words.next(), 0, max_side, error);
     if (!w) return fail(error);

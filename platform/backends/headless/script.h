@@ -36,9 +36,9 @@ struct Keys {
   bool operator==(const Keys&) const = default;
 };
 
-// `move`, `press`, `release` and `click`.
+// `move`, `press`, `release`, `click` and `dblclick` (two clicks at one moment).
 struct Pointer {
-  enum class Action { move, press, release, click };
+  enum class Action { move, press, release, click, double_click };
   Action action = Action::move;
   int x = 0, y = 0;
   Button button = Button::left;

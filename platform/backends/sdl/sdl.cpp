@@ -91,6 +91,37 @@ Key key_of(SDL_Keycode sym) {
   }
 }
 
+// The keypad without Num Lock: its digit keys move like the keys they share, and its 5
+// is the centre key. (With Num Lock they give digits, as text.)
+Key keypad_key(SDL_Keycode sym, Key otherwise) {
+  switch (sym) {
+    case SDLK_KP_1:
+      return Key::end;
+    case SDLK_KP_2:
+      return Key::down;
+    case SDLK_KP_3:
+      return Key::page_down;
+    case SDLK_KP_4:
+      return Key::left;
+    case SDLK_KP_5:
+      return Key::center;
+    case SDLK_KP_6:
+      return Key::right;
+    case SDLK_KP_7:
+      return Key::home;
+    case SDLK_KP_8:
+      return Key::up;
+    case SDLK_KP_9:
+      return Key::page_up;
+    case SDLK_KP_0:
+      return Key::insert;
+    case SDLK_KP_PERIOD:
+      return Key::del;
+    default:
+      return otherwise;
+  }
+}
+
 // Xlib's error handler. SDL keeps the handler it finds at start and puts it back just
 // before it closes its X connections, which flushes what it still had queued: a
 // request naming the window just destroyed then fails, and Xlib's default handler
@@ -361,6 +392,7 @@ class SdlBackend final : public Backend {
   bool key_event(const SDL_KeyboardEvent& k) {
     Event e;
     e.key = key_of(k.keysym.sym);
+    if ((k.keysym.mod & KMOD_NUM) == 0) e.key = keypad_key(k.keysym.sym, e.key);
     if (k.type == SDL_KEYUP) {
       e.kind = Event::Kind::key_up;
       emit(e);

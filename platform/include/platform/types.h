@@ -62,7 +62,7 @@ enum : unsigned {
   set_focus,        // the window got the keyboard focus
   kill_focus,       // the window lost the keyboard focus
   palette_changed,  // wparam: the window whose palette realisation changed the system palette
-  key_down,         // wparam: key code (backend::Key); lparam: character 0..255 or -1
+  key_down,         // wparam: key code (Key, shared_rules.h); lparam: character 0..255 or -1
   key_up,           // wparam: key code
   character,        // wparam: character code 0..255 (made by translate_message)
   timer,            // wparam: timer id

@@ -10,6 +10,7 @@
 //   translate_message     TranslateMessage       dispatch_message DispatchMessage
 //   post_message          PostMessage            post_quit_message PostQuitMessage
 //   set_timer             SetTimer               kill_timer      KillTimer
+//   get_message_time      GetMessageTime
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,9 @@ std::intptr_t dispatch_message(const Message& message);
 bool post_message(Window* window, unsigned message, std::uintptr_t wparam,
                   std::intptr_t lparam);
 void post_quit_message(int exit_code);
+// When the message last taken from the queue by get_message or a removing peek_message
+// was queued, on the clock of now_us (0 before any); double clicks are timed by it.
+std::int64_t get_message_time();
 
 // The input queue holds at most this many key, button and pointer events. When it is
 // full a new event is dropped (pointer moves first coalesce with a move that is the

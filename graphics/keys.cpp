@@ -1,0 +1,108 @@
+// Extended keys: the BGI_KEYS setting, the scan codes of keys without a character, and
+// the KeyBuffer kept in whole keys, so that a 0 and its scan code stay one key.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics.h"
+#include "state.h"
+
+namespace bgi {
+
+namespace {
+
+// BGI_KEYS=extended or plain; unset or empty leaves the choice to the window's opening.
+KeysSetting readkeyssetting() {
+  const char* value = std::getenv("BGI_KEYS");
+  if (value == nullptr || *value == '\0') return KeysSetting::unset;
+  if (std::strcmp(value, "extended") == 0) return KeysSetting::extended;
+  if (std::strcmp(value, "plain") == 0) return KeysSetting::plain;
+  std::fprintf(stderr, "BGI_KEYS=%s: expected extended or plain\n", value);
+  std::exit(plat::exit_bad_setting);
+}
+
+// Which part of a key each stored byte is, by its place in the KeyBuffer's storage.
+KeyPart keyparts[256];
+
+int nextpos(int pos) { return pos + 1 == keybuffer.capacity ? 0 : pos + 1; }
+
+int waitingbytes() {
+  const int n = keybuffer.writepos - keybuffer.readpos;
+  return n < 0 ? n + keybuffer.capacity : n;
+}
+
+// The classic PC scan codes of the keys without a character. Other keys (Shift, Ctrl,
+// Alt and keys the platform does not name) have none.
+struct ScanCode {
+  plat::Key key;
+  int code;
+};
+constexpr ScanCode scancodes[] = {
+    {plat::Key::f1, KEY_F1},          {plat::Key::f2, KEY_F2},
+    {plat::Key::f3, KEY_F3},          {plat::Key::f4, KEY_F4},
+    {plat::Key::f5, KEY_F5},          {plat::Key::f6, KEY_F6},
+    {plat::Key::f7, KEY_F7},          {plat::Key::f8, KEY_F8},
+    {plat::Key::f9, KEY_F9},          {plat::Key::f10, KEY_F10},
+    {plat::Key::f11, KEY_F11},        {plat::Key::f12, KEY_F12},
+    {plat::Key::home, KEY_HOME},      {plat::Key::up, KEY_UP},
+    {plat::Key::page_up, KEY_PGUP},   {plat::Key::left, KEY_LEFT},
+    {plat::Key::center, KEY_CENTER},  {plat::Key::right, KEY_RIGHT},
+    {plat::Key::end, KEY_END},        {plat::Key::down, KEY_DOWN},
+    {plat::Key::page_down, KEY_PGDN}, {plat::Key::insert, KEY_INSERT},
+    {plat::Key::del, KEY_DELETE},
+};
+
+// The scan code of a key, or 0 when it has none.
+int scancode(plat::Key key) {
+  for (const ScanCode& s : scancodes)
+    if (s.key == key) return s.code;
+  return 0;
+}
+
+}  // namespace
+
+// Read before main, as the KeyBuffer's storage is made: a bad value ends the program
+// before it opens its window.
+KeysSetting keyssetting = readkeyssetting();
+
+bool extendedkeyson() {
+  switch (keyssetting) {
+    case KeysSetting::extended:
+      return true;
+    case KeysSetting::plain:
+      return false;
+    case KeysSetting::unset:
+      break;
+  }
+  return extendedkeys;
+}
+
+bool keybuffermakeroom(int bytes) {
+  const int room = keybuffer.capacity - 1;  // the ring holds one byte less than its storage
+  while (waitingbytes() + bytes > room) {
+    const KeyPart oldest = keyparts[keybuffer.readpos];
+    // getch already returned this scan code's 0: the pair is half taken, so the new key
+    // is the one that goes.
+    if (oldest == KeyPart::pairend) return false;
+    keybuffer.readpos = nextpos(keybuffer.readpos);
+    if (oldest == KeyPart::pairstart) keybuffer.readpos = nextpos(keybuffer.readpos);
+  }
+  return true;
+}
+
+void keybufferstore(unsigned char byte, KeyPart part) {
+  keybuffer.storage[keybuffer.writepos] = byte;
+  keyparts[keybuffer.writepos] = part;
+  keybuffer.writepos = nextpos(keybuffer.writepos);
+}
+
+void keydownmessage(std::uintptr_t key, std::intptr_t character) {
+  // A key with a character comes as that character (the character message).
+  if (character >= 0 || !extendedkeyson()) return;
+  const int scan = scancode(static_cast<plat::Key>(key));
+  if (scan == 0 || !keybuffermakeroom(2)) return;
+  keybufferstore(0, KeyPart::pairstart);
+  keybufferstore(static_cast<unsigned char>(scan), KeyPart::pairend);
+}
+
+}  // namespace bgi
