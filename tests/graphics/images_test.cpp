@@ -309,7 +309,7 @@ TEST_F(Images, WriteimagefileWritesTheActivePageWithinThePage) {
   writeimagefile(file.c_str(), 318, 238, 400, 300);  // clipped to the page: 2 by 2
   const std::optional<support::Image> image = support::read_png(file);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(pagemaps::pixels_map(image->pixels.data(), image->width, 0, 0, image->width,
+  EXPECT_EQ(pagemaps::map_of(image->pixels.data(), image->width, 0, 0, image->width,
                                  image->height),
             (Lines{"YB", "CG"}));
 }

@@ -1,6 +1,5 @@
-// Pixel maps for the tests of pages and images: one character per pixel, by a legend of
-// the eight colours whose 24 bits combine into each other (so every raster operation
-// gives one of them), read from a page, from the window, or from a getimage buffer.
+// Pixel maps of the eight colours (pixel_maps.h) for the tests of pages and images:
+// drawn with putpixel, and read from a page, from the window or from a getimage buffer.
 #pragma once
 
 #include <cstdint>
@@ -9,50 +8,35 @@
 #include <vector>
 
 #include "graphics.h"
+#include "pixel_maps.h"
 #include "platform/platform.h"
 
 namespace pagemaps {
 
-using Lines = std::vector<std::string>;
+using support::pixel_maps::Lines;
+using support::pixel_maps::map_of;
 
-struct Named {
-  char symbol;
-  int colour;  // its colour number
-  std::uint32_t rgb;
-};
-inline constexpr Named legend[] = {
-    {'.', BLACK, 0x000000}, {'B', BLUE, 0x0000FF},    {'G', GREEN, 0x00FF00},
-    {'C', CYAN, 0x00FFFF},  {'R', RED, 0xFF0000},     {'M', MAGENTA, 0xFF00FF},
-    {'Y', YELLOW, 0xFFFF00}, {'W', WHITE, 0xFFFFFF},
-};
-
-// '?' for a pixel of any other value.
-inline char symbol_of(std::uint32_t pixel) {
-  for (const Named& n : legend)
-    if (n.rgb == pixel) return n.symbol;
-  return '?';
+// The colour numbers of the eight colours of the pixel maps' legend.
+inline int colour_of(char symbol) {
+  const struct {
+    char symbol;
+    int colour;
+  } numbers[] = {{'.', BLACK}, {'B', BLUE},    {'G', GREEN},  {'C', CYAN},
+                 {'R', RED},   {'M', MAGENTA}, {'Y', YELLOW}, {'W', WHITE}};
+  for (const auto& n : numbers)
+    if (n.symbol == symbol) return n.colour;
+  return -1;
 }
 
 // Draws the map with putpixel, its top left pixel at (x, y).
 inline void paint(int x, int y, const Lines& map) {
   for (int r = 0; r < static_cast<int>(map.size()); ++r)
     for (int c = 0; c < static_cast<int>(map[r].size()); ++c)
-      for (const Named& n : legend)
-        if (n.symbol == map[r][c]) putpixel(x + c, y + r, n.colour);
-}
-
-inline Lines pixels_map(const std::uint32_t* pixels, int stride, int x0, int y0, int w, int h) {
-  Lines map;
-  for (int y = y0; y < y0 + h; ++y) {
-    std::string row;
-    for (int x = x0; x < x0 + w; ++x) row += symbol_of(pixels[y * stride + x]);
-    map.push_back(row);
-  }
-  return map;
+      if (const int colour = colour_of(map[r][c]); colour >= 0) putpixel(x + c, y + r, colour);
 }
 
 inline Lines bitmap_map(const plat::Bitmap* b, int x, int y, int w, int h) {
-  return pixels_map(b->pixels.data(), b->width, x, y, w, h);
+  return map_of(b->pixels.data(), b->width, x, y, w, h);
 }
 
 // What the window surface shows, copied out through a memory context.
@@ -75,7 +59,7 @@ inline Lines buffer_map(const void* buffer) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size[0]) * size[1]);
   std::memcpy(pixels.data(), static_cast<const char*>(buffer) + sizeof size,
               pixels.size() * sizeof(std::uint32_t));
-  return pixels_map(pixels.data(), size[0], 0, 0, size[0], size[1]);
+  return map_of(pixels.data(), size[0], 0, 0, size[0], size[1]);
 }
 
 }  // namespace pagemaps

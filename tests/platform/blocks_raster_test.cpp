@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pixel_maps.h"
 #include "raster/raster.h"
 
 namespace {
@@ -20,46 +21,24 @@ using plat::WideRect;
 using plat::raster::Block;
 using plat::raster::BlockOp;
 using plat::raster::Target;
-using Lines = std::vector<std::string>;
+using support::pixel_maps::Lines;
+using support::pixel_maps::pixel_of;
 
-struct Named {
-  char symbol;
-  std::uint32_t rgb;
-};
-constexpr Named legend[] = {{'.', 0x000000}, {'R', 0xFF0000}, {'G', 0x00FF00}, {'B', 0x0000FF},
-                            {'Y', 0xFFFF00}, {'C', 0x00FFFF}, {'M', 0xFF00FF}, {'W', 0xFFFFFF}};
 constexpr std::uint32_t margin = 0x123456;
-
-std::uint32_t pixel_of(char symbol) {
-  for (const Named& n : legend)
-    if (n.symbol == symbol) return n.rgb;
-  return margin;
-}
-char symbol_of(std::uint32_t pixel) {
-  for (const Named& n : legend)
-    if (n.rgb == pixel) return n.symbol;
-  return '?';
-}
 
 // The pixels of a map, `extra` more columns in each row holding `fill`.
 std::vector<std::uint32_t> pixels_of(const Lines& map, int extra, std::uint32_t fill,
                                      std::uint32_t top_byte = 0) {
   std::vector<std::uint32_t> pixels;
   for (const std::string& row : map) {
-    for (char c : row) pixels.push_back(pixel_of(c) | top_byte);
+    for (char c : row) pixels.push_back(pixel_of(c, margin) | top_byte);
     pixels.insert(pixels.end(), static_cast<std::size_t>(extra), fill);
   }
   return pixels;
 }
 
 Lines map_of(const std::vector<std::uint32_t>& pixels, int width, int stride, int height) {
-  Lines map;
-  for (int y = 0; y < height; ++y) {
-    std::string row;
-    for (int x = 0; x < width; ++x) row += symbol_of(pixels[y * stride + x]);
-    map.push_back(row);
-  }
-  return map;
+  return support::pixel_maps::map_of(pixels.data(), stride, 0, 0, width, height);
 }
 
 struct StretchCase {
