@@ -2,13 +2,14 @@
 // then the pixels), and readimagefile and writeimagefile for BMP, PNG, JPEG and GIF
 // files. Coordinates are relative to the viewport; what is drawn keeps to the viewport
 // when it clips, and reads and writes go to the active page.
+#include "platform/images.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 
 #include "graphics.h"
-#include "platform/images.h"
 #include "state.h"
 
 namespace bgi {
@@ -58,11 +59,21 @@ void paintblock(const Box& box, const plat::DibPixels& pixels, plat::Rop rop) {
 
 bool toraster(int op, plat::Rop& rop) {
   switch (op) {
-    case COPY_PUT: rop = plat::Rop::srccopy; return true;
-    case XOR_PUT: rop = plat::Rop::srcinvert; return true;
-    case OR_PUT: rop = plat::Rop::srcpaint; return true;
-    case AND_PUT: rop = plat::Rop::srcand; return true;
-    case NOT_PUT: rop = plat::Rop::notsrccopy; return true;
+    case COPY_PUT:
+      rop = plat::Rop::srccopy;
+      return true;
+    case XOR_PUT:
+      rop = plat::Rop::srcinvert;
+      return true;
+    case OR_PUT:
+      rop = plat::Rop::srcpaint;
+      return true;
+    case AND_PUT:
+      rop = plat::Rop::srcand;
+      return true;
+    case NOT_PUT:
+      rop = plat::Rop::notsrccopy;
+      return true;
   }
   return false;
 }
@@ -123,8 +134,8 @@ void putimage(int left, int top, const void* bitmap, int op) {
   }
   const long long x = left + static_cast<long long>(viewport.left);
   const long long y = top + static_cast<long long>(viewport.top);
-  const plat::DibPixels pixels{static_cast<const unsigned char*>(bitmap) + headerbytes,
-                               header[0], header[1], header[0]};
+  const plat::DibPixels pixels{static_cast<const unsigned char*>(bitmap) + headerbytes, header[0],
+                               header[1], header[0]};
   paintblock(Box{x, y, x + header[0], y + header[1]}, pixels, rop);
 }
 
@@ -136,9 +147,15 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
   plat::Bitmap* image = plat::load_image(filename);
   if (image == nullptr) {
     switch (plat::last_error()) {
-      case plat::Error::out_of_memory: grapherror = grNoLoadMem; break;
-      case plat::Error::bad_format: grapherror = grError; break;
-      default: grapherror = grFileNotFound; break;
+      case plat::Error::out_of_memory:
+        grapherror = grNoLoadMem;
+        break;
+      case plat::Error::bad_format:
+        grapherror = grError;
+        break;
+      default:
+        grapherror = grFileNotFound;
+        break;
     }
     return;
   }
@@ -170,8 +187,8 @@ void writeimagefile(const char* filename, int left, int top, int right, int bott
   }
   plat::get_di_bits(pagedc, static_cast<int>(box.left), static_cast<int>(box.top), w, h,
                     image->pixels.data());
-  const plat::ImageFormat format = endswithpng(filename) ? plat::ImageFormat::png
-                                                         : plat::ImageFormat::bmp;
+  const plat::ImageFormat format =
+      endswithpng(filename) ? plat::ImageFormat::png : plat::ImageFormat::bmp;
   if (!plat::save_image(filename, image, format))
     grapherror = plat::last_error() == plat::Error::out_of_memory ? grNoLoadMem : grIOerror;
   plat::delete_object(image);

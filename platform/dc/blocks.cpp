@@ -16,11 +16,21 @@ bool fail(Error e) {
 
 bool block_op(Rop rop, raster::BlockOp& op) {
   switch (rop) {
-    case Rop::srccopy: op = raster::BlockOp::copy; return true;
-    case Rop::srcinvert: op = raster::BlockOp::invert; return true;
-    case Rop::srcpaint: op = raster::BlockOp::merge; return true;
-    case Rop::srcand: op = raster::BlockOp::mask; return true;
-    case Rop::notsrccopy: op = raster::BlockOp::inverse_copy; return true;
+    case Rop::srccopy:
+      op = raster::BlockOp::copy;
+      return true;
+    case Rop::srcinvert:
+      op = raster::BlockOp::invert;
+      return true;
+    case Rop::srcpaint:
+      op = raster::BlockOp::merge;
+      return true;
+    case Rop::srcand:
+      op = raster::BlockOp::mask;
+      return true;
+    case Rop::notsrccopy:
+      op = raster::BlockOp::inverse_copy;
+      return true;
   }
   return false;
 }

@@ -75,8 +75,7 @@ Bitmap* load_image(const char* path) {
 }
 
 bool save_image(const char* path, const Bitmap* bitmap, ImageFormat format) {
-  if (bitmap == nullptr || bitmap->bits_per_pixel != 32)
-    return fail(Error::invalid_handle, false);
+  if (bitmap == nullptr || bitmap->bits_per_pixel != 32) return fail(Error::invalid_handle, false);
   if (path == nullptr || (format != ImageFormat::bmp && format != ImageFormat::png))
     return fail(Error::invalid_argument, false);
   std::vector<unsigned char> bytes;
@@ -94,11 +93,11 @@ bool save_image(const char* path, const Bitmap* bitmap, ImageFormat format) {
   }
   Output out{std::fopen(path, "wb"), false};
   if (out.file == nullptr) return fail(Error::write_fault, false);
-  const int encoded =
-      format == ImageFormat::png
-          ? stbi_write_png_to_func(write_bytes, &out, bitmap->width, bitmap->height, 3, bytes.data(),
-                                   bitmap->width * 3)
-          : stbi_write_bmp_to_func(write_bytes, &out, bitmap->width, bitmap->height, 3, bytes.data());
+  const int encoded = format == ImageFormat::png
+                          ? stbi_write_png_to_func(write_bytes, &out, bitmap->width, bitmap->height,
+                                                   3, bytes.data(), bitmap->width * 3)
+                          : stbi_write_bmp_to_func(write_bytes, &out, bitmap->width, bitmap->height,
+                                                   3, bytes.data());
   if (std::fclose(out.file) != 0) out.failed = true;
   if (encoded == 0 || out.failed) {
     std::remove(path);  // no half-written file is left behind

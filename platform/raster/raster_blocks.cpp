@@ -61,8 +61,7 @@ void paint(const Target& target, const Rect& area, const WideRect& box, const Bl
                     static_cast<std::size_t>(area.right - area.left) * 4);
         for (int x = area.left; x < area.right; ++x) row[x] &= colour_bits;
       } else {
-        paint_row<op>(row, area.left, area.right, source_row,
-                      [shift](int x) { return x + shift; });
+        paint_row<op>(row, area.left, area.right, source_row, [shift](int x) { return x + shift; });
       }
     } else {
       paint_row<op>(row, area.left, area.right, source_row, [&](int x) {
@@ -96,8 +95,8 @@ void read_block(const Target& source, int x, int y, int width, int height, void*
   }
 }
 
-Rect stretch_block(const Target& target, const WideRect& box, const Rect& clip,
-                   const Block& source, const Rect& from, BlockOp op) {
+Rect stretch_block(const Target& target, const WideRect& box, const Rect& clip, const Block& source,
+                   const Rect& from, BlockOp op) {
   if (target.empty() || source.empty()) return {};
   if (from.left < 0 || from.top < 0 || from.right > source.width || from.bottom > source.height ||
       from.left >= from.right || from.top >= from.bottom)
@@ -115,10 +114,18 @@ Rect stretch_block(const Target& target, const WideRect& box, const Rect& clip,
   const Rect area{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                   static_cast<int>(bottom)};
   switch (op) {
-    case BlockOp::copy: paint<BlockOp::copy>(target, area, box, source, from); break;
-    case BlockOp::invert: paint<BlockOp::invert>(target, area, box, source, from); break;
-    case BlockOp::merge: paint<BlockOp::merge>(target, area, box, source, from); break;
-    case BlockOp::mask: paint<BlockOp::mask>(target, area, box, source, from); break;
+    case BlockOp::copy:
+      paint<BlockOp::copy>(target, area, box, source, from);
+      break;
+    case BlockOp::invert:
+      paint<BlockOp::invert>(target, area, box, source, from);
+      break;
+    case BlockOp::merge:
+      paint<BlockOp::merge>(target, area, box, source, from);
+      break;
+    case BlockOp::mask:
+      paint<BlockOp::mask>(target, area, box, source, from);
+      break;
     case BlockOp::inverse_copy:
       paint<BlockOp::inverse_copy>(target, area, box, source, from);
       break;

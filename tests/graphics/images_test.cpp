@@ -86,6 +86,7 @@ struct SizeCase {
 };
 
 TEST_F(Images, ImagesizeIsTwoIntsAndFourBytesAPixelOr0WhenTooLarge) {
+  // clang-format off
   const SizeCase cases[] = {
       {0, 0, 0, 0, 12},
       {0, 0, 9, 4, 8 + 4 * 50},
@@ -95,6 +96,7 @@ TEST_F(Images, ImagesizeIsTwoIntsAndFourBytesAPixelOr0WhenTooLarge) {
       {0, 0, 32767, 32767, 0},
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0},
   };
+  // clang-format on
   for (const SizeCase& c : cases) {
     bgi::grapherror = grOk;
     EXPECT_EQ(imagesize(c.left, c.top, c.right, c.bottom), c.size)
@@ -106,6 +108,7 @@ TEST_F(Images, ImagesizeIsTwoIntsAndFourBytesAPixelOr0WhenTooLarge) {
 TEST_F(Images, GetimageWritesTheSizeThenThePixelsAndBlackOutsideThePage) {
   paint(0, 0, {"RG", "BW"});
   paint(317, 238, {"YC", "MW"});
+  // clang-format off
   const struct {
     int left, top, right, bottom;
     Lines expected;
@@ -116,6 +119,7 @@ TEST_F(Images, GetimageWritesTheSizeThenThePixelsAndBlackOutsideThePage) {
       {317, 238, 320, 240, {"YC..", "MW..", "...."}},
       {400, 300, 401, 300, {".."}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Buffer buffer(imagesize(c.left, c.top, c.right, c.bottom));
     getimage(c.left, c.top, c.right, c.bottom, buffer.get());
@@ -145,6 +149,7 @@ struct OpCase {
 };
 
 // The image "RBYC" / "W.GM" put over "YYCR" / "BCMW": each operation on the 24 bits.
+// clang-format off
 const OpCase op_cases[] = {
     {"COPY_PUT", COPY_PUT, {"RBYC", "W.GM"}},
     {"XOR_PUT", XOR_PUT, {"GWMW", "YCWG"}},
@@ -152,6 +157,7 @@ const OpCase op_cases[] = {
     {"AND_PUT", AND_PUT, {"R.G.", "B..M"}},
     {"NOT_PUT", NOT_PUT, {"CYBR", ".WMG"}},
 };
+// clang-format on
 
 void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
 
@@ -164,8 +170,8 @@ TEST_P(PutimageOp, CombinesTheImageWithThePage) {
   getimage(20, 20, 23, 21, buffer.get());
   paint(2, 3, {"YYCR", "BCMW"});
   putimage(2, 3, buffer.get(), c.op);
-  EXPECT_EQ(shown(1, 2, 6, 4), (Lines{"......", "." + c.expected[0] + ".",
-                                      "." + c.expected[1] + ".", "......"}));
+  EXPECT_EQ(shown(1, 2, 6, 4),
+            (Lines{"......", "." + c.expected[0] + ".", "." + c.expected[1] + ".", "......"}));
   EXPECT_EQ(bgi::grapherror, grOk);
 }
 
@@ -192,6 +198,7 @@ struct EdgeCase {
 };
 
 TEST_F(Images, PutimageIsClippedAtThePageAndTheWindow) {
+  // clang-format off
   const EdgeCase cases[] = {
       {"above and left of the page", -2, -1, 0, 0,
        {"GM....", "......", "......"},
@@ -203,6 +210,7 @@ TEST_F(Images, PutimageIsClippedAtThePageAndTheWindow) {
        {"....", "....", "..RB"},
        {}},
   };
+  // clang-format on
   paint(100, 100, {"RBYC", "W.GM"});
   Buffer buffer(imagesize(100, 100, 103, 101));
   getimage(100, 100, 103, 101, buffer.get());
@@ -237,6 +245,7 @@ TEST_F(Images, BadBuffersAndOperationsDrawNothingAndSayGrError) {
   std::int32_t empty[2] = {0, 5};
   std::int32_t huge[2] = {65536, 65536};
   std::int32_t one[3] = {1, 1, 0xFFFFFF};
+  // clang-format off
   const struct {
     const char* name;
     const void* buffer;
@@ -248,6 +257,7 @@ TEST_F(Images, BadBuffersAndOperationsDrawNothingAndSayGrError) {
       {"operation 5", one, 5},
       {"operation -1", one, -1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     bgi::grapherror = grOk;
     putimage(0, 0, c.buffer, c.op);
@@ -279,12 +289,14 @@ struct RoundTrip {
 };
 
 TEST_F(Images, WriteimagefileWritesBmpOrByTheNamePngAndReadimagefileReadsThemBack) {
+  // clang-format off
   const RoundTrip cases[] = {
       {"bmp", "picture.bmp", "BM"},
       {"png", "picture.png", "\x89PNG"},
       {"PNG in capitals", "PICTURE.PNG", "\x89PNG"},
       {"any other name is BMP", "picture.jpg", "BM"},
   };
+  // clang-format on
   for (const RoundTrip& c : cases) {
     cleardevice();
     paint(5, 6, {"RGBW", ".YCM"});
@@ -309,13 +321,13 @@ TEST_F(Images, WriteimagefileWritesTheActivePageWithinThePage) {
   writeimagefile(file.c_str(), 318, 238, 400, 300);  // clipped to the page: 2 by 2
   const std::optional<support::Image> image = support::read_png(file);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(pagemaps::map_of(image->pixels.data(), image->width, 0, 0, image->width,
-                                 image->height),
+  EXPECT_EQ(pagemaps::map_of(image->pixels.data(), image->width, 0, 0, image->width, image->height),
             (Lines{"YB", "CG"}));
 }
 
 TEST_F(Images, ReadimagefileScalesIntoTheRectangle) {
   // four.gif is 4 by 2: "RGBW" / ".YCM".
+  // clang-format off
   const struct {
     const char* name;
     int left, top, right, bottom;
@@ -330,6 +342,7 @@ TEST_F(Images, ReadimagefileScalesIntoTheRectangle) {
       {"one and a half as wide", 0, 0, 5, 1,
        {"RGGBWW...", ".YYCMM...", ".........", ".........", "........."}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     cleardevice();
     readimagefile((fixtures + "four.gif").c_str(), c.left, c.top, c.right, c.bottom);
@@ -363,6 +376,7 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
   const std::string missing = dir_.file("missing.bmp");
   const std::string bad = fixtures + "notanimage.png";
   const std::string unwritable = dir_.file("no/such/folder/out.png");
+  // clang-format off
   const struct {
     const char* name;
     void (*call)(const char* file);
@@ -378,6 +392,7 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
       {"writing a rectangle wholly off the page",
        [](const char* f) { writeimagefile(f, 400, 0, 409, 9); }, dir_.file("off.png"), grError},
   };
+  // clang-format on
   for (const auto& c : cases) {
     bgi::grapherror = grOk;
     c.call(c.file.c_str());

@@ -132,8 +132,7 @@ TEST_F(Pages, SnappageWritesTheVisualPage) {
   const std::optional<support::Image> snap = support::read_png(file);
   ASSERT_TRUE(snap.has_value());
   EXPECT_EQ(snap->width, 320);
-  EXPECT_EQ(pagemaps::map_of(snap->pixels.data(), snap->width, 99, 50, 4, 1),
-            Lines{".YB."});
+  EXPECT_EQ(pagemaps::map_of(snap->pixels.data(), snap->width, 99, 50, 4, 1), Lines{".YB."});
 }
 
 struct RefusedCase {

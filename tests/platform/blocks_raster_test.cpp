@@ -55,6 +55,7 @@ struct StretchCase {
 
 constexpr Rect anywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
+// clang-format off
 const StretchCase stretch_cases[] = {
     {"copy, clipped at the target's top left", {"....", "...."}, {-1, -1, 3, 1}, anywhere,
      {"RGBW", "YCM."}, {0, 0, 4, 2}, BlockOp::copy,
@@ -94,6 +95,7 @@ const StretchCase stretch_cases[] = {
     {"an empty box draws nothing", {"..", ".."}, {1, 0, 1, 2}, anywhere,
      {"RG"}, {0, 0, 2, 1}, BlockOp::copy, {"..", ".."}, {}},
 };
+// clang-format on
 
 void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.name; }
 
@@ -101,7 +103,8 @@ class StretchBlock : public ::testing::TestWithParam<StretchCase> {};
 
 TEST_P(StretchBlock, PaintsTheBlockAsItsMapSays) {
   const StretchCase& c = GetParam();
-  const int width = static_cast<int>(c.before[0].size()), height = static_cast<int>(c.before.size());
+  const int width = static_cast<int>(c.before[0].size()),
+            height = static_cast<int>(c.before.size());
   std::vector<std::uint32_t> target = pixels_of(c.before, 2, margin);
   const int source_width = static_cast<int>(c.source[0].size());
   const std::vector<std::uint32_t> source = pixels_of(c.source, 1, margin, 0xAB000000u);
@@ -124,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, StretchBlock, ::testing::ValuesIn(stretch_cases
 TEST(ReadBlock, CopiesRowsOutBlackBeyondTheSourceIntoUnalignedMemory) {
   std::vector<std::uint32_t> source = pixels_of({"RG", "BW"}, 1, margin);
   const Target target{source.data(), 2, 2, 3};
+  // clang-format off
   const struct {
     int x, y, width, height;
     Lines expected;
@@ -133,6 +137,7 @@ TEST(ReadBlock, CopiesRowsOutBlackBeyondTheSourceIntoUnalignedMemory) {
       {1, 1, 3, 1, {"W.."}},
       {INT_MAX - 1, INT_MIN, 2, 2, {"..", ".."}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const std::size_t count = static_cast<std::size_t>(c.width) * c.height;
     std::vector<unsigned char> bytes(count * 4 + 1, 0xEE);
