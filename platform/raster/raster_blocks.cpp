@@ -29,13 +29,22 @@ std::uint32_t combine(std::uint32_t d, std::uint32_t s) {
   if constexpr (op == BlockOp::inverse_copy) return ~s & colour_bits;
 }
 
-// One target row: columns x0..x1-1 take the source pixels that `column` names (a source
-// column for each target column), from the row at `source_row`.
-template <BlockOp op, typename Column>
-void paint_row(std::uint32_t* row, int x0, int x1, const unsigned char* source_row,
-               Column&& column) {
+// `count` target pixels from as many source pixels in a row (a block of the same size:
+// a straight run, vectorised by the compiler when it is a function of its own; a block
+// in memory never overlaps the bitmap it is painted into).
+template <BlockOp op>
+[[gnu::noinline]] void paint_run(std::uint32_t* __restrict out, const unsigned char* __restrict in,
+                                 int count) {
+  for (int i = 0; i < count; ++i) out[i] = combine<op>(out[i], load(in + 4 * i));
+}
+
+// One target row, columns x0..x1-1, each from the source column its centre maps to.
+template <BlockOp op>
+void paint_stretched(std::uint32_t* row, int x0, int x1, const unsigned char* source_row,
+                     std::int64_t box_left, std::int64_t box_w, std::int64_t from_left,
+                     std::int64_t from_w) {
   for (int x = x0; x < x1; ++x) {
-    const std::int64_t sx = column(x);
+    const std::int64_t sx = from_left + (2 * (x - box_left) + 1) * from_w / (2 * box_w);
     row[x] = combine<op>(row[x], load(source_row + sx * 4));
   }
 }
@@ -53,21 +62,12 @@ void paint(const Target& target, const Rect& area, const WideRect& box, const Bl
     const std::int64_t sy = from.top + (same_size ? dy : (2 * dy + 1) * from_h / (2 * box_h));
     const unsigned char* source_row = bytes + sy * source_stride;
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
-    if (same_size) {
-      const std::int64_t shift = from.left - box.left;
-      if constexpr (op == BlockOp::copy) {
-        // Whole rows at once, then the colour bits alone.
-        std::memcpy(row + area.left, source_row + (area.left + shift) * 4,
-                    static_cast<std::size_t>(area.right - area.left) * 4);
-        for (int x = area.left; x < area.right; ++x) row[x] &= colour_bits;
-      } else {
-        paint_row<op>(row, area.left, area.right, source_row, [shift](int x) { return x + shift; });
-      }
-    } else {
-      paint_row<op>(row, area.left, area.right, source_row, [&](int x) {
-        return from.left + (2 * (x - box.left) + 1) * from_w / (2 * box_w);
-      });
-    }
+    if (same_size)
+      paint_run<op>(row + area.left, source_row + (area.left + from.left - box.left) * 4,
+                    area.right - area.left);
+    else
+      paint_stretched<op>(row, area.left, area.right, source_row, box.left, box_w, from.left,
+                          from_w);
   }
 }
 
