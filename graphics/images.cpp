@@ -112,7 +112,8 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   std::memcpy(bytes, header, sizeof header);
   unsigned char* pixels = bytes + headerbytes;
   // A block that starts beyond the int range lies wholly outside the page: black.
-  if (pagedc == nullptr || box.left > INT_MAX || box.top > INT_MAX) {
+  if (pagedc == nullptr || box.left > INT_MAX || box.top > INT_MAX || box.left < INT_MIN ||
+      box.top < INT_MIN) {
     std::memset(pixels, 0, size - headerbytes);
     return;
   }
