@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics.h"
+#include "headless_window.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ constexpr int width = 800, height = 600, sprite = 32;
 // The library's window, opened once for the whole run, with a picture to copy.
 void openwindow() {
   static const bool opened = [] {
-    setenv("BGI_BACKEND", "headless", 1);
-    setenv("BGI_SCREEN", "800x600", 1);
-    unsetenv("BGI_SCRIPT");
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "", width, height);
+    openheadlesswindow(width, height);
     setfillstyle(HATCH_FILL, YELLOW);
     bar(0, 0, width, height);
     return true;
