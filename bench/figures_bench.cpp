@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics.h"
+#include "headless_window.h"
 
 #ifdef BGI_BENCH_CAIRO
 #include <cairo.h>
@@ -21,11 +22,7 @@ constexpr int width = 800, height = 600;
 // The library's window, opened once for the whole run.
 void openwindow() {
   static const bool opened = [] {
-    setenv("BGI_BACKEND", "headless", 1);
-    setenv("BGI_SCREEN", "800x600", 1);
-    unsetenv("BGI_SCRIPT");
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "", width, height);
+    openheadlesswindow(width, height);
     return true;
   }();
   (void)opened;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "graphics.h"
+#include "headless_window.h"
 #include "state.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -28,11 +29,7 @@ const char* const won = "Congratulations--You Won!!";
 // The library's window, opened once for the whole run, with blaster's text style.
 void openwindow() {
   static const bool opened = [] {
-    setenv("BGI_BACKEND", "headless", 1);
-    setenv("BGI_SCREEN", "800x600", 1);
-    unsetenv("BGI_SCRIPT");
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "", width, height);
+    openheadlesswindow(width, height);
     setcolor(46);
     settextstyle(EUROPEAN_FONT, HORIZ_DIR, 2);
     outtextxy(15, 15, score);  // the font made, the alignment and colour set

@@ -198,13 +198,28 @@ void timermessage();
 void mousemove(std::intptr_t position);
 void buttonmessage(bool down, int button, std::intptr_t position);
 
-// The drawing-target rule: a figure is drawn into the page DC, then the window DC;
-// nothing is drawn while either is missing.
+// --- pages and images
+// Four pages, each a bitmap of the screen's size: page 0 is the page of the first
+// paint, the others are made when first used. The page DC holds the active page's
+// bitmap (`pagebitmap` is that bitmap), so every figure and every state change goes to
+// the active page; the window shows the visual page and repaints from it.
+inline constexpr int pagecount = 4;
+extern plat::Bitmap* pagebitmaps[pagecount];  // nullptr: not made yet
+extern int activepage, visualpage;
+// initwindow's double buffering: drawing starts on page 1 while page 0 shows.
+extern bool doublebuffered;
+// The device context that holds the visual page (the page DC when it is also active).
+plat::Dc* visualpagedc();
+void pagesfirstpaint();  // first paint: page 0 is known; double buffering starts
+void pagesrelease();     // window destruction: the other pages go
+
+// The drawing-target rule: a figure is drawn into the page DC, then the window DC
+// while the window shows the active page; nothing is drawn while either is missing.
 template <typename Draw>
 void drawboth(Draw&& draw) {
   if (pagedc == nullptr || windowdc == nullptr) return;
   draw(pagedc);
-  draw(windowdc);
+  if (activepage == visualpage) draw(windowdc);
 }
 
 // Device-context state goes to the window DC first, then the page DC.

@@ -97,17 +97,21 @@ void firstpaint(plat::Window* w) {
   colourfirstpaint();
   const plat::Rect page{0, 0, screenwidth, screenheight};
   plat::fill_rect(pagedc, page, backgroundbrush);
+  pagesfirstpaint();
 }
 
+// Repaints copy from the visual page (the page itself unless a program chose others).
 void paint(plat::Window* w) {
   if (windowdc == nullptr) firstpaint(w);
-  plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, pagedc, 0, 0, plat::Rop::srccopy);
+  plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, visualpagedc(), 0, 0,
+                plat::Rop::srccopy);
   plat::validate_rect(w, nullptr);
 }
 
 void destroy() {
   plat::end_paint(window, paintrecord);
   windowdc = nullptr;
+  pagesrelease();
   plat::delete_dc(pagedc);
   pagedc = nullptr;
   plat::delete_object(pagebitmap);

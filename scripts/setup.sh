@@ -44,7 +44,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # (Xvfb; Xlib; xdotool for input; xwininfo and xwd for finding and capturing windows).
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb libx11-dev xdotool x11-utils x11-apps imagemagick

@@ -315,11 +315,18 @@ int textheight(const char* text);
 
 // ---- pages and images
 
+// Four pages, 0 to 3, each as large as the screen: figures draw into the active page
+// and the window shows the visual page (both 0 at first). swapbuffers makes the active
+// page visual and the visual page active.
 void setactivepage(int page);
 void setvisualpage(int page);
 int getactivepage(void);
 int getvisualpage(void);
 int swapbuffers(void);
+// An image buffer holds two 32-bit ints, the width and the height, then the pixels
+// (0x00RRGGBB, row by row); imagesize gives its bytes, 0 when they do not fit. The
+// rectangles hold both corners; readimagefile scales the file's picture into its
+// rectangle, writeimagefile writes PNG for a name ending in .png, else BMP.
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* bitmap);
 void putimage(int left, int top, const void* bitmap, int op);

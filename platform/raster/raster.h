@@ -95,3 +95,36 @@ void fill_run(std::uint32_t* row, int x0, int x1, std::uint32_t pixel);
 namespace plat::raster {
 
 }  // namespace plat::raster
+
+// ---- blocks of pixels in memory -----------------------------------------------------
+
+namespace plat::raster {
+
+// A block of 32-bit pixels (0x00RRGGBB) in memory that a figure does not own: `stride`
+// pixels per row. Its bytes are read with memcpy, so it needs no alignment.
+struct Block {
+  const void* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
+};
+
+// How a block's pixel s meets the target's pixel d; every result keeps to 24 bits.
+enum class BlockOp { copy, invert, merge, mask, inverse_copy };  // s, d^s, d|s, d&s, ~s
+
+// Writes the width by height block at (x, y) of `source` into `out`, rows of `width`
+// pixels packed one after the other; pixels outside the source come out 0. `out` needs
+// no alignment.
+void read_block(const Target& source, int x, int y, int width, int height, void* out);
+
+// Paints the part `from` of `source` (clipped to the source) stretched over `box` of
+// the target, only inside `clip` and the target. Target pixel (x, y) of the box takes
+// the source pixel nearest to the point of the source that its centre maps to: column
+// from.left + floor((2 (x - box.left) + 1) * from_width / (2 * box_width)), rows alike.
+// Nothing is drawn for an empty box or source part, or a source wider or higher than
+// 2^28 pixels that must be scaled. Returns the target area written.
+Rect stretch_block(const Target& target, const WideRect& box, const Rect& clip,
+                   const Block& source, const Rect& from, BlockOp op);
+
+}  // namespace plat::raster

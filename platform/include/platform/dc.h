@@ -40,7 +40,15 @@ Bitmap* create_compatible_bitmap(Dc* dc, int width, int height);
 // failure (a bitmap already held by another context, a bitmap in a window context).
 Object* select_object(Dc* dc, Object* object);
 
-enum class Rop : std::uint32_t { srccopy = 0x00CC0020 };
+// Raster operations (values as the window system has them): how a source pixel s meets
+// the target pixel d. bit_blt takes srccopy alone; stretch_di_bits (images.h) all five.
+enum class Rop : std::uint32_t {
+  srccopy = 0x00CC0020,     // s
+  srcinvert = 0x00660046,   // d xor s
+  srcpaint = 0x00EE0086,    // d or s
+  srcand = 0x008800C6,      // d and s
+  notsrccopy = 0x00330008,  // not s
+};
 // Copies the part of the w by h block that lies inside both source and target.
 bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy,
              Rop rop = Rop::srccopy);

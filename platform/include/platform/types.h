@@ -103,7 +103,8 @@ using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uint
 // failure value (false, nullptr, 0, or the invalid_ value its declaration names) and
 // records why in last_error(); a call that succeeds leaves last_error() as it was. A
 // null or destroyed window is invalid_window, any other null or unusable handle
-// invalid_handle, any other value the call cannot take invalid_argument. Answers that
+// invalid_handle, any other value the call cannot take invalid_argument; the image file
+// calls add file_not_found, bad_format and write_fault for their files. Answers that
 // are no failure record nothing: is_window's false, get_message's false for the quit
 // request, peek_message finding nothing, translate_message with no character to post,
 // set_pixel's invalid_colour for a point outside the bitmap, a null window for
@@ -117,6 +118,9 @@ using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uint
 enum class Error : unsigned {
   none = 0,
   invalid_argument = 87,
+  file_not_found = 2,   // a file to read cannot be opened
+  bad_format = 11,      // a file's content is not what the call reads
+  write_fault = 29,     // a file cannot be written
   invalid_window = 1400,
   class_already_exists = 1410,
   class_not_found = 1411,

@@ -1,0 +1,409 @@
+// Images through graphics.h on the headless backend: imagesize and the getimage
+// buffer, putimage's five operations as pixel maps, clipping at the page, the window
+// and the viewport (buffers of exactly imagesize bytes, so that AddressSanitizer sees
+// any read or write outside them), the active page as the one read, and image files:
+// BMP and PNG round trips, PNG and BMP chosen by the name, JPEG and GIF read, scaling
+// into the rectangle, and the graphresult of a missing, bad or unwritable file.
+//
+// Each test runs in its own process (CTest runs every case alone): initgraph once.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "allocation_count.h"
+#include "graphics.h"
+#include "headless_script.h"
+#include "image.h"
+#include "page_maps.h"
+#include "platform/platform.h"
+#include "state.h"
+#include "temp_dir.h"
+
+namespace {
+
+using pagemaps::Lines;
+using pagemaps::paint;
+
+const std::string fixtures = std::string(BGI_SOURCE_DIR) + "/tests/graphics/images/";
+
+// A buffer of exactly the bytes that imagesize asks for, from malloc, so that the
+// sanitizer catches any access beyond it.
+class Buffer {
+ public:
+  explicit Buffer(unsigned size) : size_(size), bytes_(std::malloc(size)) {}
+  ~Buffer() { std::free(bytes_); }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  void* get() const { return bytes_; }
+  unsigned size() const { return size_; }
+
+ private:
+  unsigned size_;
+  void* bytes_;
+};
+
+class Images : public ::testing::Test {
+ protected:
+  static constexpr int width = 48, height = 32;
+
+  void SetUp() override {
+    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
+    script_.emplace("wait 100000\n", "320x240");
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "", width, height);
+    ASSERT_NE(bgi::pagedc, nullptr);
+    bgi::grapherror = grOk;
+  }
+
+  // The page at (x, y), after checking that the window shows the same.
+  static Lines shown(int x, int y, int w, int h) {
+    Lines page = pagemaps::bitmap_map(bgi::pagebitmap, x, y, w, h);
+    EXPECT_EQ(pagemaps::window_map(bgi::windowdc, x, y, w, h), page)
+        << "the window differs from the page";
+    return page;
+  }
+  static Lines page(int x, int y, int w, int h) {
+    return pagemaps::bitmap_map(bgi::pagebitmap, x, y, w, h);
+  }
+
+  std::optional<support::HeadlessScript> script_;
+  support::TempDir dir_;
+};
+
+// ---- imagesize and getimage -------------------------------------------------------
+
+struct SizeCase {
+  int left, top, right, bottom;
+  unsigned size;
+};
+
+TEST_F(Images, ImagesizeIsTwoIntsAndFourBytesAPixelOr0WhenTooLarge) {
+  // clang-format off
+  const SizeCase cases[] = {
+      {0, 0, 0, 0, 12},
+      {0, 0, 9, 4, 8 + 4 * 50},
+      {9, 4, 0, 0, 8 + 4 * 50},  // corners in any order
+      {-5, -5, -1, -2, 8 + 4 * 20},
+      {0, 0, 32766, 32767, 8u + 4u * 32767u * 32768u},  // the largest that fits
+      {0, 0, 32767, 32767, 0},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0},
+  };
+  // clang-format on
+  for (const SizeCase& c : cases) {
+    bgi::grapherror = grOk;
+    EXPECT_EQ(imagesize(c.left, c.top, c.right, c.bottom), c.size)
+        << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom;
+    EXPECT_EQ(bgi::grapherror, c.size == 0 ? grError : grOk);
+  }
+}
+
+TEST_F(Images, GetimageWritesTheSizeThenThePixelsAndBlackOutsideThePage) {
+  paint(0, 0, {"RG", "BW"});
+  paint(317, 238, {"YC", "MW"});
+  // clang-format off
+  const struct {
+    int left, top, right, bottom;
+    Lines expected;
+  } cases[] = {
+      {0, 0, 1, 1, {"RG", "BW"}},
+      {1, 1, 0, 0, {"RG", "BW"}},
+      {-1, -1, 1, 0, {"...", ".RG"}},
+      {317, 238, 320, 240, {"YC..", "MW..", "...."}},
+      {400, 300, 401, 300, {".."}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    Buffer buffer(imagesize(c.left, c.top, c.right, c.bottom));
+    getimage(c.left, c.top, c.right, c.bottom, buffer.get());
+    std::int32_t size[2];
+    std::memcpy(size, buffer.get(), sizeof size);
+    EXPECT_EQ(size[0], static_cast<int>(c.expected[0].size()));
+    EXPECT_EQ(size[1], static_cast<int>(c.expected.size()));
+    EXPECT_EQ(pagemaps::buffer_map(buffer.get()), c.expected) << c.left << ", " << c.top;
+  }
+}
+
+TEST_F(Images, GetimageReadsTheActivePage) {
+  paint(0, 0, {"RR"});
+  setactivepage(1);
+  paint(1, 0, {"Y"});
+  Buffer buffer(imagesize(0, 0, 1, 0));
+  getimage(0, 0, 1, 0, buffer.get());
+  EXPECT_EQ(pagemaps::buffer_map(buffer.get()), Lines{".Y"});
+}
+
+// ---- putimage ------------------------------------------------------------------------
+
+struct OpCase {
+  const char* name;
+  int op;
+  Lines expected;
+};
+
+// The image "RBYC" / "W.GM" put over "YYCR" / "BCMW": each operation on the 24 bits.
+// clang-format off
+const OpCase op_cases[] = {
+    {"COPY_PUT", COPY_PUT, {"RBYC", "W.GM"}},
+    {"XOR_PUT", XOR_PUT, {"GWMW", "YCWG"}},
+    {"OR_PUT", OR_PUT, {"YWWW", "WCWW"}},
+    {"AND_PUT", AND_PUT, {"R.G.", "B..M"}},
+    {"NOT_PUT", NOT_PUT, {"CYBR", ".WMG"}},
+};
+// clang-format on
+
+void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
+
+class PutimageOp : public Images, public ::testing::WithParamInterface<OpCase> {};
+
+TEST_P(PutimageOp, CombinesTheImageWithThePage) {
+  const OpCase& c = GetParam();
+  paint(20, 20, {"RBYC", "W.GM"});
+  Buffer buffer(imagesize(20, 20, 23, 21));
+  getimage(20, 20, 23, 21, buffer.get());
+  paint(2, 3, {"YYCR", "BCMW"});
+  putimage(2, 3, buffer.get(), c.op);
+  EXPECT_EQ(shown(1, 2, 6, 4),
+            (Lines{"......", "." + c.expected[0] + ".", "." + c.expected[1] + ".", "......"}));
+  EXPECT_EQ(bgi::grapherror, grOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, PutimageOp, ::testing::ValuesIn(op_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Images, XorPutTwiceRestoresThePage) {
+  paint(20, 20, {"RBYC", "W.GM"});
+  Buffer buffer(imagesize(20, 20, 23, 21));
+  getimage(20, 20, 23, 21, buffer.get());
+  paint(0, 0, {"YYCR", "BCMW"});
+  putimage(0, 0, buffer.get(), XOR_PUT);
+  putimage(0, 0, buffer.get(), XOR_PUT);
+  EXPECT_EQ(shown(0, 0, 4, 2), (Lines{"YYCR", "BCMW"}));
+}
+
+// A 4 by 2 image "RBYC" / "W.GM" put at the edges of the page and the window.
+struct EdgeCase {
+  const char* name;
+  int x, y;        // where it is put
+  int mapx, mapy;  // the area checked: as large as the page maps
+  Lines page;
+  Lines window;  // none when the area lies outside the client area
+};
+
+TEST_F(Images, PutimageIsClippedAtThePageAndTheWindow) {
+  // clang-format off
+  const EdgeCase cases[] = {
+      {"above and left of the page", -2, -1, 0, 0,
+       {"GM....", "......", "......"},
+       {"GM....", "......", "......"}},
+      {"across the window's right edge", 45, 10, 44, 9,
+       {"......", ".RBYC.", ".W.GM.", "......"},
+       {"....", ".RBY", ".W.G", "...."}},
+      {"across the page's corner", 318, 239, 316, 237,
+       {"....", "....", "..RB"},
+       {}},
+  };
+  // clang-format on
+  paint(100, 100, {"RBYC", "W.GM"});
+  Buffer buffer(imagesize(100, 100, 103, 101));
+  getimage(100, 100, 103, 101, buffer.get());
+  for (const EdgeCase& c : cases) {
+    cleardevice();
+    putimage(c.x, c.y, buffer.get(), COPY_PUT);
+    const int h = static_cast<int>(c.page.size());
+    EXPECT_EQ(page(c.mapx, c.mapy, static_cast<int>(c.page[0].size()), h), c.page) << c.name;
+    if (!c.window.empty()) {
+      EXPECT_EQ(pagemaps::window_map(bgi::windowdc, c.mapx, c.mapy,
+                                     static_cast<int>(c.window[0].size()), h),
+                c.window)
+          << c.name;
+    }
+  }
+}
+
+TEST_F(Images, TheViewportMovesAndClipsImages) {
+  paint(100, 100, {"RBYC", "W.GM"});
+  bgi::viewport = bgi::Viewport{10, 10, 12, 20, true, true};  // what setviewport sets
+  Buffer buffer(imagesize(90, 90, 93, 91));
+  getimage(90, 90, 93, 91, buffer.get());  // (100, 100) of the page
+  EXPECT_EQ(pagemaps::buffer_map(buffer.get()), (Lines{"RBYC", "W.GM"}));
+  putimage(-1, 0, buffer.get(), COPY_PUT);
+  EXPECT_EQ(shown(8, 9, 6, 4), (Lines{"......", "..BYC.", "...GM.", "......"}));
+  bgi::viewport.clip = false;
+  putimage(-1, 5, buffer.get(), COPY_PUT);
+  EXPECT_EQ(shown(8, 14, 6, 4), (Lines{"......", ".RBYC.", ".W.GM.", "......"}));
+}
+
+TEST_F(Images, BadBuffersAndOperationsDrawNothingAndSayGrError) {
+  std::int32_t empty[2] = {0, 5};
+  std::int32_t huge[2] = {65536, 65536};
+  std::int32_t one[3] = {1, 1, 0xFFFFFF};
+  // clang-format off
+  const struct {
+    const char* name;
+    const void* buffer;
+    int op;
+  } cases[] = {
+      {"no buffer", nullptr, COPY_PUT},
+      {"a width of 0", empty, COPY_PUT},
+      {"more pixels than an unsigned counts", huge, COPY_PUT},
+      {"operation 5", one, 5},
+      {"operation -1", one, -1},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    bgi::grapherror = grOk;
+    putimage(0, 0, c.buffer, c.op);
+    EXPECT_EQ(bgi::grapherror, grError) << c.name;
+    EXPECT_EQ(shown(0, 0, 1, 1), Lines{"."}) << c.name;
+  }
+  bgi::grapherror = grOk;
+  getimage(0, 0, 1, 1, nullptr);
+  EXPECT_EQ(bgi::grapherror, grError);
+}
+
+TEST_F(Images, GetimageAndPutimageAllocateNothing) {
+  paint(0, 0, {"RBYC"});
+  Buffer buffer(imagesize(0, 0, 3, 0));
+  const long before = support::allocations();
+  for (int op : {COPY_PUT, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT}) {
+    getimage(0, 0, 3, 0, buffer.get());
+    putimage(10, 10, buffer.get(), op);
+  }
+  EXPECT_EQ(support::allocations() - before, 0);
+}
+
+// ---- image files ---------------------------------------------------------------------
+
+struct RoundTrip {
+  const char* name;
+  const char* file;
+  const char* magic;  // the file's first bytes
+};
+
+TEST_F(Images, WriteimagefileWritesBmpOrByTheNamePngAndReadimagefileReadsThemBack) {
+  // clang-format off
+  const RoundTrip cases[] = {
+      {"bmp", "picture.bmp", "BM"},
+      {"png", "picture.png", "\x89PNG"},
+      {"PNG in capitals", "PICTURE.PNG", "\x89PNG"},
+      {"any other name is BMP", "picture.jpg", "BM"},
+  };
+  // clang-format on
+  for (const RoundTrip& c : cases) {
+    cleardevice();
+    paint(5, 6, {"RGBW", ".YCM"});
+    const std::string file = dir_.file(c.file);
+    writeimagefile(file.c_str(), 5, 6, 8, 7);
+    EXPECT_EQ(bgi::grapherror, grOk) << c.name;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, std::strlen(c.magic)), c.magic) << c.name;
+    cleardevice();
+    readimagefile(file.c_str(), 1, 2, 4, 3);
+    EXPECT_EQ(bgi::grapherror, grOk) << c.name;
+    EXPECT_EQ(shown(0, 1, 6, 4), (Lines{"......", ".RGBW.", "..YCM.", "......"})) << c.name;
+  }
+}
+
+TEST_F(Images, WriteimagefileWritesTheActivePageWithinThePage) {
+  paint(0, 0, {"RR"});
+  setactivepage(1);
+  paint(318, 238, {"YB", "CG"});
+  const std::string file = dir_.file("corner.png");
+  writeimagefile(file.c_str(), 318, 238, 400, 300);  // clipped to the page: 2 by 2
+  const std::optional<support::Image> image = support::read_png(file);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(pagemaps::map_of(image->pixels.data(), image->width, 0, 0, image->width, image->height),
+            (Lines{"YB", "CG"}));
+}
+
+TEST_F(Images, ReadimagefileScalesIntoTheRectangle) {
+  // four.gif is 4 by 2: "RGBW" / ".YCM".
+  // clang-format off
+  const struct {
+    const char* name;
+    int left, top, right, bottom;
+    Lines expected;  // the area from (0, 0)
+  } cases[] = {
+      {"twice the size", 0, 0, 7, 3,
+       {"RRGGBBWW.", "RRGGBBWW.", "..YYCCMM.", "..YYCCMM.", "........."}},
+      {"corners the other way round", 7, 3, 0, 0,
+       {"RRGGBBWW.", "RRGGBBWW.", "..YYCCMM.", "..YYCCMM.", "........."}},
+      {"half the size: the pixel each centre falls on", 0, 0, 1, 0,
+       {"YM.......", ".........", ".........", ".........", "........."}},
+      {"one and a half as wide", 0, 0, 5, 1,
+       {"RGGBWW...", ".YYCMM...", ".........", ".........", "........."}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    cleardevice();
+    readimagefile((fixtures + "four.gif").c_str(), c.left, c.top, c.right, c.bottom);
+    EXPECT_EQ(bgi::grapherror, grOk) << c.name;
+    EXPECT_EQ(shown(0, 0, 9, 5), c.expected) << c.name;
+  }
+}
+
+TEST_F(Images, ReadimagefileReadsJpegAndKeepsToTheViewport) {
+  bgi::viewport = bgi::Viewport{4, 2, 11, 20, true, true};
+  readimagefile((fixtures + "halves.jpg").c_str(), -4, 0, 11, 7);  // 16 by 8, half clipped
+  EXPECT_EQ(bgi::grapherror, grOk);
+  const auto near = [](std::uint32_t pixel, std::uint32_t want) {
+    for (int shift : {0, 8, 16}) {
+      const int a = (pixel >> shift) & 0xFF, b = (want >> shift) & 0xFF;
+      if (std::abs(a - b) > 8) return false;
+    }
+    return true;
+  };
+  const plat::Bitmap* p = bgi::pagebitmap;
+  const auto at = [p](int x, int y) { return p->pixels[y * p->width + x]; };
+  for (int y = 2; y < 10; ++y) {
+    EXPECT_EQ(at(3, y), 0u) << "left of the viewport, row " << y;
+    for (int x = 4; x < 8; ++x) EXPECT_TRUE(near(at(x, y), 0xFF0000)) << x << ", " << y;
+    for (int x = 8; x < 12; ++x) EXPECT_TRUE(near(at(x, y), 0x0000FF)) << x << ", " << y;
+    EXPECT_EQ(at(12, y), 0u) << "right of the viewport, row " << y;
+  }
+}
+
+TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
+  const std::string missing = dir_.file("missing.bmp");
+  const std::string bad = fixtures + "notanimage.png";
+  const std::string unwritable = dir_.file("no/such/folder/out.png");
+  // clang-format off
+  const struct {
+    const char* name;
+    void (*call)(const char* file);
+    std::string file;
+    int result;
+  } cases[] = {
+      {"reading a missing file", [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, missing,
+       grFileNotFound},
+      {"reading a file that holds no image", [](const char* f) { readimagefile(f, 0, 0, 9, 9); },
+       bad, grError},
+      {"writing into a folder that is not there",
+       [](const char* f) { writeimagefile(f, 0, 0, 9, 9); }, unwritable, grIOerror},
+      {"writing a rectangle wholly off the page",
+       [](const char* f) { writeimagefile(f, 400, 0, 409, 9); }, dir_.file("off.png"), grError},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    bgi::grapherror = grOk;
+    c.call(c.file.c_str());
+    EXPECT_EQ(bgi::grapherror, c.result) << c.name;
+    EXPECT_EQ(shown(0, 0, 2, 2), (Lines{"..", ".."})) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(unwritable));
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("off.png")));
+  bgi::grapherror = grOk;
+  readimagefile(nullptr, 0, 0, 1, 1);
+  EXPECT_EQ(bgi::grapherror, grFileNotFound);
+}
+
+}  // namespace
