@@ -2,16 +2,15 @@
 // standard input and output on a pseudo-terminal (ANSI sequences, keys read in raw
 // mode, the terminal's settings put back) and on pipes (no sequences, bytes read,
 // the end of the input); and getche in the window, on the headless backend.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <utmp.h>  // login_tty
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>  // login_tty
 
 #include <chrono>
 #include <cstring>
@@ -114,8 +113,7 @@ Outcome on_terminal(std::vector<std::string> steps, const std::string& input) {
     // The keys are typed when the terminal no longer takes lines: keys typed before
     // would be echoed by the terminal itself.
     termios now{};
-    while (::tcgetattr(slave, &now) == 0 && (now.c_lflag & ICANON) != 0 &&
-           Clock::now() < deadline)
+    while (::tcgetattr(slave, &now) == 0 && (now.c_lflag & ICANON) != 0 && Clock::now() < deadline)
       take(master, run.shown, 1);
     take(master, run.shown, 0);
     run.out = run.shown;
@@ -171,9 +169,7 @@ struct ConsoleCase {
 
 void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
 
-std::string case_name(const ::testing::TestParamInfo<ConsoleCase>& info) {
-  return info.param.name;
-}
+std::string case_name(const ::testing::TestParamInfo<ConsoleCase>& info) { return info.param.name; }
 
 // --- on a terminal -------------------------------------------------------------------
 
@@ -192,8 +188,8 @@ const ConsoleCase terminal_cases[] = {
      "\x1b[25;30m\x1b[25;34m\x1b[25;32m\x1b[25;36m\x1b[25;31m\x1b[25;35m\x1b[25;33m\x1b[25;37m"
      "\x1b[39;25m"},
     {"TextcolorLightColours",
-     {"textcolor", "8", "textcolor", "9", "textcolor", "10", "textcolor", "11", "textcolor",
-      "12", "textcolor", "13", "textcolor", "14", "textcolor", "15"},
+     {"textcolor", "8", "textcolor", "9", "textcolor", "10", "textcolor", "11", "textcolor", "12",
+      "textcolor", "13", "textcolor", "14", "textcolor", "15"},
      "",
      "\x1b[25;90m\x1b[25;94m\x1b[25;92m\x1b[25;96m\x1b[25;91m\x1b[25;95m\x1b[25;93m\x1b[25;97m"
      "\x1b[39;25m"},
@@ -209,10 +205,11 @@ const ConsoleCase terminal_cases[] = {
      "[13][3][26]."},
     {"KbhitWithoutAKey", {"closed", "kbhit", "kbhit"}, "", "[0][0]"},
     // The second key has long arrived when kbhit looks.
-    {"KbhitSeesAWaitingKey", {"closed", "getch", "delay", "100", "kbhit", "getch", "kbhit"},
-     "ab", "[97][1][98][0]"},
-    {"DelaySleepsOnceTheWindowIsClosed", {"closed", "delay", "20", "print", "done"}, "",
-     "done"},
+    {"KbhitSeesAWaitingKey",
+     {"closed", "getch", "delay", "100", "kbhit", "getch", "kbhit"},
+     "ab",
+     "[97][1][98][0]"},
+    {"DelaySleepsOnceTheWindowIsClosed", {"closed", "delay", "20", "print", "done"}, "", "done"},
 };
 
 class ConsoleOnATerminal : public ::testing::TestWithParam<ConsoleCase> {};
@@ -247,7 +244,9 @@ const ConsoleCase pipe_cases[] = {
      "x\n",
      "[120][10][-1][-1]."},
     {"GetcheEchoesTheByte", {"closed", "getche", "getche"}, "q", "q[113][-1]"},
-    {"KbhitSeesTheBytesAndTheEnd", {"closed", "kbhit", "getch", "kbhit", "getch"}, "z",
+    {"KbhitSeesTheBytesAndTheEnd",
+     {"closed", "kbhit", "getch", "kbhit", "getch"},
+     "z",
      "[1][122][1][-1]"},
     {"DelaySleeps", {"closed", "delay", "20", "print", "done"}, "", "done"},
     {"SoundAndNosoundAreSilentHeadless",

@@ -28,10 +28,10 @@ class SquareTone {
  private:
   static void fill(void* self, std::uint8_t* stream, int length);
 
-  bool tried_ = false;           // the device has been asked for
-  std::uint32_t device_ = 0;     // 0: none
-  std::atomic<int> hz_{0};       // read by SDL's audio thread
-  int phase_ = 0;                // audio thread only: 0..sample_rate-1 through a period
+  bool tried_ = false;        // the device has been asked for
+  std::uint32_t device_ = 0;  // 0: none
+  std::atomic<int> hz_{0};    // read by SDL's audio thread
+  int phase_ = 0;             // audio thread only: 0..sample_rate-1 through a period
 };
 
 }  // namespace plat::backend
