@@ -1,8 +1,8 @@
-// Text per call with a warm cache: outtextxy through the public interface, drawn into
-// both targets (the page and the window) of an 800 by 600 window on the headless
-// backend; the platform's text out into one memory context; and, when cairo is there,
-// cairo's show_text of the same strings in the same face at the same size on one
-// image surface (the peer).
+// Text per call with a warm cache: outtextxy through the public interface (left and
+// centred) and textwidth, drawn into both targets (the page and the window) of an 800
+// by 600 window on the headless backend; the platform's text out into one memory
+// context; and, when cairo is there, cairo's show_text of the same strings in the same
+// face at the same size on one image surface (the peer).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -94,7 +94,26 @@ void target_text_out(benchmark::State& state, bool window) {
   }
 }
 
+// Centred text, whose reference point moves by the font's metrics at every call, and
+// the measure of a string, which selects the font and sums the advances.
+void bgi_outtextxy_centred(benchmark::State& state) {
+  openwindow();
+  settextjustify(CENTER_TEXT, CENTER_TEXT);
+  for (auto _ : state) {
+    outtextxy(400, 50, score);
+    benchmark::ClobberMemory();
+  }
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+}
+
+void bgi_textwidth(benchmark::State& state) {
+  openwindow();
+  for (auto _ : state) benchmark::DoNotOptimize(textwidth(won));
+}
+
 BENCHMARK_CAPTURE(bgi_outtextxy, score, score);
+BENCHMARK(bgi_outtextxy_centred);
+BENCHMARK(bgi_textwidth);
 BENCHMARK_CAPTURE(target_text_out, page, false);
 BENCHMARK_CAPTURE(target_text_out, window, true);
 BENCHMARK_CAPTURE(bgi_outtextxy, won, won);

@@ -2,7 +2,7 @@
 #include "flow.h"
 
 #include "graphics.h"
-#include "keys.h"
+#include "yes_no.h"
 #include "playloop.h"
 #include "screens.h"
 #include "shared.h"
@@ -29,21 +29,7 @@ void setupgame() {
   enemyshotspeed = 5.0;
 }
 
-bool playagain() {
-  for (;;) {
-    switch (getch()) {
-      case 'y':
-      case 'Y':
-        return true;
-      case 'n':
-      case 'N':
-      case games::ESC:
-        return false;
-      default:
-        break;
-    }
-  }
-}
+bool playagain() { return games::askyesno(); }
 
 int runprogram() {
   int driver = DETECT, mode = 0;

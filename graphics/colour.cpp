@@ -15,8 +15,6 @@ plat::Brush* backgroundbrush = nullptr;
 plat::Brush* fillbrushes[fillstylecount] = {};
 bool palettechanged = false;
 
-namespace {
-
 using plat::PaletteEntry;
 constexpr std::uint8_t nc = plat::pc_nocollapse;
 
@@ -38,6 +36,8 @@ const PaletteEntry defaultcolors[64] = {
     {30, 144, 255, nc},  {178, 34, 34, nc},   {255, 250, 240, nc}, {34, 139, 34, nc},
     {255, 0, 255, nc},   {220, 220, 220, nc}, {248, 248, 191, nc}, {255, 215, 0, nc},
 };
+
+namespace {
 
 // Pattern bytes of fill styles 1 to 11, rows 0 to 7 from the top; bit 7 is the
 // leftmost pixel, a 0 bit is painted in the fill colour.
@@ -111,7 +111,7 @@ void colourpagedc() { plat::select_palette(pagedc, palette, false); }
 
 void colourfirstpaint() {
   settextcolourboth(dctextcolor);
-  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(0)); });
+  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(bkcolor)); });
   applyboth([](plat::Dc* dc) { plat::select_object(dc, fillbrushes[fillpattern]); });
 }
 
@@ -154,7 +154,7 @@ void applytextcolor() {
 using namespace bgi;
 
 void setcolor(int color) {
-  drawcolor = color & 63;
+  drawcolor = colourvalue(color);
   settextcolourboth(drawcolor);
   dctextcolor = drawcolor;
 }
@@ -164,6 +164,6 @@ void setfillstyle(int pattern, int color) {
   // and fill colour in force stay, and nothing indexes past the table.
   if (pattern < 0 || pattern >= fillstylecount) return;
   fillpattern = pattern;
-  fillcolor = color & 63;
+  fillcolor = colourvalue(color);
   applyboth([](plat::Dc* dc) { plat::select_object(dc, fillbrushes[fillpattern]); });
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double degrees = 0.017453292519943295;  // radians per degree
 
-std::int32_t drawcolorkey() { return static_cast<std::int32_t>(colourentry(drawcolor)); }
+std::int32_t drawcolorkey() { return colourkey(drawcolor); }
 
 // Truncation toward zero of a double that may lie outside the int range.
 long long cut(double v) { return static_cast<long long>(v); }
@@ -30,8 +30,7 @@ void selectpen(std::int32_t colorkey) {
   selectcached(pencache, PenKey{colorkey, thickness, linestyle}, currentpen, [colorkey] {
     // The pen in the DCs stops being the PenCache's current one before another is made.
     currentpen = nullptr;
-    const plat::Colour colour = plat::palette_index(static_cast<std::uint32_t>(colorkey) & 0xFFFFu);
-    return plat::create_pen(plat::Pen::Style::solid, thickness, colour);
+    return plat::create_pen(plat::Pen::Style::solid, thickness, keycolour(colorkey));
   });
 }
 
@@ -122,6 +121,6 @@ void fillellipse(int x, int y, int xradius, int yradius) {
 }
 
 void putpixel(int x, int y, int color) {
-  const plat::Colour colour = colourref(color & 63);
+  const plat::Colour colour = colourref(color);
   drawboth([&](plat::Dc* dc) { plat::set_pixel(dc, x, y, colour); });
 }

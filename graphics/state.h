@@ -51,14 +51,52 @@ extern plat::Brush* backgroundbrush;
 extern plat::Brush* fillbrushes[fillstylecount];
 extern bool palettechanged;
 
+extern const plat::PaletteEntry defaultcolors[64];
+
+// A colour value is a true colour, 0x04RRGGBB (the form of COLOR(r, g, b)), or else a
+// colour number, of which only the low 6 bits count.
+constexpr bool istruecolour(int c) {
+  return (static_cast<std::uint32_t>(c) & 0xFF000000u) == 0x04000000u;
+}
+// The colour value as the library keeps it: a true colour as it is, a colour number
+// AND 63.
+constexpr int colourvalue(int c) { return istruecolour(c) ? c : c & 63; }
+
 // Colour numbers 0 to 63 stand at palette entries 64 to 127; this is where a colour
-// number becomes its palette entry and its colour reference.
+// number becomes its palette entry and a colour value its colour reference (a true
+// colour is a direct colour, which no palette change touches).
 constexpr unsigned colourentry(int c) { return 64 + static_cast<unsigned>(c); }
-constexpr plat::Colour colourref(int c) { return plat::palette_index(colourentry(c)); }
+constexpr plat::Colour colourref(int c) {
+  return istruecolour(c) ? static_cast<plat::Colour>(c) & 0x00FFFFFFu
+                         : plat::palette_index(colourentry(c & 63));
+}
+
+// A pen's colour key: a colour number's palette entry (64 to 127), or the true colour
+// value itself (0x04RRGGBB), so the two never share a key; and the pen colour of a key.
+constexpr std::int32_t colourkey(int c) {
+  return istruecolour(c) ? c : static_cast<std::int32_t>(colourentry(c & 63));
+}
+constexpr plat::Colour keycolour(std::int32_t key) {
+  return istruecolour(key) ? static_cast<plat::Colour>(key) & 0x00FFFFFFu
+                           : plat::palette_index(static_cast<std::uint32_t>(key) & 0xFFFFu);
+}
+
+// --- colour: the background colour and the palette operations of the classic interface
+// The background colour (a colour value): backgroundbrush paints it, and both DCs hold
+// its reference as their background colour. Colour 0 until setbkcolor.
+extern int bkcolor;
+// What getpalette reports for each colour number: the colour number whose default
+// colour its entry shows, or -1 once it shows a colour of its own (setrgbpalette, a
+// true colour).
+extern signed char palettecolours[64];
+// A palette operation has changed an entry since the palette was last made default.
+extern bool palettemodified;
+// graphdefaults' colour step: the default palette and background colour 0 again (a
+// program that changed neither sees no call).
+void colourdefaults();
 
 // --- pens: the PenCache, the pens made so far, each kept with the key it was made
-// for: the colour key (the pen's colour is the palette entry in its low 16 bits), the
-// thickness and the line style.
+// for: the colour key (colourkey above), the thickness and the line style.
 struct PenKey {
   std::int32_t colorkey;
   int thickness;
@@ -82,7 +120,7 @@ struct PointOffset {
 };
 PointOffset ellipsepoint(int angle, double a, double b);
 
-// --- text: the user size factors (used only with charsize 0; nothing sets them) and
+// --- text: the user size factors (used only with charsize 0; set by setusercharsize) and
 // the FontCache, the fonts made so far, each kept with its key: font number,
 // direction, width and height.
 extern int multx, divx, multy, divy;
@@ -99,6 +137,11 @@ extern plat::Font* currentfont;  // the font last selected into both DCs by the 
 
 // Finds or makes the font of this key and makes it current in both DCs.
 void selectfont(const FontKey& key);
+
+// --- text: justification and measures
+// Finds or makes the font of the current text settings and makes it current in both
+// DCs, as outtextxy does before it draws.
+void selecttextfont();
 
 // --- input
 struct KeyBuffer {

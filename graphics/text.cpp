@@ -1,6 +1,7 @@
 // Text: the font and character-size tables, the justification tables and their
-// alignment rule, the FontCache that keeps the fonts made for the text settings, and
-// settextstyle and outtextxy.
+// alignment rule (with centre across the string at the middle of the text's box), the
+// FontCache that keeps the fonts made for the text settings, and settextstyle and
+// outtextxy.
 #include <array>
 #include <climits>
 #include <cstring>
@@ -85,11 +86,13 @@ unsigned textalignment() {
 // A font number outside the table draws as DEFAULT_FONT.
 int fontrow(int number) { return number >= 0 && number < fontcount ? number : DEFAULT_FONT; }
 
-// A user-size factor: the signed product and the division toward zero; a zero divisor
-// (nothing sets the factors) leaves the base size as it stands.
+// A user-size factor: the signed product and the division toward zero, a size that
+// comes to 0 taken as 1 (0 would ask the platform for its default size); a zero divisor
+// (the factors before setusercharsize sets them) leaves the base size as it stands.
 int scaled(int base, int mult, int div) {
   if (div == 0) return base;
   const long long v = static_cast<long long>(base) * mult / div;
+  if (v == 0) return 1;
   return v > INT_MAX ? INT_MAX : v < -INT_MAX ? -INT_MAX : static_cast<int>(v);
 }
 
@@ -112,7 +115,33 @@ int escapement(int dir) {
   return static_cast<int>(e > INT_MAX || e < INT_MIN ? e % 3600 : e);
 }
 
+// An offset limited to the int range, as far off as the page can tell.
+int shifted(int at, long long by) {
+  const long long v = at + by;
+  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
+// Centre across the string, which the vertical table gives as the baseline, is the
+// middle of the box that textheight measures: the reference point moves from the
+// baseline by ascent - height / 2 toward the characters' bottoms, turned with the text,
+// so the box's edge lies height / 2 before the point as the centre along the string
+// does with width / 2.
+void centreacross(int& x, int& y) {
+  const int across = direction == HORIZ_DIR ? vert : horiz;
+  plat::TextMetrics metrics;
+  if (across != CENTER_TEXT || pagedc == nullptr || !plat::get_text_metrics(pagedc, &metrics))
+    return;
+  const long long shift = metrics.ascent - metrics.height / 2;
+  // The turn is a whole number of quarters: the direction times 900 tenths of a degree.
+  const int quarter = (escapement(direction) % 3600 + 3600) % 3600 / 900;
+  constexpr int cosine[4] = {1, 0, -1, 0}, sine[4] = {0, 1, 0, -1};
+  x = shifted(x, shift * sine[quarter]);
+  y = shifted(y, shift * cosine[quarter]);
+}
+
 }  // namespace
+
+void selecttextfont() { selectfont(fontkey()); }
 
 void selectfont(const FontKey& key) {
   selectcached(fontcache, key, currentfont, [&key] {
@@ -146,6 +175,7 @@ void outtextxy(int x, int y, const char* text) {
     applyboth([&](plat::Dc* dc) { plat::set_text_align(dc, alignment); });
   }
   selectfont(fontkey());
+  centreacross(x, y);
   applytextcolor();
   const std::size_t bytes = std::strlen(text);
   const int length = bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);

@@ -207,6 +207,7 @@ void graphdefaults() {
   horiz = LEFT_TEXT;
   vert = TOP_TEXT;
   textalignstate = 0;
+  colourdefaults();
 }
 
 void cleardevice() {

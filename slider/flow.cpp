@@ -7,7 +7,7 @@
 #include "decorations.h"
 #include "game.h"
 #include "graphics.h"
-#include "keys.h"
+#include "yes_no.h"
 
 namespace slider {
 
@@ -22,21 +22,7 @@ void title() {
   getch();
 }
 
-bool askplayon() {
-  for (;;) {
-    switch (getch() & 0xFF) {
-      case 'y':
-      case 'Y':
-        return true;
-      case 'n':
-      case 'N':
-      case games::ESC:
-        return false;
-      default:
-        break;
-    }
-  }
-}
+bool askplayon() { return games::askyesno(); }
 
 int run() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));

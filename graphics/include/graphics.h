@@ -303,6 +303,9 @@ void setrgbpalette(int colornum, int red, int green, int blue);
 
 // ---- text
 
+// settextjustify places the reference point on the box that textwidth and textheight
+// measure; outtext draws at the current position and, for horizontal left-justified
+// text, moves it past the string; setusercharsize scales USER_CHAR_SIZE.
 void outtext(const char* text);
 void settextjustify(int horiz, int vert);
 void gettextsettings(struct textsettingstype* texttypeinfo);

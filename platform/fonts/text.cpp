@@ -14,7 +14,7 @@
 #include "platform/dc.h"
 #include "platform/fonts.h"
 #include "internal.h"
-#include "raster/raster.h"
+#include "raster/raster_glyphs.h"
 
 namespace plat {
 

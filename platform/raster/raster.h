@@ -94,46 +94,4 @@ void fill_run(std::uint32_t* row, int x0, int x1, std::uint32_t pixel);
 
 namespace plat::raster {
 
-// The shading groups of glyph rows: each row's span of a glyph at least this wide
-// covers at least this many columns (see GlyphCoverage).
-inline constexpr int glyph_span_group = 8;
-
-// A glyph's coverage as the rasterizer shades it: `rows` rows of `width` values, top row
-// first (0 = none, 255 = full), and one span per row. A row's span holds all of its
-// nonzero coverage and, for a glyph at least glyph_span_group columns wide, covers at
-// least that many columns; for a narrower one, the whole width (length 0: the row has
-// no coverage).
-struct GlyphCoverage {
-  const std::uint8_t* values = nullptr;
-  const Span* spans = nullptr;
-  int width = 0, rows = 0;
-};
-
-// Shading toward the ink over the background colour: each channel becomes
-// round((ink * c + background * (255 - c)) / 255) for coverage c, computed as
-// floor(t / 255) for t = background * 255 + 127 + (ink - background) * c. t lies within
-// 0..65535, so 16-bit lanes hold it exactly (wrapping on the way), and floor(t / 255)
-// is (t * 0x8081) >> 23 for every such t. The constants are made once per string.
-struct GlyphShader {
-  GlyphShader(std::uint32_t ink, std::uint32_t background);
-  std::uint32_t ink, background;
-  // The base and step of t for four pixels of four 16-bit channels (blue, green, red,
-  // and a fourth whose constants are 0, so it comes out 0), and for eight pixels of
-  // each channel.
-  alignas(32) std::int16_t pixel_base[16] = {}, pixel_step[16] = {};
-  alignas(16) std::int16_t channel_base[3][8] = {}, channel_step[3][8] = {};
-};
-
-// A glyph at (left, top), at least four columns wide, that lies inside the target on
-// nothing but the background colour: each row's span is shaded from its coverage alone.
-void shade_glyph(const Target& target, const GlyphCoverage& glyph, int left, int top,
-                 const GlyphShader& shader);
-
-// Any other glyph, its rectangle at (left, top) clipped to `area` (inside the target):
-// each pixel of a row's span is blended from what lies beneath (coverage 0 leaves it as
-// it is), eight at a time from coverage alone where all eight still hold the
-// background colour.
-void blend_glyph(const Target& target, const GlyphCoverage& glyph, const Rect& area,
-                 std::int64_t left, std::int64_t top, const GlyphShader& shader);
-
 }  // namespace plat::raster

@@ -146,6 +146,24 @@ TEST_P(Ending, EndsWithItsStatusAndReportsIt) {
 INSTANTIATE_TEST_SUITE_P(Script, Ending, ::testing::ValuesIn(ending_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- the choice of backend ---------------------------------------------------------
+
+// A backend that this build lacks is a bad setting: one line naming the backends it
+// has, status 2, no other backend tried.
+TEST_F(EndToEnd, ABackendThatTheBuildLacksIsABadSetting) {
+  const std::string has = BGI_HAVE_SDL ? "sdl, headless" : "headless";
+  Strings names{"wayland", "SDL", "headless2"};
+  if (!BGI_HAVE_SDL) names.emplace_back("sdl");
+  for (const std::string& name : names) {
+    Child child({waiter, "getch"}, {{"BGI_BACKEND", name}});
+    const std::optional<int> status = child.wait();
+    ASSERT_TRUE(status.has_value()) << name;
+    EXPECT_EQ(*status, 2) << name << ": " << child.errors();
+    EXPECT_EQ(child.errors(),
+              "BGI_BACKEND=" + name + ": no such backend in this build (it has: " + has + ")\n");
+  }
+}
+
 // --- snapshots -----------------------------------------------------------------------
 
 TEST_F(EndToEnd, SnapLinesWriteTheWindowAndThePageAndReplyWhenWritten) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -344,6 +346,39 @@ TEST_F(PlatformDc, BitBltRefusesMissingContextsAndOtherOperations) {
   EXPECT_FALSE(plat::bit_blt(a.dc(), 0, 0, 2, 2, nullptr, 0, 0));
   EXPECT_FALSE(plat::bit_blt(a.dc(), 0, 0, 2, 2, b.dc(), 0, 0, static_cast<plat::Rop>(0x00EE0086)));
   EXPECT_EQ(plat::last_error(), plat::Error::invalid_argument);
+}
+
+// Every call on a null context fails alike: its failure value, and invalid_handle in
+// last_error.
+TEST_F(PlatformDc, EveryCallOnANullContextFailsWithInvalidHandle) {
+  using plat::Error;
+  const plat::Rect rect{0, 0, 1, 1};
+  const plat::Point points[2] = {{0, 0}, {1, 1}};
+  struct Call {
+    const char* name;
+    bool (*failed)(const plat::Rect&, const plat::Point*);
+  };
+  const Call calls[] = {
+      {"delete_dc", [](auto&, auto) { return !plat::delete_dc(nullptr); }},
+      {"get_device_caps",
+       [](auto&, auto) { return plat::get_device_caps(nullptr, plat::DeviceCap::horz_res) == 0; }},
+      {"set_text_color",
+       [](auto&, auto) { return plat::set_text_color(nullptr, 0) == plat::invalid_colour; }},
+      {"set_bk_color",
+       [](auto&, auto) { return plat::set_bk_color(nullptr, 0) == plat::invalid_colour; }},
+      {"realize_palette", [](auto&, auto) { return plat::realize_palette(nullptr) == 0; }},
+      {"update_colors", [](auto&, auto) { return !plat::update_colors(nullptr); }},
+      {"fill_rect", [](auto& r, auto) { return !plat::fill_rect(nullptr, r, nullptr); }},
+      {"polyline", [](auto&, auto p) { return !plat::polyline(nullptr, p, 2); }},
+      {"ellipse", [](auto&, auto) { return !plat::ellipse(nullptr, 0, 0, 4, 4); }},
+      {"text_out", [](auto&, auto) { return !plat::text_out(nullptr, 0, 0, "a", 1); }},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.name);
+    plat::set_last_error(Error::none);
+    EXPECT_TRUE(call.failed(rect, points));
+    EXPECT_EQ(plat::last_error(), Error::invalid_handle);
+  }
 }
 
 // --- device caps and counters --------------------------------------------------------

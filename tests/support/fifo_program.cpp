@@ -44,8 +44,9 @@ int open_within(const std::string& path, int flags, unsigned seconds) {
 
 }  // namespace
 
-FifoProgram::FifoProgram(const std::string& binary, const std::string& dir,
+FifoProgram::FifoProgram(const std::vector<std::string>& argv, const std::string& dir,
                          const Settings& settings) {
+  const std::string& binary = argv.at(0);
   // A program that died early must fail the test, not end it through SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
   const std::string script = dir + "/script.fifo", replies = dir + "/reply.fifo";
@@ -53,7 +54,7 @@ FifoProgram::FifoProgram(const std::string& binary, const std::string& dir,
   if (::mkfifo(replies.c_str(), 0600) != 0) fail("mkfifo " + replies);
   Settings env{{"BGI_BACKEND", "headless"}, {"BGI_SCRIPT", script}, {"BGI_REPLY", replies}};
   env.insert(env.end(), settings.begin(), settings.end());
-  child_ = std::make_unique<Child>(std::vector<std::string>{binary}, env);
+  child_ = std::make_unique<Child>(argv, env);
   // Both opens block until the program opens the other end, in the program's order:
   // the reply channel first, then the script. A program that opened them the other way
   // round would meet this driver in a deadlock, which the time limit turns into an error.

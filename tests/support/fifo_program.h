@@ -27,7 +27,11 @@ class FifoProgram {
   // reading, then the script for writing, as the program opens them in that order;
   // each open waits at most 10 s for the program. Throws std::runtime_error when any
   // of it fails; the program is then killed.
-  FifoProgram(const std::string& binary, const std::string& dir, const Settings& settings = {});
+  FifoProgram(const std::string& binary, const std::string& dir, const Settings& settings = {})
+      : FifoProgram(std::vector<std::string>{binary}, dir, settings) {}
+  // The same for a program with arguments: argv[0] is the binary.
+  FifoProgram(const std::vector<std::string>& argv, const std::string& dir,
+              const Settings& settings = {});
   ~FifoProgram();
   FifoProgram(const FifoProgram&) = delete;
   FifoProgram& operator=(const FifoProgram&) = delete;

@@ -15,8 +15,8 @@ FifoProgram::Settings screen_setting(const std::string& screen) {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(const std::string& program, const std::string& screen)
-    : program_(program, dir_.path(), screen_setting(screen)) {}
+HeadlessSession::HeadlessSession(const std::vector<std::string>& argv, const std::string& screen)
+    : program_(argv, dir_.path(), screen_setting(screen)) {}
 
 void HeadlessSession::send(const std::string& lines) {
   const bool ended = !lines.empty() && lines.back() == '\n';

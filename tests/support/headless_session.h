@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fifo_program.h"
 #include "image.h"
@@ -21,7 +22,10 @@ class HeadlessSession {
   // Starts `program` headless on a screen of `screen` (WxH); with an empty `screen`,
   // on the one BGI_SCREEN of this process names, or the backend's default. Throws
   // std::runtime_error when it does not start (see FifoProgram).
-  explicit HeadlessSession(const std::string& program, const std::string& screen = "");
+  explicit HeadlessSession(const std::string& program, const std::string& screen = "")
+      : HeadlessSession(std::vector<std::string>{program}, screen) {}
+  // The same for a program with arguments: argv[0] is the program.
+  explicit HeadlessSession(const std::vector<std::string>& argv, const std::string& screen = "");
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 

@@ -6,6 +6,7 @@
 //   create_solid_brush   CreateSolidBrush      create_pattern_brush      CreatePatternBrush
 //   create_pen           CreatePen             create_palette            CreatePalette
 //   get_stock_object     GetStockObject        delete_object             DeleteObject
+//   set_palette_entries  SetPaletteEntries
 #pragma once
 
 #include <cstdint>
@@ -88,6 +89,12 @@ Brush* create_solid_brush(Colour colour);
 Brush* create_pattern_brush(Bitmap* bitmap);  // uses the top-left 8 by 8 pixels
 Pen* create_pen(Pen::Style style, int width, Colour colour);
 Palette* create_palette(const LogPalette* block);
+// Replaces entries start..start + count - 1 of a palette with `entries` and returns how
+// many it replaced (0 on failure: a null or stock palette, no entries, or a range that
+// the palette does not hold). Device contexts that hold the palette draw with the new
+// entries from then on; pixels already drawn keep their colours.
+unsigned set_palette_entries(Palette* palette, unsigned start, unsigned count,
+                             const PaletteEntry* entries);
 Object* get_stock_object(Stock which);
 // Fails for an object that a device context holds; stock objects are left alone.
 bool delete_object(Object* object);

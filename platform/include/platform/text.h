@@ -1,7 +1,10 @@
-// Text output through a device context: single-byte strings in the selected font.
+// Text output through a device context: single-byte strings in the selected font, and
+// the measures of that font and of a string's box.
 //
-// This stands in for the drawing interface's call of the same meaning:
-//   text_out   TextOutA
+// These stand in for the drawing interface's calls of the same meaning:
+//   text_out          TextOutA
+//   get_text_extent   GetTextExtentPoint32A
+//   get_text_metrics  GetTextMetricsA
 #pragma once
 
 #include "platform/types.h"
@@ -16,5 +19,23 @@ namespace plat {
 // the text colour by its coverage. A context without a usable font draws nothing.
 // Fails for a null context, a negative length, or null bytes with a length.
 bool text_out(Dc* dc, int x, int y, const char* bytes, int length);
+
+// The size of a string's box in the context's font: its advance width (the sum of the
+// glyphs' advances, limited to the int range) by the font's ascent plus descent. This
+// is exactly the box text_out fills, measured along and across the baseline whatever
+// the escapement. A context without a usable font measures 0 by 0. Fails for a null
+// context, a negative length, null bytes with a length, or a null size.
+struct TextSize {
+  int width = 0, height = 0;
+};
+bool get_text_extent(Dc* dc, const char* bytes, int length, TextSize* size);
+
+// The context's font measured across the baseline: the cell above it (ascent), below
+// it (descent) and the two together (height); all 0 without a usable font. Fails for a
+// null context or a null result.
+struct TextMetrics {
+  int ascent = 0, descent = 0, height = 0;
+};
+bool get_text_metrics(Dc* dc, TextMetrics* metrics);
 
 }  // namespace plat
