@@ -101,6 +101,7 @@ void buttonmessage(bool down, int button, std::intptr_t position) {
 using namespace bgi;
 
 void delay(int ms) {
+  if (closedbyprogram) return consoledelay(ms);
   timerflag = 0;
   endifclosed();
   // A negative period would wrap to the platform's longest timer (about 24 days).
@@ -109,11 +110,13 @@ void delay(int ms) {
 }
 
 int kbhit() {
+  if (closedbyprogram) return consolekbhit();
   dispatchqueued();
   return keybuffer.writepos != keybuffer.readpos ? 1 : 0;
 }
 
 int getch() {
+  if (closedbyprogram) return consolegetch(false);
   while (keybuffer.writepos == keybuffer.readpos) waitanddispatch();
   const unsigned char c = keybuffer.storage[keybuffer.readpos];
   keybuffer.readpos = nextpos(keybuffer.readpos);

@@ -252,4 +252,13 @@ void selectcached(MruList<Key, Handle, capacity>& cache, const Key& key, Handle*
   cache.keep(key, made, [](Handle* old) { plat::delete_object(old); });
 }
 
+// --- console
+// The program has closed its window with closegraph (until the next initgraph or
+// initwindow): delay, kbhit, getch and getche then act on the terminal.
+extern bool closedbyprogram;
+// The terminal's side of those operations (console.cpp).
+void consoledelay(int ms);
+int consolekbhit();
+int consolegetch(bool echo);
+
 }  // namespace bgi

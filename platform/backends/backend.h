@@ -104,6 +104,11 @@ class Backend {
 
   // The program polled and found nothing to retrieve.
   virtual void idle() = 0;
+
+  // Plays a square wave of `hz` hertz on the sound device until the next tone or
+  // silence (0 or less is silence). A backend without sound plays nothing.
+  virtual void tone(int hz) { (void)hz; }
+  virtual void silence() {}
 };
 
 // The table of backends, made from those this build has: `BGI_BACKEND` picks one by

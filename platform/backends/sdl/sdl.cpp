@@ -1,10 +1,12 @@
 // The SDL backend: a real window on the desktop, its window surface as the pixels the
-// platform draws into, the desktop's keyboard and mouse, and the real clock.
+// platform draws into, the desktop's keyboard and mouse, the real clock, and tones
+// through SDL's audio (tone.h).
 //
 // SDL is used through its plain window surface (no renderer): with framebuffer
 // acceleration off, presenting a rectangle takes X11's shared-memory path, which costs
 // a fraction of a millisecond instead of a trip through OpenGL on a CPU rasterizer.
 #include "backend.h"
+#include "tone.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -140,6 +142,7 @@ class SdlBackend final : public Backend {
 
   ~SdlBackend() override {
     g_x_shutting_down = true;
+    tone_.close();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -261,6 +264,9 @@ class SdlBackend final : public Backend {
   }
 
   void idle() override {}
+
+  void tone(int hz) override { tone_.play(hz); }
+  void silence() override { tone_.play(0); }
 
  private:
   void emit(const Event& event) {
@@ -504,6 +510,7 @@ class SdlBackend final : public Backend {
   int surface_width_ = 0, surface_height_ = 0;
   char32_t ctrl_letter_ = 0;  // the letter of the last key-down with Ctrl held
   std::vector<SDL_Rect> rects_;
+  SquareTone tone_;
   std::chrono::steady_clock::time_point start_;
 };
 
