@@ -101,7 +101,9 @@ void firstpaint(plat::Window* w) {
 
 void paint(plat::Window* w) {
   if (windowdc == nullptr) firstpaint(w);
-  plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, pagedc, 0, 0, plat::Rop::srccopy);
+  withoutviewport([] {
+    plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, pagedc, 0, 0, plat::Rop::srccopy);
+  });
   plat::validate_rect(w, nullptr);
 }
 
@@ -207,9 +209,13 @@ void graphdefaults() {
   horiz = LEFT_TEXT;
   vert = TOP_TEXT;
   textalignstate = 0;
+  linesdefaults();
 }
 
 void cleardevice() {
   const plat::Rect page{0, 0, screenwidth, screenheight};
-  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, backgroundbrush); });
+  withoutviewport([&] {
+    drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, backgroundbrush); });
+  });
+  cpx = cpy = 0;
 }
