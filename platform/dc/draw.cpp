@@ -36,12 +36,13 @@ WidePoint moved(WidePoint point, const Placement& p) {
   return WidePoint{r.left, r.top};
 }
 
-// The selected brush as a paint: a monochrome pattern takes the text colour for its 0
-// bits and the background colour for its 1 bits.
+// The selected brush as a paint in the context's mix mode: a monochrome pattern takes
+// the text colour for its 0 bits and the background colour for its 1 bits.
 raster::Paint paint_of(Dc* dc) {
   const Brush* brush = dc->brush;
   raster::Paint paint;
   if (brush == nullptr) return paint;
+  paint.xor_pixels = dc->rop2 == Rop2::xor_pen;
   switch (brush->style) {
     case Brush::Style::null:
       break;
