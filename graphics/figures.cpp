@@ -44,9 +44,7 @@ void selectstyledpen(std::int32_t colorkey, int style, unsigned pattern) {
 
 }  // namespace
 
-void selectpen(std::int32_t colorkey) {
-  selectstyledpen(colorkey, linestyle, linestylepattern());
-}
+void selectpen(std::int32_t colorkey) { selectstyledpen(colorkey, linestyle, linestylepattern()); }
 
 void selectcurvepen(std::int32_t colorkey) { selectstyledpen(colorkey, SOLID_LINE, 0xFFFF); }
 

@@ -42,11 +42,16 @@ void unplace(plat::Dc* dc) {
 
 unsigned linestylepattern() {
   switch (linestyle) {
-    case DOTTED_LINE: return dottedpattern;
-    case CENTER_LINE: return centerpattern;
-    case DASHED_LINE: return dashedpattern;
-    case USERBIT_LINE: return linepattern & 0xFFFF;
-    default: return 0xFFFF;
+    case DOTTED_LINE:
+      return dottedpattern;
+    case CENTER_LINE:
+      return centerpattern;
+    case DASHED_LINE:
+      return dashedpattern;
+    case USERBIT_LINE:
+      return linepattern & 0xFFFF;
+    default:
+      return 0xFFFF;
   }
 }
 
@@ -65,7 +70,8 @@ void drawstyledpoly(int numpoints, const int* polypoints) {
     }
     points = many.data();
   }
-  for (int i = 0; i < numpoints; ++i) points[i] = plat::Point{polypoints[2 * i], polypoints[2 * i + 1]};
+  for (int i = 0; i < numpoints; ++i)
+    points[i] = plat::Point{polypoints[2 * i], polypoints[2 * i + 1]};
   const bool xored = writemode == XOR_PUT;
   if (xored) applyboth([](plat::Dc* dc) { plat::set_rop2(dc, plat::Rop2::xor_pen); });
   drawboth([&](plat::Dc* dc) { plat::polyline(dc, points, numpoints); });

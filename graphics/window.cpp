@@ -214,8 +214,7 @@ void graphdefaults() {
 
 void cleardevice() {
   const plat::Rect page{0, 0, screenwidth, screenheight};
-  withoutviewport([&] {
-    drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, backgroundbrush); });
-  });
+  withoutviewport(
+      [&] { drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, backgroundbrush); }); });
   cpx = cpy = 0;
 }

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "backend.h"
-#include "raster/raster.h"
 #include "platform/dc.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "raster/raster.h"
 
 namespace plat {
 

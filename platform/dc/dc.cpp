@@ -112,7 +112,10 @@ Placement placement_of(Dc* dc) {
     if (c.left >= c.right || c.top >= c.bottom) return p;
   }
   p.target = raster::Target{all.pixels + static_cast<std::ptrdiff_t>(c.top) * all.stride + c.left,
-                            c.right - c.left, c.bottom - c.top, all.stride, all.x + c.left,
+                            c.right - c.left,
+                            c.bottom - c.top,
+                            all.stride,
+                            all.x + c.left,
                             all.y + c.top};
   p.dx = std::int64_t{dc->origin.x} - c.left;
   p.dy = std::int64_t{dc->origin.y} - c.top;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/dc.h"
 #include "internal.h"
+#include "platform/dc.h"
 #include "platform/objects.h"
 
 namespace plat {
@@ -72,8 +72,8 @@ bool polyline(Dc* dc, const Point* points, int count) {
   if (points == nullptr || count < 0) return fail(Error::invalid_argument);
   const Placement p = placement_of(dc);
   if (p.target.empty()) return true;
-  drawn(dc, p.device(raster::polyline(p.target, points, count, stroke_of(dc),
-                                      WidePoint{p.dx, p.dy})));
+  drawn(dc,
+        p.device(raster::polyline(p.target, points, count, stroke_of(dc), WidePoint{p.dx, p.dy})));
   return true;
 }
 
@@ -113,8 +113,7 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
   const std::uint32_t pixel = resolve_colour(dc, colour);
   const std::int64_t tx = x + p.dx, ty = y + p.dy;
   if (tx < 0 || ty < 0 || tx >= p.target.width || ty >= p.target.height) return invalid_colour;
-  const Rect area =
-      raster::set_pixel(p.target, static_cast<int>(tx), static_cast<int>(ty), pixel);
+  const Rect area = raster::set_pixel(p.target, static_cast<int>(tx), static_cast<int>(ty), pixel);
   if (area.left >= area.right) return invalid_colour;
   drawn(dc, p.device(area));
   return pixel;

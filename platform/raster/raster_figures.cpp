@@ -141,8 +141,8 @@ class RowPaint {
                                      [&](std::uint8_t r) { return r == paint.rows[0]; });
     for (int y = 0; y < (alike_ ? 1 : 8); ++y)
       for (int x = 0; x < 8; ++x)
-        cycles_[y][x] = pattern && ((paint.rows[y] >> (7 - ((x + t.x) & 7))) & 1) ? paint.one
-                                                                                   : paint.zero;
+        cycles_[y][x] =
+            pattern && ((paint.rows[y] >> (7 - ((x + t.x) & 7))) & 1) ? paint.one : paint.zero;
     uniform_ = alike_ && std::equal(cycles_[0] + 1, cycles_[0] + 8, cycles_[0]);
   }
   void span(const Target& t, i64 y, i64 x0, i64 x1, Bounds& area) const {
@@ -179,7 +179,9 @@ struct P64 {
 // setting pixels, the plain case that the fast loops keep.
 struct Ink {
   explicit Ink(const Stroke& s)
-      : pixel(s.pixel), pattern(s.pattern), xor_pixels(s.xor_pixels),
+      : pixel(s.pixel),
+        pattern(s.pattern),
+        xor_pixels(s.xor_pixels),
         solid(s.pattern == 0xFFFF && !s.xor_pixels) {}
   std::uint32_t pixel;
   std::uint16_t pattern;
@@ -353,16 +355,23 @@ void thin_segment(const Target& t, P64 a, P64 b, const Ink& ink, i64 phase, Boun
 class WideSegment {
  public:
   WideSegment(const Target& t, P64 a, P64 b, int width)
-      : width_(t.width), radius_(width / 2.0), h_((width % 2 != 0) ? 0.0 : 0.5),
-        ax_(static_cast<double>(a.x)), ay_(static_cast<double>(a.y)),
-        bx_(static_cast<double>(b.x)), by_(static_cast<double>(b.y)),
-        dx_(bx_ - ax_), dy_(by_ - ay_), length2_(dx_ * dx_ + dy_ * dy_),
+      : width_(t.width),
+        radius_(width / 2.0),
+        h_((width % 2 != 0) ? 0.0 : 0.5),
+        ax_(static_cast<double>(a.x)),
+        ay_(static_cast<double>(a.y)),
+        bx_(static_cast<double>(b.x)),
+        by_(static_cast<double>(b.y)),
+        dx_(bx_ - ax_),
+        dy_(by_ - ay_),
+        length2_(dx_ * dx_ + dy_ * dy_),
         length_(std::sqrt(length2_)) {
     const double ytop = std::min(ay_, by_) - radius_ - h_;
     const double ybottom = std::max(ay_, by_) + radius_ - h_;
     row0_ = std::max<i64>(0, static_cast<i64>(std::floor(std::max(ytop, -1.0))));
-    row1_ = std::min<i64>(t.height - 1, static_cast<i64>(std::ceil(std::min(
-                                            ybottom, static_cast<double>(t.height)))));
+    row1_ = std::min<i64>(
+        t.height - 1,
+        static_cast<i64>(std::ceil(std::min(ybottom, static_cast<double>(t.height)))));
     const i64 ddx = b.x - a.x, ddy = b.y - a.y;
     steps_ = std::max(std::abs(ddx), std::abs(ddy));
     xmajor_ = std::abs(ddx) >= std::abs(ddy);
@@ -463,7 +472,8 @@ bool wide_xor_polyline(const Target& t, const Point* points, int count, P64 offs
   auto at = [&](int i) { return P64{points[i].x + offset.x, points[i].y + offset.y}; };
   thread_local std::vector<std::uint8_t> mask;
   try {
-    if (mask.size() < static_cast<std::size_t>(t.width)) mask.resize(static_cast<std::size_t>(t.width));
+    if (mask.size() < static_cast<std::size_t>(t.width))
+      mask.resize(static_cast<std::size_t>(t.width));
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -792,7 +802,8 @@ Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline,
     if (!row.core.empty()) paint.span(target, y, row.core.left, row.core.right, area);
     Span pieces[2];
     const int n = outline.width > 0 ? outline_pieces(row, pieces) : 0;
-    for (int i = 0; i < n; ++i) stroke_span(target, y, pieces[i].left, pieces[i].right, outline, area);
+    for (int i = 0; i < n; ++i)
+      stroke_span(target, y, pieces[i].left, pieces[i].right, outline, area);
   }
   return area.rect();
 }

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "graphics.h"
 #include "platform/platform.h"
 #include "state.h"
-
-#include "allocation_count.h"
 
 namespace {
 
@@ -21,11 +20,16 @@ using Lines = std::vector<std::string>;
 
 char symbol_of(std::uint32_t rgb) {
   switch (rgb) {
-    case 0x000000: return '.';
-    case 0xFFFFFF: return 'W';
-    case 0xFF0000: return 'R';  // colour 4
-    case 0x0000FF: return 'B';  // colour 1
-    case 0x00FFFF: return 'C';  // white exclusive-ored with red
+    case 0x000000:
+      return '.';
+    case 0xFFFFFF:
+      return 'W';
+    case 0xFF0000:
+      return 'R';  // colour 4
+    case 0x0000FF:
+      return 'B';  // colour 1
+    case 0x00FFFF:
+      return 'C';  // white exclusive-ored with red
   }
   return '?';
 }
@@ -107,8 +111,18 @@ TEST_F(LinesTest, TheCurrentPositionMovesWithItsOperations) {
       {"setviewport goes to its corner", [] { setviewport(4, 4, 30, 20, 1); }, 0, 0},
       {"it is relative to the viewport", [] { moveto(3, 2); }, 3, 2},
       {"clearviewport", [] { clearviewport(); }, 0, 0},
-      {"cleardevice", [] { moveto(6, 6); cleardevice(); }, 0, 0},
-      {"graphdefaults", [] { moveto(6, 6); graphdefaults(); }, 0, 0},
+      {"cleardevice",
+       [] {
+         moveto(6, 6);
+         cleardevice();
+       },
+       0, 0},
+      {"graphdefaults",
+       [] {
+         moveto(6, 6);
+         graphdefaults();
+       },
+       0, 0},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
@@ -124,29 +138,17 @@ TEST_F(LinesTest, LinetoAndLinerelDrawFromTheCurrentPositionWithoutTheirLastPoin
   linerel(0, 3);
   moverel(-2, 0);
   linerel(-3, 0);
-  EXPECT_EQ(shown(0, 0, 9, 6), (Lines{".........",
-                                      ".WWWWWWW.",
-                                      ".......W.",
-                                      ".......W.",
-                                      "...WWW...",
-                                      "........."}));
+  EXPECT_EQ(shown(0, 0, 9, 6),
+            (Lines{".........", ".WWWWWWW.", ".......W.", ".......W.", "...WWW...", "........."}));
 }
 
 // ---- circle ----------------------------------------------------------------------------
 
 TEST_F(LinesTest, CircleIsTheWholeOutlineInItsBox) {
   circle(5, 5, 4);
-  EXPECT_EQ(shown(0, 0, 11, 11), (Lines{"...........",
-                                        "...WWWW....",
-                                        "..W....W...",
-                                        ".W......W..",
-                                        ".W......W..",
-                                        ".W......W..",
-                                        ".W......W..",
-                                        "..W....W...",
-                                        "...WWWW....",
-                                        "...........",
-                                        "..........."}));
+  EXPECT_EQ(shown(0, 0, 11, 11), (Lines{"...........", "...WWWW....", "..W....W...", ".W......W..",
+                                        ".W......W..", ".W......W..", ".W......W..", "..W....W...",
+                                        "...WWWW....", "...........", "..........."}));
   // The same pixels as the whole arc; any thickness, and no line style.
   const Lines thin = shown(0, 0, 11, 11);
   cleardevice();
@@ -203,18 +205,13 @@ TEST_F(LinesTest, EachStyleRunsItsPatternAlongTheLineAtAnyThickness) {
 TEST_F(LinesTest, ThePatternRunsOnAroundARectangleAndAPolyline) {
   setlinestyle(DOTTED_LINE, 0, 1);
   rectangle(1, 1, 9, 6);
-  const Lines around = {"...........",
-                        ".WW..WW..W.",
-                        ".W.......W.",
-                        ".W.........",
-                        "...........",
-                        ".........W.",
-                        ".WW..WW..W.",
-                        "..........."};
+  const Lines around = {"...........", ".WW..WW..W.", ".W.......W.", ".W.........",
+                        "...........", ".........W.", ".WW..WW..W.", "..........."};
   EXPECT_EQ(shown(0, 0, 11, 8), around);
   // A drawpoly of more points than fit one platform call keeps the pattern going too.
   cleardevice();
-  const int points[] = {1, 1, 3, 1, 5, 1, 7, 1, 9, 1, 9, 3, 9, 5, 9, 6, 7, 6, 5, 6, 3, 6, 1, 6, 1, 1};
+  const int points[] = {1, 1, 3, 1, 5, 1, 7, 1, 9, 1, 9, 3, 9,
+                        5, 9, 6, 7, 6, 5, 6, 3, 6, 1, 6, 1, 1};
   drawpoly(13, points);
   EXPECT_EQ(shown(0, 0, 11, 8), around);
 }
@@ -293,20 +290,26 @@ struct XorCase {
 const XorCase xor_cases[] = {
     {"line", [] { line(2, 3, 40, 20); }, 4},
     {"rectangle", [] { rectangle(3, 3, 30, 25); }, 4},
-    {"drawpoly of more than eight points", [] {
+    {"drawpoly of more than eight points",
+     [] {
        const int p[] = {2, 2, 40, 5, 44, 30, 10, 28, 4, 12, 8, 9, 12, 8, 20, 12, 30, 20, 12, 24};
        drawpoly(10, p);
-     }, 4},
-    {"drawpoly crossing itself", [] {
+     },
+     4},
+    {"drawpoly crossing itself",
+     [] {
        const int p[] = {2, 2, 40, 5, 10, 28, 44, 30, 2, 2, 20, 1, 5, 15, 30, 14, 3, 3, 40, 25};
        drawpoly(10, p);
-     }, 0},
-    {"lineto and linerel", [] {
+     },
+     0},
+    {"lineto and linerel",
+     [] {
        moveto(4, 4);
        lineto(30, 8);
        linerel(-10, 15);
        linerel(-6, -12);
-     }, 1},
+     },
+     1},
 };
 
 TEST_F(LinesTest, XorLinesDrawnTwiceRestoreThePicture) {
@@ -379,11 +382,13 @@ struct PlacedCase {
 const PlacedCase placed_cases[] = {
     {"line", [](int x, int y) { line(x - 4, y + 2, x + 25, y + 9); }},
     {"rectangle", [](int x, int y) { rectangle(x - 2, y + 3, x + 12, y + 18); }},
-    {"drawpoly", [](int x, int y) {
+    {"drawpoly",
+     [](int x, int y) {
        const int p[] = {x + 2, y - 3, x + 24, y + 6, x + 4, y + 16};
        drawpoly(3, p);
      }},
-    {"lineto", [](int x, int y) {
+    {"lineto",
+     [](int x, int y) {
        moveto(x + 1, y + 1);
        lineto(x + 30, y + 12);
      }},
@@ -392,11 +397,13 @@ const PlacedCase placed_cases[] = {
     {"ellipse", [](int x, int y) { ellipse(x + 18, y + 10, 0, 360, 6, 5); }},
     {"fillellipse", [](int x, int y) { fillellipse(x + 2, y + 12, 7, 4); }},
     {"circle", [](int x, int y) { circle(x + 15, y + 2, 6); }},
-    {"putpixel", [](int x, int y) {
+    {"putpixel",
+     [](int x, int y) {
        for (int i = -2; i < 24; ++i) putpixel(x + i, y + i / 2, WHITE);
      }},
     {"outtextxy", [](int x, int y) { outtextxy(x - 5, y + 1, "Wq"); }},
-    {"dashed and XOR lines", [](int x, int y) {
+    {"dashed and XOR lines",
+     [](int x, int y) {
        setlinestyle(DASHED_LINE, 0, 3);
        setwritemode(XOR_PUT);
        rectangle(x - 1, y + 2, x + 16, y + 11);
@@ -439,8 +446,8 @@ TEST_F(LinesTest, SetviewportRefusesARectangleOutsideTheWindow) {
   struct Bad {
     int left, top, right, bottom;
   };
-  const Bad bad[] = {{-1, 0, 10, 10}, {0, -1, 10, 10}, {11, 0, 10, 10}, {0, 11, 10, 10},
-                     {0, 0, width, 10}, {0, 0, 10, height}};
+  const Bad bad[] = {{-1, 0, 10, 10}, {0, -1, 10, 10},   {11, 0, 10, 10},
+                     {0, 11, 10, 10}, {0, 0, width, 10}, {0, 0, 10, height}};
   for (const Bad& b : bad) {
     SCOPED_TRACE(std::to_string(b.left) + " " + std::to_string(b.top) + " " +
                  std::to_string(b.right) + " " + std::to_string(b.bottom));
@@ -499,11 +506,8 @@ TEST_F(LinesTest, ClearviewportFillsOnlyTheViewportWithTheBackground) {
     clearviewport();
     EXPECT_EQ(getx(), 0);
     EXPECT_EQ(gety(), 0);
-    EXPECT_EQ(shown(0, 0, 10, 5), (Lines{"WWWWWWWWWW",
-                                         "WW......WW",
-                                         "WW......WW",
-                                         "WW......WW",
-                                         "WWWWWWWWWW"}));
+    EXPECT_EQ(shown(0, 0, 10, 5),
+              (Lines{"WWWWWWWWWW", "WW......WW", "WW......WW", "WW......WW", "WWWWWWWWWW"}));
   }
   // Without a viewport it clears the window like cleardevice.
   graphdefaults();

@@ -3,7 +3,6 @@
 // and only inside the clip; patterns stay aligned to the device; clips narrow; the XOR
 // mix applies to pens and insides but not to fills, pixels or copies.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <cstdint>
@@ -83,13 +82,17 @@ struct PlacedCase {
 };
 
 const PlacedCase placed_cases[] = {
-    {"fill_rect", [](Canvas& c, int x, int y) { plat::fill_rect(c.dc(), {x - 1, y, x + 6, y + 5}, c.brush()); }},
+    {"fill_rect",
+     [](Canvas& c, int x, int y) {
+       plat::fill_rect(c.dc(), {x - 1, y, x + 6, y + 5}, c.brush());
+     }},
     {"polyline",
      [](Canvas& c, int x, int y) {
        const Point points[] = {{x - 2, y - 1}, {x + 7, y + 2}, {x, y + 6}};
        plat::polyline(c.dc(), points, 3);
      }},
-    {"arc", [](Canvas& c, int x, int y) { plat::arc(c.dc(), x - 3, y - 2, x + 6, y + 7, x + 6, y, x - 3, y + 7); }},
+    {"arc", [](Canvas& c, int x,
+               int y) { plat::arc(c.dc(), x - 3, y - 2, x + 6, y + 7, x + 6, y, x - 3, y + 7); }},
     {"ellipse", [](Canvas& c, int x, int y) { plat::ellipse(c.dc(), x - 2, y - 2, x + 7, y + 6); }},
     {"set_pixel",
      [](Canvas& c, int x, int y) {
@@ -159,7 +162,8 @@ TEST_F(PlatformLines, ClipsNarrowAndMayLeaveNothing) {
 
 TEST_F(PlatformLines, PatternsStayAlignedToTheDeviceUnderAnOriginAndAClip) {
   plat::Bitmap* bits = plat::create_bitmap(8, 8, 1, 1, nullptr);
-  for (int y = 0; y < 8; ++y) bits->bits[static_cast<std::size_t>(y * 2)] = static_cast<std::uint8_t>(0x80 >> y);
+  for (int y = 0; y < 8; ++y)
+    bits->bits[static_cast<std::size_t>(y * 2)] = static_cast<std::uint8_t>(0x80 >> y);
   plat::Brush* stairs = plat::create_pattern_brush(bits);
   Canvas aligned(16, 12), moved(16, 12);
   for (Canvas* c : {&aligned, &moved}) {

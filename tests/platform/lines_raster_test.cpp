@@ -28,7 +28,9 @@ constexpr std::uint32_t background = 0x000000, ink = 0xFFFFFF, fill = 0x00FF00, 
 class Canvas {
  public:
   Canvas(int width, int height)
-      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), background) {}
+      : width_(width),
+        height_(height),
+        pixels_(static_cast<std::size_t>(width * height), background) {}
   explicit Canvas(const Lines& picture)
       : Canvas(static_cast<int>(picture.at(0).size()), static_cast<int>(picture.size())) {
     for (int y = 0; y < height_; ++y)
@@ -53,18 +55,25 @@ class Canvas {
  private:
   static char symbol_of(std::uint32_t p) {
     switch (p) {
-      case background: return '.';
-      case ink: return '#';
-      case fill: return 'o';
-      case clear: return '-';
+      case background:
+        return '.';
+      case ink:
+        return '#';
+      case fill:
+        return 'o';
+      case clear:
+        return '-';
     }
     return '?';
   }
   static std::uint32_t pixel_of(char c) {
     switch (c) {
-      case '#': return ink;
-      case 'o': return fill;
-      case '-': return clear;
+      case '#':
+        return ink;
+      case 'o':
+        return fill;
+      case '-':
+        return clear;
     }
     return background;
   }
@@ -86,63 +95,48 @@ struct PatternLineCase {
 };
 
 const PatternLineCase pattern_line_cases[] = {
-    {"dashed 0xF8F8: five on, three off, bit 15 first", {{0, 0}, {20, 0}}, patterned(1, 0xF8F8),
-     {"#####...#####...####.",
-      "....................."}},
-    {"dotted 0xCCCC", {{0, 0}, {20, 0}}, patterned(1, 0xCCCC),
-     {"##..##..##..##..##...",
-      "....................."}},
-    {"centre 0xFC78: six on, three off, four on, three off", {{0, 0}, {20, 0}},
-     patterned(1, 0xFC78),
-     {"######...####...####.",
-      "....................."}},
-    {"drawn the other way the pattern starts at the first point", {{19, 0}, {-1, 0}},
+    {"dashed 0xF8F8: five on, three off, bit 15 first",
+     {{0, 0}, {20, 0}},
      patterned(1, 0xF8F8),
-     {"####...#####...#####.",
-      "....................."}},
-    {"a diagonal counts its steps along the major axis", {{0, 0}, {8, 4}}, patterned(1, 0xCCCC),
-     {"##.......",
-      ".........",
-      "....##...",
-      ".........",
-      "........."}},
-    {"the pattern runs on across the segments of one polyline", {{0, 0}, {6, 0}, {6, 4}},
+     {"#####...#####...####.", "....................."}},
+    {"dotted 0xCCCC",
+     {{0, 0}, {20, 0}},
      patterned(1, 0xCCCC),
-     {"##..##..",
-      "........",
-      "......#.",
-      "......#.",
-      "........"}},
-    {"clipping the start keeps the steps' bits", {{-4, 0}, {8, 0}}, patterned(1, 0xF8F8),
-     {"#...##",
-      "......"}},
-    {"a vertical line clipped at the top", {{1, -3}, {1, 5}}, patterned(1, 0xCCCC),
-     {"....",
-      ".#..",
-      ".#..",
-      "....",
-      "...."}},
-    {"the pattern 0 draws nothing", {{0, 0}, {6, 0}}, patterned(1, 0x0000),
-     {"......"}},
+     {"##..##..##..##..##...", "....................."}},
+    {"centre 0xFC78: six on, three off, four on, three off",
+     {{0, 0}, {20, 0}},
+     patterned(1, 0xFC78),
+     {"######...####...####.", "....................."}},
+    {"drawn the other way the pattern starts at the first point",
+     {{19, 0}, {-1, 0}},
+     patterned(1, 0xF8F8),
+     {"####...#####...#####.", "....................."}},
+    {"a diagonal counts its steps along the major axis",
+     {{0, 0}, {8, 4}},
+     patterned(1, 0xCCCC),
+     {"##.......", ".........", "....##...", ".........", "........."}},
+    {"the pattern runs on across the segments of one polyline",
+     {{0, 0}, {6, 0}, {6, 4}},
+     patterned(1, 0xCCCC),
+     {"##..##..", "........", "......#.", "......#.", "........"}},
+    {"clipping the start keeps the steps' bits",
+     {{-4, 0}, {8, 0}},
+     patterned(1, 0xF8F8),
+     {"#...##", "......"}},
+    {"a vertical line clipped at the top",
+     {{1, -3}, {1, 5}},
+     patterned(1, 0xCCCC),
+     {"....", ".#..", ".#..", "....", "...."}},
+    {"the pattern 0 draws nothing", {{0, 0}, {6, 0}}, patterned(1, 0x0000), {"......"}},
     {"a wide dashed line is cut across its major axis; the caps take the end steps",
-     {{1, 2}, {13, 2}}, patterned(3, 0xF0F0),
-     {"...............",
-      "#####....######",
-      "#####....######",
-      "#####....######",
+     {{1, 2}, {13, 2}},
+     patterned(3, 0xF0F0),
+     {"...............", "#####....######", "#####....######", "#####....######",
       "..............."}},
     {"a wide steep line cuts its dashes across y; the end cap takes the last step",
-     {{2, 0}, {2, 8}}, patterned(3, 0xC1C1),
-     {".###.",
-      ".###.",
-      ".....",
-      ".....",
-      ".....",
-      ".....",
-      ".....",
-      ".###.",
-      ".###.",
-      ".###."}},
+     {{2, 0}, {2, 8}},
+     patterned(3, 0xC1C1),
+     {".###.", ".###.", ".....", ".....", ".....", ".....", ".....", ".###.", ".###.", ".###."}},
 };
 
 TEST(RasterLineStyles, PatternsRunAlongThePolyline) {
@@ -180,12 +174,10 @@ TEST(RasterLineStyles, AnOffsetMovesEveryPoint) {
 // ---- exclusive or --------------------------------------------------------------------
 
 TEST(RasterXor, AStrokeChangesThePixelsBeneath) {
-  Canvas canvas({"####......",
-                 ".........."});
+  Canvas canvas({"####......", ".........."});
   const Point points[] = {{0, 0}, {8, 0}, {8, 2}};
   plat::raster::polyline(canvas.target(), points, 3, xored(1));
-  EXPECT_EQ(canvas.map(), (Lines{"....#####.",
-                                 "........#."}));
+  EXPECT_EQ(canvas.map(), (Lines{"....#####.", "........#."}));
 }
 
 // Drawn once on the background, each figure shows what the copy mix shows; drawn a
