@@ -11,6 +11,7 @@
 
 #include "allocation_count.h"
 #include "graphics.h"
+#include "pixel_maps.h"
 #include "platform/platform.h"
 #include "state.h"
 
@@ -58,33 +59,10 @@ class LinesTest : public ::testing::Test {
   static Lines all() { return shown(0, 0, width, height); }
 
   static Lines page_map(int x0, int y0, int w, int h) {
-    const plat::Bitmap* b = bgi::pagebitmap;
-    Lines map;
-    for (int y = y0; y < y0 + h; ++y) {
-      std::string row;
-      for (int x = x0; x < x0 + w; ++x) row += symbol_of(b->pixels[y * b->width + x]);
-      map.push_back(row);
-    }
-    return map;
+    return support::page_map(x0, y0, w, h, symbol_of);
   }
-
-  // The window surface, copied out through a memory context (a block copy reads the
-  // source's own pixels, whatever its viewport).
   static Lines window_map(int x0, int y0, int w, int h) {
-    plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
-    plat::Bitmap* copy = plat::create_compatible_bitmap(dc, w, h);
-    plat::Object* old = plat::select_object(dc, copy);
-    plat::bit_blt(dc, 0, 0, w, h, bgi::windowdc, x0, y0);
-    Lines map;
-    for (int y = 0; y < h; ++y) {
-      std::string row;
-      for (int x = 0; x < w; ++x) row += symbol_of(copy->pixels[y * w + x]);
-      map.push_back(row);
-    }
-    plat::select_object(dc, old);
-    plat::delete_dc(dc);
-    plat::delete_object(copy);
-    return map;
+    return support::window_map(x0, y0, w, h, symbol_of);
   }
 
   static void whitebackground() {
@@ -373,6 +351,14 @@ TEST_F(LinesTest, XorWorksOnTheTwentyFourBitColour) {
 
 // ---- the viewport ----------------------------------------------------------------------
 
+// What getviewsettings gives, as "left top right bottom clip c".
+std::string viewsettings() {
+  viewporttype v{};
+  getviewsettings(&v);
+  return std::to_string(v.left) + " " + std::to_string(v.top) + " " + std::to_string(v.right) +
+         " " + std::to_string(v.bottom) + " clip " + std::to_string(v.clip);
+}
+
 // Each draws with its coordinates moved by (x, y), crossing the viewport's edges.
 struct PlacedCase {
   const char* name;
@@ -455,13 +441,7 @@ TEST_F(LinesTest, SetviewportRefusesARectangleOutsideTheWindow) {
     moveto(4, 4);
     setviewport(b.left, b.top, b.right, b.bottom, 1);
     EXPECT_EQ(bgi::grapherror, grError);
-    viewporttype v{};
-    getviewsettings(&v);
-    EXPECT_EQ(v.left, 2);
-    EXPECT_EQ(v.top, 3);
-    EXPECT_EQ(v.right, 20);
-    EXPECT_EQ(v.bottom, 15);
-    EXPECT_EQ(v.clip, 1);
+    EXPECT_EQ(viewsettings(), "2 3 20 15 clip 1");
     EXPECT_EQ(getx(), 4);
   }
   // The whole window is a viewport too, and one pixel.
@@ -472,24 +452,12 @@ TEST_F(LinesTest, SetviewportRefusesARectangleOutsideTheWindow) {
 }
 
 TEST_F(LinesTest, GetviewsettingsAndGraphdefaults) {
-  viewporttype v{};
-  getviewsettings(&v);
-  EXPECT_EQ(v.left, 0);
-  EXPECT_EQ(v.top, 0);
-  EXPECT_EQ(v.right, width - 1);
-  EXPECT_EQ(v.bottom, height - 1);
-  EXPECT_EQ(v.clip, 1);
+  EXPECT_EQ(viewsettings(), "0 0 47 31 clip 1");  // the whole window
   setviewport(4, 5, 20, 21, 0);
-  getviewsettings(&v);
-  EXPECT_EQ(v.left, 4);
-  EXPECT_EQ(v.top, 5);
-  EXPECT_EQ(v.right, 20);
-  EXPECT_EQ(v.bottom, 21);
-  EXPECT_EQ(v.clip, 0);
+  EXPECT_EQ(viewsettings(), "4 5 20 21 clip 0");
   getviewsettings(nullptr);
   graphdefaults();
-  getviewsettings(&v);
-  EXPECT_EQ(v.right, width - 1);
+  EXPECT_EQ(viewsettings(), "0 0 47 31 clip 1");
   EXPECT_FALSE(bgi::viewport.set);
   // The figures are back in window coordinates, unclipped.
   putpixel(1, 1, WHITE);
