@@ -24,8 +24,8 @@ constexpr unsigned dottedpattern = 0xCCCC;
 constexpr unsigned centerpattern = 0xFC78;
 constexpr unsigned dashedpattern = 0xF8F8;
 
-// Moves a coordinate by an offset, wrapping as the classic interface's 16-bit and
-// 32-bit integers do rather than overflowing.
+// Moves a coordinate by an offset, wrapping around the int range rather than
+// overflowing.
 int offset(int v, int d) {
   return static_cast<int>(static_cast<unsigned>(v) + static_cast<unsigned>(d));
 }
