@@ -56,6 +56,27 @@ void bgi_fillellipse_20(benchmark::State& s) { library(s, [] { fillellipse(400, 
 void bgi_arc_10_180(benchmark::State& s) { library(s, [] { arc(400, 300, 0, 180, 10); }); }
 void bgi_putpixel(benchmark::State& s) { library(s, [] { putpixel(400, 300, YELLOW); }); }
 
+// Lines in a line style, thickness and write mode, which go back to the defaults after.
+template <typename Draw>
+void styled(benchmark::State& state, int style, int thickness, int mode, Draw draw) {
+  ready();
+  setlinestyle(style, 0, thickness);
+  setwritemode(mode);
+  library(state, draw);
+  setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  setwritemode(COPY_PUT);
+}
+
+void bgi_line_dashed_100(benchmark::State& s) {
+  styled(s, DASHED_LINE, 1, COPY_PUT, [] { line(100, 100, 200, 200); });
+}
+void bgi_line_thick_100(benchmark::State& s) {
+  styled(s, SOLID_LINE, 3, COPY_PUT, [] { line(100, 100, 200, 200); });
+}
+void bgi_rectangle_xor_thick_100(benchmark::State& s) {
+  styled(s, SOLID_LINE, 3, XOR_PUT, [] { rectangle(100, 100, 200, 200); });
+}
+
 BENCHMARK(bgi_bar_window);
 BENCHMARK(bgi_bar_100);
 BENCHMARK(bgi_bar_10);
@@ -64,6 +85,9 @@ BENCHMARK(bgi_line_diagonal_100);
 BENCHMARK(bgi_fillellipse_20);
 BENCHMARK(bgi_arc_10_180);
 BENCHMARK(bgi_putpixel);
+BENCHMARK(bgi_line_dashed_100);
+BENCHMARK(bgi_line_thick_100);
+BENCHMARK(bgi_rectangle_xor_thick_100);
 
 // memset of a w by h block of 32-bit pixels into each of two 800 by 600 buffers, row by
 // row as a fill does (one call for the whole window, whose rows are contiguous).

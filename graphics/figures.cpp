@@ -1,6 +1,7 @@
 // Figures: the line state's pens kept in the PenCache, and the outlines (drawpoly,
 // line, rectangle, arc, ellipse), fills (bar, fillellipse) and pixels drawn with them
-// into the page DC and then the window DC.
+// into the page DC and then the window DC. Curves keep the thickness of the line
+// state but draw solid.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,13 +27,26 @@ long long cut(double v) { return static_cast<long long>(v); }
 
 }  // namespace
 
-void selectpen(std::int32_t colorkey) {
-  selectcached(pencache, PenKey{colorkey, thickness, linestyle}, currentpen, [colorkey] {
+namespace {
+
+// The pen of this colour key, the current thickness and this style and pattern: a
+// solid pen for the solid pattern, a user-style pen for any other.
+void selectstyledpen(std::int32_t colorkey, int style, unsigned pattern) {
+  const PenKey key{colorkey, thickness, style, pattern};
+  selectcached(pencache, key, currentpen, [colorkey, pattern] {
     // The pen in the DCs stops being the PenCache's current one before another is made.
     currentpen = nullptr;
-    return plat::create_pen(plat::Pen::Style::solid, thickness, keycolour(colorkey));
+    const plat::Colour colour = keycolour(colorkey);
+    if (pattern == 0xFFFF) return plat::create_pen(plat::Pen::Style::solid, thickness, colour);
+    return plat::create_styled_pen(thickness, colour, static_cast<std::uint16_t>(pattern));
   });
 }
+
+}  // namespace
+
+void selectpen(std::int32_t colorkey) { selectstyledpen(colorkey, linestyle, linestylepattern()); }
+
+void selectcurvepen(std::int32_t colorkey) { selectstyledpen(colorkey, SOLID_LINE, 0xFFFF); }
 
 PointOffset ellipsepoint(int angle, double a, double b) {
   if (a == 0 || b == 0) return {0, 0};
@@ -60,6 +74,10 @@ using namespace bgi;
 void drawpoly(int numpoints, const int* polypoints) {
   if (numpoints <= 0 || polypoints == nullptr) return;
   selectpen(drawcolorkey());
+  if (writemode == XOR_PUT || linestylepattern() != 0xFFFF) {
+    drawstyledpoly(numpoints, polypoints);
+    return;
+  }
   // The points go to the platform in runs that share their joining point, so each
   // segment is drawn once and nothing is allocated; a line or a rectangle is one run.
   constexpr int run = 8;
@@ -92,7 +110,7 @@ void bar(int left, int top, int right, int bottom) {
 }
 
 void arc(int x, int y, int stangle, int endangle, int radius) {
-  selectpen(drawcolorkey());
+  selectcurvepen(drawcolorkey());
   const double a1 = stangle * degrees, a2 = endangle * degrees;
   const double r = radius;
   const plat::WidePoint start{x + cut(r * std::cos(a1)), y - cut(r * std::sin(a1))};
@@ -107,13 +125,13 @@ void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) 
   const PointOffset e = ellipsepoint(endangle, xradius, yradius);
   const long long cx = x, cy = y, rx = xradius, ry = yradius;
   const plat::WidePoint start{cx + s.dx, cy + s.dy}, end{cx + e.dx, cy + e.dy};
-  selectpen(drawcolorkey());
+  selectcurvepen(drawcolorkey());
   const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};
   drawboth([&](plat::Dc* dc) { plat::arc(dc, box, start, end); });
 }
 
 void fillellipse(int x, int y, int xradius, int yradius) {
-  selectpen(drawcolorkey());
+  selectcurvepen(drawcolorkey());
   applyfillcolor();
   const long long cx = x, cy = y, rx = xradius, ry = yradius;
   const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};

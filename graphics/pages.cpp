@@ -42,8 +42,10 @@ bool makepage(int page) {
 
 // The window shows the visual page again, whole.
 void repaint() {
-  plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, visualpagedc(), 0, 0,
-                plat::Rop::srccopy);
+  withoutviewport([] {
+    plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, visualpagedc(), 0, 0,
+                  plat::Rop::srccopy);
+  });
   plat::validate_rect(window, nullptr);
 }
 

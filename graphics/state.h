@@ -43,6 +43,35 @@ extern int grapherror;
 // its window with initwindow, or BGI_KEYS=extended).
 extern bool extendedkeys;
 
+// --- lines, the current position, line styles, write modes, the viewport
+// The user pattern as setlinestyle was given it (its low 16 bits), and the write mode
+// of lines (COPY_PUT or XOR_PUT).
+extern unsigned linepattern;
+extern int writemode;
+// The 16-bit pattern of the current line style: bit 15 is the first pixel of a line.
+unsigned linestylepattern();
+// Draws the polyline with the current pen in the write mode, in one platform call so
+// that the pattern runs on and XOR changes each pixel once (the styled and XOR case
+// of drawpoly).
+void drawstyledpoly(int numpoints, const int* polypoints);
+// The viewport's origin and clip put into a device context (nothing, that is origin
+// (0, 0) and no clip, while no viewport is set); for a DC that becomes a drawing target.
+void applyviewport(plat::Dc* dc);
+// Both DCs at origin (0, 0) with no clip (the whole page and window), only while a
+// viewport is set, and back.
+void suspendviewport();
+void resumeviewport();
+// Runs `draw` with the DCs in device coordinates: for what covers the whole page or
+// window whatever the viewport (repaints, cleardevice).
+template <typename Draw>
+void withoutviewport(Draw&& draw) {
+  suspendviewport();
+  draw();
+  resumeviewport();
+}
+// graphdefaults' part: line pattern, write mode, viewport and current position.
+void linesdefaults();
+
 // --- colour
 inline constexpr int fillstylecount = 13;
 extern plat::LogPalette* paletteblock;
@@ -101,6 +130,7 @@ struct PenKey {
   std::int32_t colorkey;
   int thickness;
   int linestyle;
+  unsigned pattern = 0xFFFF;  // the 16-bit pattern the pen draws (0xFFFF: solid)
   bool operator==(const PenKey&) const = default;
 };
 inline constexpr int pencachesize = 8;
@@ -112,6 +142,9 @@ extern plat::Pen* currentpen;  // the pen last selected into both DCs by the Pen
 
 // Makes the pen of this colour key and the current line state current in both DCs.
 void selectpen(std::int32_t colorkey);
+// The same with a solid line style, for curves (arcs, circles, ellipses), which keep
+// the thickness but not the style.
+void selectcurvepen(std::int32_t colorkey);
 
 // The offset from the centre to where the ray at `angle` degrees meets the ellipse of
 // radii a (x) and b (y), each cut toward zero.

@@ -103,8 +103,10 @@ void firstpaint(plat::Window* w) {
 // Repaints copy from the visual page (the page itself unless a program chose others).
 void paint(plat::Window* w) {
   if (windowdc == nullptr) firstpaint(w);
-  plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, visualpagedc(), 0, 0,
-                plat::Rop::srccopy);
+  withoutviewport([] {
+    plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, visualpagedc(), 0, 0,
+                  plat::Rop::srccopy);
+  });
   plat::validate_rect(w, nullptr);
 }
 
@@ -224,9 +226,12 @@ void graphdefaults() {
   vert = TOP_TEXT;
   textalignstate = 0;
   colourdefaults();
+  linesdefaults();
 }
 
 void cleardevice() {
   const plat::Rect page{0, 0, screenwidth, screenheight};
-  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, backgroundbrush); });
+  withoutviewport(
+      [&] { drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, backgroundbrush); }); });
+  cpx = cpy = 0;
 }

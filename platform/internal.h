@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "backend.h"
-#include "raster/raster.h"
+#include "platform/dc.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "raster/raster.h"
 
 namespace plat {
 
@@ -75,11 +76,27 @@ class Dc {
   Colour text_colour = rgb(0, 0, 0);
   Colour bk_colour = rgb(255, 255, 255);
   unsigned text_align = 0;
+  Point origin;          // logical (0, 0) is this device pixel
+  bool clipped = false;  // nothing is drawn outside `clip` (device coordinates)
+  Rect clip;
+  Rop2 rop2 = Rop2::copy_pen;
 };
 
 // The pixels a context draws into now (empty for a window that is minimised, hidden or
 // gone, or a memory context without a 32-bit bitmap).
 raster::Target target_of(Dc* dc);
+
+// Where a context's drawing lands: the part of its pixels inside its clip rectangle
+// (all of them without one), and the offset from logical coordinates to that part.
+struct Placement {
+  raster::Target target;
+  std::int64_t dx = 0, dy = 0;
+  // An area written into `target`, in device coordinates (for drawn()).
+  Rect device(const Rect& r) const {
+    return Rect{r.left + target.x, r.top + target.y, r.right + target.x, r.bottom + target.y};
+  }
+};
+Placement placement_of(Dc* dc);
 
 // Called after a figure has drawn `area` (already clipped) into a context: a window
 // context records it for presentation and presents when 16 ms have passed.

@@ -3,6 +3,8 @@
 #include "platform/dc.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -95,6 +97,29 @@ raster::Target target_of(Dc* dc) {
   Bitmap* b = dc->bitmap;
   if (b == nullptr || b->bits_per_pixel != 32) return {};
   return raster::Target{b->pixels.data(), b->width, b->height, b->width};
+}
+
+Placement placement_of(Dc* dc) {
+  Placement p;
+  const raster::Target all = target_of(dc);
+  if (all.empty()) return p;
+  Rect c{0, 0, all.width, all.height};
+  if (dc->clipped) {
+    c.left = std::max(c.left, dc->clip.left);
+    c.top = std::max(c.top, dc->clip.top);
+    c.right = std::min(c.right, dc->clip.right);
+    c.bottom = std::min(c.bottom, dc->clip.bottom);
+    if (c.left >= c.right || c.top >= c.bottom) return p;
+  }
+  p.target = raster::Target{all.pixels + static_cast<std::ptrdiff_t>(c.top) * all.stride + c.left,
+                            c.right - c.left,
+                            c.bottom - c.top,
+                            all.stride,
+                            all.x + c.left,
+                            all.y + c.top};
+  p.dx = std::int64_t{dc->origin.x} - c.left;
+  p.dy = std::int64_t{dc->origin.y} - c.top;
+  return p;
 }
 
 void present_window(Window* w) {
@@ -212,8 +237,9 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
     return false;
   }
   const raster::Target from = target_of(source);
-  const Rect area = raster::copy(target_of(target), x, y, width, height, from, sx, sy);
-  drawn(target, area);
+  const Placement to = placement_of(target);
+  const Rect area = raster::copy(to.target, x + to.dx, y + to.dy, width, height, from, sx, sy);
+  drawn(target, to.device(area));
   if (target->kind == Dc::Kind::window && source->kind == Dc::Kind::memory && !from.empty()) {
     g_repaint_source = source->bitmap;
     the_backend().repainted_from(backend::Surface{from.pixels, from.width, from.height, from.stride});
@@ -309,16 +335,78 @@ bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
     set_last_error(Error::invalid_handle);
     return false;
   }
-  const raster::Target t = target_of(dc);
-  Rect area = rect;
+  const Placement p = placement_of(dc);
+  const raster::Target& t = p.target;
+  if (t.empty()) return true;
+  // Moved to the target's pixels in 64 bits and clamped to just outside it, which
+  // leaves what is visible as it is.
+  auto moved = [](int v, std::int64_t d, int size) {
+    return static_cast<int>(std::clamp<std::int64_t>(v + d, -1, std::int64_t{size} + 1));
+  };
+  Rect area{moved(rect.left, p.dx, t.width), moved(rect.top, p.dy, t.height),
+            moved(rect.right, p.dx, t.width), moved(rect.bottom, p.dy, t.height)};
   if (brush->style == Brush::Style::null || !raster::clip(t, area)) return true;
   if (brush->style == Brush::Style::solid)
     raster::fill_solid(t, area, resolve_colour(dc, brush->colour));
   else
     raster::fill_pattern(t, area, brush->rows, resolve_colour(dc, dc->text_colour),
                          resolve_colour(dc, dc->bk_colour));
-  drawn(dc, area);
+  drawn(dc, p.device(area));
   return true;
+}
+
+bool set_viewport_org(Dc* dc, int x, int y, Point* previous) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return false;
+  }
+  if (previous != nullptr) *previous = dc->origin;
+  dc->origin = Point{x, y};
+  return true;
+}
+
+ClipKind intersect_clip_rect(Dc* dc, const Rect& rect) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return ClipKind::invalid;
+  }
+  auto device = [](int v, int d) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT_MIN, INT_MAX));
+  };
+  Rect r{device(rect.left, dc->origin.x), device(rect.top, dc->origin.y),
+         device(rect.right, dc->origin.x), device(rect.bottom, dc->origin.y)};
+  if (dc->clipped) {
+    r.left = std::max(r.left, dc->clip.left);
+    r.top = std::max(r.top, dc->clip.top);
+    r.right = std::min(r.right, dc->clip.right);
+    r.bottom = std::min(r.bottom, dc->clip.bottom);
+  }
+  if (r.left >= r.right || r.top >= r.bottom) r = Rect{};
+  dc->clip = r;
+  dc->clipped = true;
+  return r.left < r.right ? ClipKind::rectangle : ClipKind::empty;
+}
+
+bool reset_clip(Dc* dc) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return false;
+  }
+  dc->clipped = false;
+  dc->clip = Rect{};
+  return true;
+}
+
+Rop2 set_rop2(Dc* dc, Rop2 mode) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return Rop2::invalid;
+  }
+  if (mode != Rop2::copy_pen && mode != Rop2::xor_pen) {
+    set_last_error(Error::invalid_argument);
+    return Rop2::invalid;
+  }
+  return std::exchange(dc->rop2, mode);
 }
 
 }  // namespace plat

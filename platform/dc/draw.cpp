@@ -2,27 +2,47 @@
 // the rasterizer's strokes and paints, and the area drawn handed on for presentation.
 #include "platform/draw.h"
 
-#include "platform/dc.h"
+#include <algorithm>
+#include <cstdint>
+
 #include "internal.h"
+#include "platform/dc.h"
 #include "platform/objects.h"
 
 namespace plat {
 
 namespace {
 
-// The selected pen as a stroke; a null pen draws nothing (width 0).
+// The selected pen as a stroke in the context's mix mode; a null pen draws nothing
+// (width 0).
 raster::Stroke stroke_of(Dc* dc) {
   const Pen* pen = dc->pen;
   if (pen == nullptr || pen->style == Pen::Style::null) return raster::Stroke{0, 0};
-  return raster::Stroke{resolve_colour(dc, pen->colour), pen->width};
+  return raster::Stroke{resolve_colour(dc, pen->colour), pen->width, pen->pattern,
+                        dc->rop2 == Rop2::xor_pen};
 }
 
-// The selected brush as a paint: a monochrome pattern takes the text colour for its 0
-// bits and the background colour for its 1 bits.
+// A box of a figure moved to the target's pixels. Coordinates are first kept within
+// 2^40 of the origin, as the rasterizer keeps them, so the sums stay exact.
+WideRect moved(const WideRect& box, const Placement& p) {
+  auto m = [](std::int64_t v, std::int64_t d) {
+    constexpr std::int64_t limit = std::int64_t{1} << 40;
+    return std::clamp(v, -limit, limit) + d;
+  };
+  return WideRect{m(box.left, p.dx), m(box.top, p.dy), m(box.right, p.dx), m(box.bottom, p.dy)};
+}
+WidePoint moved(WidePoint point, const Placement& p) {
+  const WideRect r = moved(WideRect{point.x, point.y, point.x, point.y}, p);
+  return WidePoint{r.left, r.top};
+}
+
+// The selected brush as a paint in the context's mix mode: a monochrome pattern takes
+// the text colour for its 0 bits and the background colour for its 1 bits.
 raster::Paint paint_of(Dc* dc) {
   const Brush* brush = dc->brush;
   raster::Paint paint;
   if (brush == nullptr) return paint;
+  paint.xor_pixels = dc->rop2 == Rop2::xor_pen;
   switch (brush->style) {
     case Brush::Style::null:
       break;
@@ -50,17 +70,19 @@ bool fail(Error e) {
 bool polyline(Dc* dc, const Point* points, int count) {
   if (dc == nullptr) return fail(Error::invalid_handle);
   if (points == nullptr || count < 0) return fail(Error::invalid_argument);
-  const raster::Target target = target_of(dc);
-  if (target.empty()) return true;
-  drawn(dc, raster::polyline(target, points, count, stroke_of(dc)));
+  const Placement p = placement_of(dc);
+  if (p.target.empty()) return true;
+  drawn(dc,
+        p.device(raster::polyline(p.target, points, count, stroke_of(dc), WidePoint{p.dx, p.dy})));
   return true;
 }
 
 bool arc(Dc* dc, const WideRect& box, WidePoint start, WidePoint end) {
   if (dc == nullptr) return fail(Error::invalid_handle);
-  const raster::Target target = target_of(dc);
-  if (target.empty()) return true;
-  drawn(dc, raster::arc(target, box, start, end, stroke_of(dc)));
+  const Placement p = placement_of(dc);
+  if (p.target.empty()) return true;
+  drawn(dc, p.device(raster::arc(p.target, moved(box, p), moved(start, p), moved(end, p),
+                                 stroke_of(dc))));
   return true;
 }
 
@@ -72,9 +94,9 @@ bool arc(Dc* dc, int left, int top, int right, int bottom, int xstart, int ystar
 
 bool ellipse(Dc* dc, const WideRect& box) {
   if (dc == nullptr) return fail(Error::invalid_handle);
-  const raster::Target target = target_of(dc);
-  if (target.empty()) return true;
-  drawn(dc, raster::ellipse(target, box, stroke_of(dc), paint_of(dc)));
+  const Placement p = placement_of(dc);
+  if (p.target.empty()) return true;
+  drawn(dc, p.device(raster::ellipse(p.target, moved(box, p), stroke_of(dc), paint_of(dc))));
   return true;
 }
 
@@ -87,11 +109,13 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
     set_last_error(Error::invalid_handle);
     return invalid_colour;
   }
-  const raster::Target target = target_of(dc);
+  const Placement p = placement_of(dc);
   const std::uint32_t pixel = resolve_colour(dc, colour);
-  const Rect area = raster::set_pixel(target, x, y, pixel);
+  const std::int64_t tx = x + p.dx, ty = y + p.dy;
+  if (tx < 0 || ty < 0 || tx >= p.target.width || ty >= p.target.height) return invalid_colour;
+  const Rect area = raster::set_pixel(p.target, static_cast<int>(tx), static_cast<int>(ty), pixel);
   if (area.left >= area.right) return invalid_colour;
-  drawn(dc, area);
+  drawn(dc, p.device(area));
   return pixel;
 }
 

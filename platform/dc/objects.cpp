@@ -97,6 +97,12 @@ Pen* create_pen(Pen::Style style, int width, Colour colour) {
   return p;
 }
 
+Pen* create_styled_pen(int width, Colour colour, std::uint16_t pattern) {
+  Pen* p = allocate<Pen>(Pen::Style::user, std::max(width, 1), colour, false, pattern);
+  if (p != nullptr) count_created(ObjectKind::pen);
+  return p;
+}
+
 Palette* create_palette(const LogPalette* block) {
   if (block == nullptr || block->version != 0x300 || block->count == 0 ||
       block->count > 256) {

@@ -249,7 +249,8 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   }
   auto* font = static_cast<Font*>(dc->font);
   if (font == nullptr || !font->usable() || length == 0) return true;
-  const raster::Target target = target_of(dc);
+  const Placement placement = placement_of(dc);
+  const raster::Target& target = placement.target;
   if (target.empty()) return true;
   const auto* text = reinterpret_cast<const unsigned char*>(bytes);
   const std::uint32_t bk = resolve_colour(dc, dc->bk_colour);
@@ -257,9 +258,11 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   Rect written;
   std::int64_t advance = 0;
   for (int i = 0; i < length; ++i) advance += font->glyph(text[i]).advance;
-  const Frame frame = frame_for(*font, dc->text_align, x, y, advance);
+  Frame frame = frame_for(*font, dc->text_align, x, y, advance);
+  frame.x += placement.dx;  // the reference point on the target's pixels
+  frame.y += placement.dy;
   render(target, *font, frame, text, length, advance, bk, ink, written);
-  if (written.left < written.right) drawn(dc, written);
+  if (written.left < written.right) drawn(dc, placement.device(written));
   return true;
 }
 

@@ -34,20 +34,22 @@ void fill_pattern(const Target& target, Rect rect, const std::uint8_t rows[8], s
     fill_solid(target, rect, rows[0] == 0xFF ? one : zero);
     return;
   }
+  // Target row y is device row y + target.y, column x device column x + target.x.
   const int distinct = alike ? 1 : std::min(8, rect.bottom - rect.top);
   for (int k = 0; k < distinct; ++k) {
-    const int r = alike ? 0 : (rect.top + k) & 7;
-    for (int i = 0; i < 8; ++i) cycles[r][i] = (rows[r] >> (7 - i)) & 1 ? one : zero;
+    const int r = alike ? 0 : (rect.top + k + target.y) & 7;
+    for (int i = 0; i < 8; ++i)
+      cycles[r][i] = (rows[r] >> (7 - ((i + target.x) & 7))) & 1 ? one : zero;
   }
   for (int y = rect.top; y < rect.bottom; ++y)
     paint_row(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride, rect.left, rect.right,
-              cycles[alike ? 0 : y & 7]);
+              cycles[alike ? 0 : (y + target.y) & 7]);
 }
 
-Rect copy(const Target& target, int x, int y, int width, int height, const Target& source,
-          int sx, int sy) {
+Rect copy(const Target& target, std::int64_t x, std::int64_t y, int width, int height,
+          const Target& source, std::int64_t sx, std::int64_t sy) {
   if (target.empty() || source.empty() || width <= 0 || height <= 0) return {};
-  // Work in 64 bits: offsets and sizes may be anywhere in the int range.
+  // Work in 64 bits: offsets and sizes may be anywhere in twice the int range.
   long long tx0 = x, ty0 = y, sx0 = sx, sy0 = sy, w = width, h = height;
   // Clip against the source.
   if (sx0 < 0) { tx0 -= sx0; w += sx0; sx0 = 0; }

@@ -14,6 +14,9 @@ struct Target {
   int width = 0;
   int height = 0;
   int stride = 0;  // pixels per row
+  // The device position of pixels[0] when the target is a part of a larger bitmap (a
+  // clip rectangle): patterns stay aligned to the device's origin.
+  int x = 0, y = 0;
   bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
 };
 
@@ -23,16 +26,18 @@ bool clip(const Target& target, Rect& rect);
 // Columns left..right-1, rows top..bottom-1.
 void fill_solid(const Target& target, Rect rect, std::uint32_t pixel);
 
-// Pixel (x, y) takes bit 7 - (x mod 8) of rows[y mod 8], aligned to the target's
-// origin: a 0 bit is painted `zero`, a 1 bit `one`.
+// Device pixel (x, y) takes bit 7 - (x mod 8) of rows[y mod 8], aligned to the device's
+// origin (target.x, target.y away from the target's first pixel): a 0 bit is painted
+// `zero`, a 1 bit `one`.
 void fill_pattern(const Target& target, Rect rect, const std::uint8_t rows[8],
                   std::uint32_t zero, std::uint32_t one);
 
 // Copies the w by h block at (sx, sy) of `source` to (x, y) of `target`, only where
 // both the source block and the target block lie inside their bitmaps. Returns the
-// target area written (empty when nothing was).
-Rect copy(const Target& target, int x, int y, int width, int height, const Target& source,
-          int sx, int sy);
+// target area written (empty when nothing was). Positions may lie anywhere within twice
+// the int range (a context's origin added to an int).
+Rect copy(const Target& target, std::int64_t x, std::int64_t y, int width, int height,
+          const Target& source, std::int64_t sx, std::int64_t sy);
 
 }  // namespace plat::raster
 
@@ -41,19 +46,27 @@ Rect copy(const Target& target, int x, int y, int width, int height, const Targe
 namespace plat::raster {
 
 // How a figure's inside is painted: not at all, in one pixel value, or with an 8 by 8
-// pattern aligned to the target's origin (a 0 bit painted `zero`, a 1 bit `one`).
+// pattern aligned to the device's origin (a 0 bit painted `zero`, a 1 bit `one`); with
+// `xor_pixels` each pixel is exclusive-ored with the paint's value instead of set to it.
 struct Paint {
   enum class Kind { none, solid, pattern };
   Kind kind = Kind::none;
   std::uint32_t zero = 0;  // the solid pixel, or the pattern's 0 bits
   std::uint32_t one = 0;
   const std::uint8_t* rows = nullptr;  // pattern: bit 7 - (x mod 8) of rows[y mod 8]
+  bool xor_pixels = false;
 };
 
-// How an outline is drawn: `width` 0 draws none.
+// How an outline is drawn: `width` 0 draws none. A polyline's steps (see polyline) are
+// numbered from 0 along the whole polyline; step k is drawn when bit 15 - (k mod 16) of
+// `pattern` is set (0xFFFF: every step). Arcs and ellipses draw every pixel. With
+// `xor_pixels` each pixel drawn is exclusive-ored with `pixel` instead of set to it,
+// and a polyline touches each pixel once.
 struct Stroke {
   std::uint32_t pixel = 0;
   int width = 1;
+  std::uint16_t pattern = 0xFFFF;
+  bool xor_pixels = false;
 };
 
 // Each figure returns the area of the target it wrote (empty when nothing), for the
@@ -63,8 +76,13 @@ struct Stroke {
 // pixel per step along the major axis from the start point up to but not including the
 // end point, the minor coordinate rounded to the nearest pixel (ties to the smaller).
 // Wider strokes are round-capped and round-joined: every pixel whose centre lies
-// closer than width / 2 to a segment.
-Rect polyline(const Target& target, const Point* points, int count, const Stroke& stroke);
+// closer than width / 2 to a segment; with a pattern, such a pixel is drawn when for a
+// segment whose stroke holds it the step of its major coordinate along that segment
+// (clamped to the segment's first and last step) is drawn, so dashes are cut across
+// the major axis. Every point
+// is moved by `offset` first (a context's origin), in 64 bits.
+Rect polyline(const Target& target, const Point* points, int count, const Stroke& stroke,
+              WidePoint offset = {});
 
 // The ellipse inside `box` (corners in any order; a box of zero width or height draws
 // nothing): its region is the pixels of the box whose centres lie inside or on the

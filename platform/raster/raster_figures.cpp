@@ -10,6 +10,8 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <new>
+#include <vector>
 
 #include "raster/raster.h"
 
@@ -110,18 +112,37 @@ void put_span(const Target& t, i64 y, i64 x0, i64 x1, std::uint32_t pixel, Bound
   area.add(x0, x1, y);
 }
 
+// The same, exclusive-oring the pixels with `pixel`.
+void xor_span(const Target& t, i64 y, i64 x0, i64 x1, std::uint32_t pixel, Bounds& area) {
+  x0 = std::max<i64>(x0, 0);
+  x1 = std::min<i64>(x1, t.width - 1);
+  if (x0 > x1) return;
+  std::uint32_t* row = row_of(t, y);
+  for (i64 x = x0; x <= x1; ++x) row[x] ^= pixel;
+  area.add(x0, x1, y);
+}
+
+void stroke_span(const Target& t, i64 y, i64 x0, i64 x1, const Stroke& s, Bounds& area) {
+  if (s.xor_pixels)
+    xor_span(t, y, x0, x1, s.pixel, area);
+  else
+    put_span(t, y, x0, x1, s.pixel, area);
+}
+
 // A paint made ready for rows: the eight pixels of each pattern row (one row when
-// they are all alike, as for a solid paint).
+// they are all alike, as for a solid paint), in the phase of the device's origin.
 class RowPaint {
  public:
-  explicit RowPaint(const Paint& paint) : kind_(paint.kind) {
+  RowPaint(const Paint& paint, const Target& t)
+      : kind_(paint.kind), xor_(paint.xor_pixels), phase_y_(t.y) {
     if (kind_ == Paint::Kind::none) return;
     const bool pattern = kind_ == Paint::Kind::pattern;
     alike_ = !pattern || std::all_of(paint.rows + 1, paint.rows + 8,
                                      [&](std::uint8_t r) { return r == paint.rows[0]; });
     for (int y = 0; y < (alike_ ? 1 : 8); ++y)
       for (int x = 0; x < 8; ++x)
-        cycles_[y][x] = pattern && ((paint.rows[y] >> (7 - x)) & 1) ? paint.one : paint.zero;
+        cycles_[y][x] =
+            pattern && ((paint.rows[y] >> (7 - ((x + t.x) & 7))) & 1) ? paint.one : paint.zero;
     uniform_ = alike_ && std::equal(cycles_[0] + 1, cycles_[0] + 8, cycles_[0]);
   }
   void span(const Target& t, i64 y, i64 x0, i64 x1, Bounds& area) const {
@@ -129,17 +150,49 @@ class RowPaint {
     x0 = std::max<i64>(x0, 0);
     x1 = std::min<i64>(x1, t.width - 1);
     if (x0 > x1) return;
-    if (uniform_)
+    const std::uint32_t* cycle = cycles_[alike_ ? 0 : (y + phase_y_) & 7];
+    if (xor_) {
+      std::uint32_t* row = row_of(t, y);
+      for (i64 x = x0; x <= x1; ++x) row[x] ^= cycle[x & 7];
+    } else if (uniform_) {
       fill_run(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), cycles_[0][0]);
-    else
-      paint_row(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), cycles_[alike_ ? 0 : y & 7]);
+    } else {
+      paint_row(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), cycle);
+    }
     area.add(x0, x1, y);
   }
 
  private:
   Paint::Kind kind_;
+  bool xor_ = false;
+  int phase_y_ = 0;
   bool alike_ = true, uniform_ = false;
   std::uint32_t cycles_[8][8];
+};
+
+// A point of a figure in 64 bits: an int point moved by a context's origin.
+struct P64 {
+  i64 x = 0, y = 0;
+};
+
+// What one stroke puts where its pattern is on: `solid` when every step is drawn by
+// setting pixels, the plain case that the fast loops keep.
+struct Ink {
+  explicit Ink(const Stroke& s)
+      : pixel(s.pixel),
+        pattern(s.pattern),
+        xor_pixels(s.xor_pixels),
+        solid(s.pattern == 0xFFFF && !s.xor_pixels) {}
+  std::uint32_t pixel;
+  std::uint16_t pattern;
+  bool xor_pixels, solid;
+  bool on(i64 step) const { return (pattern >> (15 - (step & 15))) & 1; }
+  void put(std::uint32_t* p) const {
+    if (xor_pixels)
+      *p ^= pixel;
+    else
+      *p = pixel;
+  }
 };
 
 // ---- polyline, 1-pixel stroke --------------------------------------------------------
@@ -161,9 +214,11 @@ i64 first_true(i64 lo, i64 hi, Pred pred) {
 
 // One segment: step i = 0..n-1 sets the pixel at major m0 + sm * i and minor
 // n0 + ceil((2 * dn * i - n) / (2 * n)), the exact minor rounded to the nearest pixel
-// with ties to the smaller value.
-void thin_segment(const Target& t, Point a, Point b, std::uint32_t pixel, Bounds& area) {
-  const i64 dx = i64{b.x} - a.x, dy = i64{b.y} - a.y;
+// with ties to the smaller value; it is step phase + i of the polyline, drawn when the
+// ink's pattern is on there.
+void thin_segment(const Target& t, P64 a, P64 b, const Ink& ink, i64 phase, Bounds& area) {
+  const std::uint32_t pixel = ink.pixel;
+  const i64 dx = b.x - a.x, dy = b.y - a.y;
   const i64 n = std::max(std::abs(dx), std::abs(dy));
   if (n == 0) return;
   const bool xmajor = std::abs(dx) >= std::abs(dy);
@@ -186,7 +241,19 @@ void thin_segment(const Target& t, Point a, Point b, std::uint32_t pixel, Bounds
   if (dn == 0) {
     if (n0 < 0 || n0 >= nlimit) return;
     const i64 first = m0 + sm * lo, last = m0 + sm * hi;
-    if (xmajor) {
+    if (!ink.solid) {
+      for (i64 i = lo; i <= hi; ++i) {
+        if (!ink.on(phase + i)) continue;
+        const i64 m = m0 + sm * i;
+        ink.put(xmajor ? row_of(t, n0) + m : row_of(t, m) + n0);
+      }
+      if (xmajor) {
+        area.add(std::min(first, last), std::max(first, last), n0);
+      } else {
+        area.add(n0, n0, std::min(first, last));
+        area.add(n0, n0, std::max(first, last));
+      }
+    } else if (xmajor) {
       put_span(t, n0, std::min(first, last), std::max(first, last), pixel, area);
     } else {
       for (i64 m = std::min(first, last); m <= std::max(first, last); ++m) row_of(t, m)[n0] = pixel;
@@ -236,7 +303,20 @@ void thin_segment(const Target& t, Point a, Point b, std::uint32_t pixel, Bounds
   const std::ptrdiff_t minor_step = xmajor ? stride : 1;
   std::uint32_t* p = t.pixels + (xmajor ? minor * stride + major : major * stride + minor);
   const i64 count = hi - lo + 1;
-  if (dn > 0) {
+  if (!ink.solid) {
+    // The same walk, each step drawn where the pattern is on.
+    for (i64 i = 0; i < count; ++i, p += major_step) {
+      if (ink.on(phase + lo + i)) ink.put(p);
+      r -= step;
+      if (dn > 0 && r < 0) {
+        p += minor_step;
+        r += d;
+      } else if (dn < 0 && r >= d) {
+        p -= minor_step;
+        r -= d;
+      }
+    }
+  } else if (dn > 0) {
     for (i64 i = 0; i < count; ++i, p += major_step) {
       *p = pixel;
       r -= step;
@@ -272,21 +352,41 @@ void thin_segment(const Target& t, Point a, Point b, std::uint32_t pixel, Bounds
 // Pixel (px, py) is sampled at (px + h, py + h) against the segment between the points
 // themselves: h is 0 for odd widths (a point is a pixel centre) and 0.5 for even widths
 // (a point is a pixel corner), so a straight stroke is exactly `width` pixels across.
-void wide_segment(const Target& t, Point a, Point b, int width, std::uint32_t pixel,
-                  Bounds& area) {
-  const double radius = width / 2.0, h = (width % 2 != 0) ? 0.0 : 0.5;
-  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
-  const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
-  const double length = std::sqrt(length2);
+class WideSegment {
+ public:
+  WideSegment(const Target& t, P64 a, P64 b, int width)
+      : width_(t.width),
+        radius_(width / 2.0),
+        h_((width % 2 != 0) ? 0.0 : 0.5),
+        ax_(static_cast<double>(a.x)),
+        ay_(static_cast<double>(a.y)),
+        bx_(static_cast<double>(b.x)),
+        by_(static_cast<double>(b.y)),
+        dx_(bx_ - ax_),
+        dy_(by_ - ay_),
+        length2_(dx_ * dx_ + dy_ * dy_),
+        length_(std::sqrt(length2_)) {
+    const double ytop = std::min(ay_, by_) - radius_ - h_;
+    const double ybottom = std::max(ay_, by_) + radius_ - h_;
+    row0_ = std::max<i64>(0, static_cast<i64>(std::floor(std::max(ytop, -1.0))));
+    row1_ = std::min<i64>(
+        t.height - 1,
+        static_cast<i64>(std::ceil(std::min(ybottom, static_cast<double>(t.height)))));
+    const i64 ddx = b.x - a.x, ddy = b.y - a.y;
+    steps_ = std::max(std::abs(ddx), std::abs(ddy));
+    xmajor_ = std::abs(ddx) >= std::abs(ddy);
+    m0_ = xmajor_ ? a.x : a.y;
+    sm_ = (xmajor_ ? ddx : ddy) > 0 ? 1 : -1;
+  }
+  i64 first_row() const { return row0_; }
+  i64 last_row() const { return row1_; }
+  i64 steps() const { return steps_; }
 
-  const double ytop = std::min(ay, by) - radius - h, ybottom = std::max(ay, by) + radius - h;
-  const i64 row0 = std::max<i64>(0, static_cast<i64>(std::floor(std::max(ytop, -1.0))));
-  const i64 row1 = std::min<i64>(
-      t.height - 1, static_cast<i64>(std::ceil(std::min(ybottom, static_cast<double>(t.height)))));
-  const double inf = std::numeric_limits<double>::infinity();
-
-  for (i64 py = row0; py <= row1; ++py) {
-    const double y = static_cast<double>(py) + h;
+  // The columns of row py that the stroke holds, within -1..width of the target; false
+  // when it holds none.
+  bool columns(i64 py, i64& first, i64& last) const {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double y = static_cast<double>(py) + h_;
     double lo = inf, hi = -inf;
     auto join = [&](double l, double r) {
       if (l < r) {
@@ -295,38 +395,123 @@ void wide_segment(const Target& t, Point a, Point b, int width, std::uint32_t pi
       }
     };
     // The round caps.
-    for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
-      const double e = radius * radius - (y - cy) * (y - cy);
+    for (const auto& [cx, cy] : {std::pair{ax_, ay_}, std::pair{bx_, by_}}) {
+      const double e = radius_ * radius_ - (y - cy) * (y - cy);
       if (e > 0) join(cx - std::sqrt(e), cx + std::sqrt(e));
     }
     // The band along the segment: projection within the segment, distance < radius.
-    if (length2 > 0) {
+    if (length2_ > 0) {
       double l = -inf, r = inf;
-      const double along = (y - ay) * dy;  // (X - ax) * dx must lie in [-along, length2 - along]
-      if (dx != 0) {
-        const double u = ax + (-along) / dx, v = ax + (length2 - along) / dx;
+      const double along = (y - ay_) * dy_;  // (X - ax) * dx must lie in [-along, length2 - along]
+      if (dx_ != 0) {
+        const double u = ax_ + (-along) / dx_, v = ax_ + (length2_ - along) / dx_;
         l = std::max(l, std::min(u, v));
         r = std::min(r, std::max(u, v));
-      } else if (along < 0 || along > length2) {
+      } else if (along < 0 || along > length2_) {
         r = -inf;
       }
-      const double across = (y - ay) * dx;  // (X - ax) * dy within across -+ radius * length
-      if (dy != 0) {
-        const double u = ax + (across - radius * length) / dy;
-        const double v = ax + (across + radius * length) / dy;
+      const double across = (y - ay_) * dx_;  // (X - ax) * dy within across -+ radius * length
+      if (dy_ != 0) {
+        const double u = ax_ + (across - radius_ * length_) / dy_;
+        const double v = ax_ + (across + radius_ * length_) / dy_;
         l = std::max(l, std::min(u, v));
         r = std::min(r, std::max(u, v));
-      } else if (std::abs(across) >= radius * length) {
+      } else if (std::abs(across) >= radius_ * length_) {
         r = -inf;
       }
       join(l, r);
     }
-    if (!(lo < hi)) continue;
+    if (!(lo < hi)) return false;
     // Columns whose sample lies strictly inside (lo, hi), clamped before conversion.
-    const double first = std::floor(std::clamp(lo - h, -2.0, t.width + 1.0)) + 1;
-    const double last = std::ceil(std::clamp(hi - h, -2.0, t.width + 1.0)) - 1;
-    put_span(t, py, static_cast<i64>(first), static_cast<i64>(last), pixel, area);
+    first = static_cast<i64>(std::floor(std::clamp(lo - h_, -2.0, width_ + 1.0)) + 1);
+    last = static_cast<i64>(std::ceil(std::clamp(hi - h_, -2.0, width_ + 1.0)) - 1);
+    return first <= last;
   }
+
+  // The step of the segment that pixel (px, py) belongs to: its major coordinate's,
+  // clamped to the first and last step.
+  i64 step(i64 px, i64 py) const {
+    if (steps_ == 0) return 0;
+    const i64 k = ((xmajor_ ? px : py) - m0_) * sm_;
+    return std::clamp<i64>(k, 0, steps_ - 1);
+  }
+
+ private:
+  int width_;
+  double radius_, h_, ax_, ay_, bx_, by_, dx_, dy_, length2_, length_;
+  i64 row0_ = 0, row1_ = -1, steps_ = 0, m0_ = 0, sm_ = 1;
+  bool xmajor_ = true;
+};
+
+// A wide segment set into the target: its pixels on the pattern (steps phase + k).
+void wide_segment(const Target& t, P64 a, P64 b, int width, const Ink& ink, i64 phase,
+                  Bounds& area) {
+  const WideSegment segment(t, a, b, width);
+  for (i64 py = segment.first_row(); py <= segment.last_row(); ++py) {
+    i64 first, last;
+    if (!segment.columns(py, first, last)) continue;
+    if (ink.solid) {
+      put_span(t, py, first, last, ink.pixel, area);
+      continue;
+    }
+    first = std::max<i64>(first, 0);
+    last = std::min<i64>(last, t.width - 1);
+    if (first > last) continue;
+    std::uint32_t* row = row_of(t, py);
+    for (i64 px = first; px <= last; ++px)
+      if (ink.on(phase + segment.step(px, py))) ink.put(row + px);
+    area.add(first, last, py);
+  }
+}
+
+// A wide polyline exclusive-ored into the target: each row's pixels of all segments are
+// gathered in a mask first, so that pixels where segments overlap (the joins) change
+// once. Returns false when the mask cannot be had.
+bool wide_xor_polyline(const Target& t, const Point* points, int count, P64 offset, int width,
+                       const Ink& ink, Bounds& area) {
+  auto at = [&](int i) { return P64{points[i].x + offset.x, points[i].y + offset.y}; };
+  thread_local std::vector<std::uint8_t> mask;
+  try {
+    if (mask.size() < static_cast<std::size_t>(t.width))
+      mask.resize(static_cast<std::size_t>(t.width));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  i64 row0 = std::numeric_limits<i64>::max(), row1 = std::numeric_limits<i64>::min();
+  for (int i = 0; i + 1 < count; ++i) {
+    const WideSegment segment(t, at(i), at(i + 1), width);
+    row0 = std::min(row0, segment.first_row());
+    row1 = std::max(row1, segment.last_row());
+  }
+  for (i64 py = row0; py <= row1; ++py) {
+    i64 left = t.width, right = -1;
+    i64 phase = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+      const WideSegment segment(t, at(i), at(i + 1), width);
+      i64 first, last;
+      if (py >= segment.first_row() && py <= segment.last_row() &&
+          segment.columns(py, first, last)) {
+        first = std::max<i64>(first, 0);
+        last = std::min<i64>(last, t.width - 1);
+        for (i64 px = first; px <= last; ++px) {
+          if (!ink.on(phase + segment.step(px, py))) continue;
+          mask[static_cast<std::size_t>(px)] = 1;
+          left = std::min(left, px);
+          right = std::max(right, px);
+        }
+      }
+      phase += segment.steps();
+    }
+    if (left > right) continue;
+    std::uint32_t* row = row_of(t, py);
+    for (i64 px = left; px <= right; ++px) {
+      if (mask[static_cast<std::size_t>(px)] == 0) continue;
+      mask[static_cast<std::size_t>(px)] = 0;
+      row[px] ^= ink.pixel;
+    }
+    area.add(left, right, py);
+  }
+  return true;
 }
 
 // ---- ellipse -------------------------------------------------------------------------
@@ -580,14 +765,27 @@ bool small(i64 v) { return v > -small_component && v < small_component; }
 
 // ---- the figures ---------------------------------------------------------------------
 
-Rect polyline(const Target& target, const Point* points, int count, const Stroke& stroke) {
+Rect polyline(const Target& target, const Point* points, int count, const Stroke& stroke,
+              WidePoint offset) {
   if (target.empty() || points == nullptr || count < 2 || stroke.width <= 0) return {};
+  // Origins are kept within 2^40, so moved points stay exact in 64 bits.
+  const P64 by{std::clamp<i64>(offset.x, -(i64{1} << 40), i64{1} << 40),
+               std::clamp<i64>(offset.y, -(i64{1} << 40), i64{1} << 40)};
+  auto at = [&](int i) { return P64{points[i].x + by.x, points[i].y + by.y}; };
+  const Ink ink(stroke);
   Bounds area;
+  if (stroke.width > 1 && stroke.xor_pixels) {
+    if (!wide_xor_polyline(target, points, count, by, stroke.width, ink, area)) return {};
+    return area.rect();
+  }
+  i64 phase = 0;
   for (int i = 0; i + 1 < count; ++i) {
+    const P64 a = at(i), b = at(i + 1);
     if (stroke.width == 1)
-      thin_segment(target, points[i], points[i + 1], stroke.pixel, area);
+      thin_segment(target, a, b, ink, phase, area);
     else
-      wide_segment(target, points[i], points[i + 1], stroke.width, stroke.pixel, area);
+      wide_segment(target, a, b, stroke.width, ink, phase, area);
+    phase += std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
   }
   return area.rect();
 }
@@ -597,14 +795,15 @@ Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline,
   if (target.empty()) return {};
   EllipseRows rows(target, box, outline.width);
   if (rows.empty()) return {};
-  const RowPaint paint(inside);
+  const RowPaint paint(inside, target);
   Bounds area;
   for (i64 y = rows.first(); y <= rows.last(); ++y) {
     const EllipseRows::Row row = rows.row(y);
     if (!row.core.empty()) paint.span(target, y, row.core.left, row.core.right, area);
     Span pieces[2];
     const int n = outline.width > 0 ? outline_pieces(row, pieces) : 0;
-    for (int i = 0; i < n; ++i) put_span(target, y, pieces[i].left, pieces[i].right, outline.pixel, area);
+    for (int i = 0; i < n; ++i)
+      stroke_span(target, y, pieces[i].left, pieces[i].right, outline, area);
   }
   return area.rect();
 }
@@ -613,7 +812,7 @@ namespace {
 
 template <typename W>
 Rect arc_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec from, Vec to,
-                std::uint32_t pixel) {
+                std::uint32_t pixel, bool xor_pixels) {
   const AngleRange<W> range(from, to);
   // Rows above the centre hold directions of 0 to 180 degrees, rows below 180 to 360:
   // a range that reaches no direction of one side skips that side's rows. (A range
@@ -635,7 +834,10 @@ Rect arc_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec fro
       const i64 x1 = std::min<i64>(pieces[i].right, target.width - 1);
       for (i64 x = x0; x <= x1; ++x) {
         if (!directions.contains(2 * x + 1 - sx)) continue;
-        row[x] = pixel;
+        if (xor_pixels)
+          row[x] ^= pixel;
+        else
+          row[x] = pixel;
         area.add(x, x, y);
       }
     }
@@ -659,8 +861,9 @@ Rect arc(const Target& target, const WideRect& box, WidePoint start, WidePoint e
   const i64 reach = 2 * i64{std::max(target.width, target.height)} + 2;
   const bool narrow = small(from.x) && small(from.y) && small(to.x) && small(to.y) &&
                       small(std::abs(sx) + reach) && small(std::abs(sy) + reach);
-  if (narrow) return arc_pixels<i64>(target, rows, sx, sy, from, to, outline.pixel);
-  return arc_pixels<i128>(target, rows, sx, sy, from, to, outline.pixel);
+  if (narrow)
+    return arc_pixels<i64>(target, rows, sx, sy, from, to, outline.pixel, outline.xor_pixels);
+  return arc_pixels<i128>(target, rows, sx, sy, from, to, outline.pixel, outline.xor_pixels);
 }
 
 Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel) {

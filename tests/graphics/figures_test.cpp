@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 
 #include "allocation_count.h"
+#include "figure_maps.h"
 
 namespace {
 
@@ -70,32 +71,10 @@ class Figures : public ::testing::Test {
   }
 
   static Lines page_map(int x0, int y0, int w, int h) {
-    const plat::Bitmap* b = bgi::pagebitmap;
-    Lines map;
-    for (int y = y0; y < y0 + h; ++y) {
-      std::string row;
-      for (int x = x0; x < x0 + w; ++x) row += symbol_of(b->pixels[y * b->width + x]);
-      map.push_back(row);
-    }
-    return map;
+    return support::page_map(x0, y0, w, h, symbol_of);
   }
-
-  // The window surface, copied out through a memory context.
   static Lines window_map(int x0, int y0, int w, int h) {
-    plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
-    plat::Bitmap* copy = plat::create_compatible_bitmap(dc, w, h);
-    plat::Object* old = plat::select_object(dc, copy);
-    plat::bit_blt(dc, 0, 0, w, h, bgi::windowdc, x0, y0);
-    Lines map;
-    for (int y = 0; y < h; ++y) {
-      std::string row;
-      for (int x = 0; x < w; ++x) row += symbol_of(copy->pixels[y * w + x]);
-      map.push_back(row);
-    }
-    plat::select_object(dc, old);
-    plat::delete_dc(dc);
-    plat::delete_object(copy);
-    return map;
+    return support::window_map(x0, y0, w, h, symbol_of);
   }
 
   static void whitebackground() {

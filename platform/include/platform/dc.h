@@ -10,6 +10,8 @@
 //   set_bk_color  SetBkColor      set_text_align   SetTextAlign
 //   select_palette SelectPalette  realize_palette  RealizePalette
 //   update_colors UpdateColors    fill_rect        FillRect
+//   set_viewport_org SetViewportOrgEx          intersect_clip_rect IntersectClipRect
+//   reset_clip    SelectClipRgn with no region set_rop2        SetROP2
 #pragma once
 
 #include <cstdint>
@@ -49,7 +51,10 @@ enum class Rop : std::uint32_t {
   srcand = 0x008800C6,      // d and s
   notsrccopy = 0x00330008,  // not s
 };
-// Copies the part of the w by h block that lies inside both source and target.
+// Copies the part of the w by h block that lies inside both source and target. The
+// target position is logical (moved by the target's origin, clipped to its clip
+// rectangle); the source position is a pixel of the source's bitmap or surface, as the
+// source's origin and clip only concern what is drawn into it.
 bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy,
              Rop rop = Rop::srccopy);
 
@@ -75,6 +80,34 @@ bool update_colors(Dc* dc);
 // Fills columns left..right-1 and rows top..bottom-1 (nothing when right <= left or
 // bottom <= top) with the brush.
 bool fill_rect(Dc* dc, const Rect& rect, Brush* brush);
+
+// ---- origin, clipping and the mix mode
+//
+// Every figure, fill, pixel, text and block copy into a context takes logical
+// coordinates: logical (x, y) is device pixel (x + origin x, y + origin y). A context
+// starts with origin (0, 0) and no clip rectangle (it draws wherever its pixels are);
+// with one, nothing is drawn outside it.
+
+// Sets the origin (device coordinates); `previous`, when given, receives the old one.
+bool set_viewport_org(Dc* dc, int x, int y, Point* previous = nullptr);
+
+// The kind of clip a context has after a clip call (values as the window system has
+// them): none left to draw in, or one rectangle.
+enum class ClipKind { invalid = 0, empty = 1, rectangle = 2 };
+
+// Narrows the clip to its intersection with `rect` (logical coordinates at the current
+// origin, right and bottom exclusive); without a clip yet, `rect` becomes the clip.
+ClipKind intersect_clip_rect(Dc* dc, const Rect& rect);
+
+// Removes the clip rectangle: the context draws wherever its pixels are again.
+bool reset_clip(Dc* dc);
+
+// How a pen's pixels (polylines, arcs, ellipse outlines) and a figure's inside meet the
+// pixels beneath: set to the colour, or exclusive-ored with it (the 24 bits of the
+// colour; drawing the same figure twice restores what was there). Fills, set pixel,
+// text and block copies always set. Returns the previous mode (invalid on failure).
+enum class Rop2 { invalid = 0, xor_pen = 7, copy_pen = 13 };
+Rop2 set_rop2(Dc* dc, Rop2 mode);
 
 // The pixel a colour reference gives in this context (palette-index colours through
 // the context's selected palette).

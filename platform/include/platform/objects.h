@@ -5,6 +5,7 @@
 //   create_bitmap        CreateBitmap          create_compatible_bitmap  CreateCompatibleBitmap
 //   create_solid_brush   CreateSolidBrush      create_pattern_brush      CreatePatternBrush
 //   create_pen           CreatePen             create_palette            CreatePalette
+//   create_styled_pen    ExtCreatePen with a user style
 //   get_stock_object     GetStockObject        delete_object             DeleteObject
 //   set_palette_entries  SetPaletteEntries
 #pragma once
@@ -54,12 +55,15 @@ class Brush final : public Object {
 
 class Pen final : public Object {
  public:
-  enum class Style { solid = 0, null = 5 };
-  Pen(Style s, int w, Colour c, bool stock = false)
-      : Object(ObjectKind::pen, stock), style(s), width(w), colour(c) {}
+  enum class Style { solid = 0, null = 5, user = 7 };
+  Pen(Style s, int w, Colour c, bool stock = false, std::uint16_t p = 0xFFFF)
+      : Object(ObjectKind::pen, stock), style(s), width(w), colour(c), pattern(p) {}
   const Style style;
   const int width;
   const Colour colour;
+  // A user-style pen's pattern: along a polyline, one bit per pixel step, bit 15
+  // first, repeating every 16 steps; a 1 bit is drawn (solid pens: 0xFFFF).
+  const std::uint16_t pattern;
 };
 
 struct PaletteEntry {
@@ -88,6 +92,9 @@ Bitmap* create_bitmap(int width, int height, int planes, int bits_per_pixel, con
 Brush* create_solid_brush(Colour colour);
 Brush* create_pattern_brush(Bitmap* bitmap);  // uses the top-left 8 by 8 pixels
 Pen* create_pen(Pen::Style style, int width, Colour colour);
+// A user-style pen of this width (at least 1) and 16-bit pattern; its polylines draw
+// only the steps whose bit is set, arcs and ellipse outlines every pixel.
+Pen* create_styled_pen(int width, Colour colour, std::uint16_t pattern);
 Palette* create_palette(const LogPalette* block);
 // Replaces entries start..start + count - 1 of a palette with `entries` and returns how
 // many it replaced (0 on failure: a null or stock palette, no entries, or a range that
