@@ -43,6 +43,42 @@ extern int grapherror;
 // its window with initwindow, or BGI_KEYS=extended).
 extern bool extendedkeys;
 
+// --- set-up and state
+// The driver and mode in force (0 and -1 until the first initgraph or initwindow) and
+// the client size the program asked for, which getmaxx and getmaxy give less one.
+extern int driverinforce, modeinforce;
+extern int requestedwidth, requestedheight;
+// The number of the window that is open, or was the last one open (-1 before any).
+extern int windownumber;
+// closegraph (or restorecrtmode) closed the window: the waiting calls no longer end
+// the program as they do after the user closed it. The next window clears it.
+extern bool closedbyprogram;
+// initwindow's options: drawing goes to a page that swapbuffers shows; the close box
+// ends the program (initgraph: not double buffered, the close box ends it).
+extern bool doublebuffered;
+extern bool closeboxends;
+// The aspect ratio of getaspectratio and setaspectratio (10000 by 10000: square pixels).
+extern int xaspect, yaspect;
+
+// The mode table's client size of a driver and mode; 0 by 0 for a driver outside 1..10.
+struct ModeSize {
+  int width, height;
+};
+ModeSize modesize(int driver, int mode);
+
+// The steps that initgraph, initwindow and setgraphmode share, in the order they call
+// them. Closing the open window first lets its queued keys and clicks reach the
+// KeyBuffer and the mouse state, and posts no quit request. Registering the class
+// makes, on the first call only, the palette block and brushes; a failure leaves
+// lasterror and the graph result set. recordopening keeps the driver, the mode, the
+// size asked for (windowwidth by windowheight), the title (nullptr: the last one) and
+// the outer top left corner, which setgraphmode opens again; openwindow makes, shows
+// and updates the window of that size with this title at that corner.
+void closebeforeopening();
+bool registerclassonce();
+void recordopening(int driver, int mode, const char* title, int left, int top);
+bool openwindow(const char* title, int left, int top, bool maximised);
+
 // --- colour
 inline constexpr int fillstylecount = 13;
 extern plat::LogPalette* paletteblock;
