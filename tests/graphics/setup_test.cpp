@@ -163,6 +163,59 @@ TEST_F(GraphicsSetup, InitgraphAfterInitwindowHasItsOwnTitleCornerAndOptions) {
   EXPECT_EQ(bgi::windownumber, 1);
 }
 
+// The calls of setup_forms.c, compiled as C.
+extern "C" {
+int setup_initwindow2(void);
+int setup_initwindow3(void);
+int setup_initwindow4(void);
+int setup_initwindow5(void);
+int setup_initwindow6(void);
+int setup_initwindow7(void);
+void setup_closegraph0(void);
+void setup_closegraph1(int window);
+}
+
+TEST_F(GraphicsSetup, CProgramsLeaveOutTheTrailingArgumentsAsCppOnesDo) {
+  struct Case {
+    int (*call)();
+    const char* title;
+    int left, top, width, height;
+    bool doublebuffered, closeboxends;
+  };
+  const Case cases[] = {
+      {setup_initwindow2, "Windows BGI", 0, 0, 30, 20, false, true},
+      {setup_initwindow3, "Three", 0, 0, 31, 21, false, true},
+      {setup_initwindow4, "Four", 5, 0, 32, 22, false, true},
+      {setup_initwindow5, "Five", 5, 6, 33, 23, false, true},
+      {setup_initwindow6, "Six", 5, 6, 34, 24, true, true},
+      {setup_initwindow7, "Seven", 5, 6, 35, 25, true, false},
+  };
+  start();
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(c.call(), number++);
+    ASSERT_TRUE(plat::is_window(bgi::window));
+    EXPECT_EQ(bgi::window->title, c.title);
+    const plat::Rect r = outer_rect();
+    EXPECT_EQ(r.left, c.left);
+    EXPECT_EQ(r.top, c.top);
+    EXPECT_EQ(getmaxx(), c.width - 1);
+    EXPECT_EQ(getmaxy(), c.height - 1);
+    EXPECT_EQ(bgi::doublebuffered, c.doublebuffered);
+    EXPECT_EQ(bgi::closeboxends, c.closeboxends);
+  }
+  setup_closegraph1(number);  // not the open window's number
+  EXPECT_EQ(graphresult(), grInvalidDeviceNum);
+  EXPECT_TRUE(plat::is_window(bgi::window));
+  setup_closegraph1(number - 1);
+  EXPECT_FALSE(plat::is_window(bgi::window));
+  setup_initwindow2();
+  setup_closegraph0();  // ALL_WINDOWS
+  EXPECT_FALSE(plat::is_window(bgi::window));
+  EXPECT_EQ(graphresult(), grOk);
+}
+
 // --- opening a window while one is open ----------------------------------------------
 
 TEST_F(GraphicsSetup, ReopeningKeepsTheKeysAndClicksAndResetsTheDrawingState) {
