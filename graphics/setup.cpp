@@ -102,10 +102,7 @@ void closebyprogram() {
 // The steps of initgraph for the driver in force and this mode, with the last
 // window's title and corner.
 void reopen(int mode) {
-  closebeforeopening();
-  lasterror = 0;
-  if (!registerclassonce()) return;
-  colourbuildpalette();
+  if (!beginopening()) return;
   const ModeSize size = mode == modeinforce ? ModeSize{requestedwidth, requestedheight}
                                             : modesize(driverinforce, mode);
   windowwidth = size.width;
@@ -145,10 +142,7 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     grapherror = grError;
     return -1;
   }
-  closebeforeopening();
-  lasterror = 0;
-  if (!registerclassonce()) return -1;
-  colourbuildpalette();
+  if (!beginopening()) return -1;
   windowwidth = width;
   windowheight = height;
   graphdefaults();

@@ -67,15 +67,17 @@ struct ModeSize {
 ModeSize modesize(int driver, int mode);
 
 // The steps that initgraph, initwindow and setgraphmode share, in the order they call
-// them. Closing the open window first lets its queued keys and clicks reach the
-// KeyBuffer and the mouse state, and posts no quit request. Registering the class
-// makes, on the first call only, the palette block and brushes; a failure leaves
-// lasterror and the graph result set. recordopening keeps the driver, the mode, the
-// size asked for (windowwidth by windowheight), the title (nullptr: the last one) and
-// the outer top left corner, which setgraphmode opens again; openwindow makes, shows
-// and updates the window of that size with this title at that corner.
+// them. beginopening closes the open window (closebeforeopening: its queued keys and
+// clicks reach the KeyBuffer and the mouse state first, and no quit request is
+// posted), clears lasterror, registers the class (the first time, with the palette
+// block and brushes) and builds the palette; false when the class cannot be
+// registered (lasterror and the graph result tell why). recordopening keeps the
+// driver, the mode, the size asked for (windowwidth by windowheight), the title
+// (nullptr: the last one) and the outer top left corner, which setgraphmode opens
+// again; openwindow makes, shows and updates the window of that size with this title
+// at that corner.
 void closebeforeopening();
-bool registerclassonce();
+bool beginopening();
 void recordopening(int driver, int mode, const char* title, int left, int top);
 bool openwindow(const char* title, int left, int top, bool maximised);
 

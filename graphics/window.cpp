@@ -161,15 +161,19 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
   }
 }
 
-bool registerclassonce() {
-  if (classregistered) return true;
-  if (!plat::register_class({.proc = windowproc, .class_name = classname})) {
-    lasterror = static_cast<unsigned>(plat::last_error());
-    grapherror = grNotDetected;
-    return false;
+bool beginopening() {
+  closebeforeopening();
+  lasterror = 0;
+  if (!classregistered) {
+    if (!plat::register_class({.proc = windowproc, .class_name = classname})) {
+      lasterror = static_cast<unsigned>(plat::last_error());
+      grapherror = grNotDetected;
+      return false;
+    }
+    classregistered = true;
+    colourfirstcall();
   }
-  classregistered = true;
-  colourfirstcall();
+  colourbuildpalette();
   return true;
 }
 
@@ -195,10 +199,7 @@ using namespace bgi;
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width,
                int height) {
   (void)pathtodriver;
-  closebeforeopening();
-  lasterror = 0;
-  if (!registerclassonce()) return;
-  colourbuildpalette();
+  if (!beginopening()) return;
   applymodetable(graphdriver, graphmode);
   graphdefaults();
   if (width != 0) windowwidth = width;

@@ -63,77 +63,65 @@ constexpr std::uint32_t white = 0xFFFFFF;
 
 // --- initwindow ----------------------------------------------------------------------
 
+// What initwindow was asked for, as the window and the library's state show it.
+struct Opened {
+  const char* title;
+  int left, top, width, height;
+  bool doublebuffered, closeboxends;
+};
+
+void expect_opened(const Opened& o) {
+  ASSERT_TRUE(plat::is_window(bgi::window));
+  EXPECT_EQ(bgi::window->title, o.title);
+  const plat::Rect r = outer_rect();
+  EXPECT_EQ(r.left, o.left);
+  EXPECT_EQ(r.top, o.top);
+  EXPECT_EQ(r.right, o.left + o.width + plat::frame_width);
+  EXPECT_EQ(r.bottom, o.top + o.height + plat::frame_height);
+  EXPECT_EQ(getmaxx(), o.width - 1);
+  EXPECT_EQ(getmaxy(), o.height - 1);
+  EXPECT_EQ(bgi::doublebuffered, o.doublebuffered);
+  EXPECT_EQ(bgi::closeboxends, o.closeboxends);
+  EXPECT_TRUE(bgi::extendedkeys);
+  EXPECT_NE(bgi::pagedc, nullptr);  // the first paint has made the page
+}
+
 TEST_F(GraphicsSetup, InitwindowOpensTheWindowItIsAskedFor) {
   struct Case {
     const char* name;
     int (*call)();
-    const char* title;
-    plat::Rect outer;
-    bool doublebuffered, closeboxends;
+    Opened opened;
   };
   const Case cases[] = {
       {"defaults",
        [] { return initwindow(300, 200); },
-       "Windows BGI",
-       {0, 0, 308, 227},
-       false,
-       true},
+       {"Windows BGI", 0, 0, 300, 200, false, true}},
       {"title and corner",
        [] { return initwindow(640, 480, "Game", 100, 50); },
-       "Game",
-       {100, 50, 748, 557},
-       false,
-       true},
+       {"Game", 100, 50, 640, 480, false, true}},
       {"corner off the screen",
        [] { return initwindow(10, 20, "T", -30, -5); },
-       "T",
-       {-30, -5, -12, 42},
-       false,
-       true},
+       {"T", -30, -5, 10, 20, false, true}},
       {"far corner is the farthest one taken",
        [] { return initwindow(10, 20, "", INT_MAX, INT_MIN); },
-       "",
-       {32767, -32767, 32785, -32720},
-       false,
-       true},
+       {"", 32767, -32767, 10, 20, false, true}},
       {"no title is the default one",
        [] { return initwindow(10, 20, nullptr); },
-       "Windows BGI",
-       {0, 0, 18, 47},
-       false,
-       true},
+       {"Windows BGI", 0, 0, 10, 20, false, true}},
       {"double buffered",
        [] { return initwindow(50, 40, "D", 0, 0, true); },
-       "D",
-       {0, 0, 58, 67},
-       true,
-       true},
+       {"D", 0, 0, 50, 40, true, true}},
       {"close box kept",
        [] { return initwindow(50, 40, "K", 0, 0, false, false); },
-       "K",
-       {0, 0, 58, 67},
-       false,
-       false},
+       {"K", 0, 0, 50, 40, false, false}},
   };
   start();
-  int expectednumber = 0;
+  int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.call(), expectednumber++);
-    ASSERT_TRUE(plat::is_window(bgi::window));
-    EXPECT_EQ(bgi::window->title, c.title);
-    const plat::Rect r = outer_rect();
-    EXPECT_EQ(r.left, c.outer.left);
-    EXPECT_EQ(r.top, c.outer.top);
-    EXPECT_EQ(r.right, c.outer.right);
-    EXPECT_EQ(r.bottom, c.outer.bottom);
-    EXPECT_EQ(getmaxx(), c.outer.right - c.outer.left - plat::frame_width - 1);
-    EXPECT_EQ(getmaxy(), c.outer.bottom - c.outer.top - plat::frame_height - 1);
-    EXPECT_EQ(bgi::doublebuffered, c.doublebuffered);
-    EXPECT_EQ(bgi::closeboxends, c.closeboxends);
-    EXPECT_TRUE(bgi::extendedkeys);
+    EXPECT_EQ(c.call(), number++);
+    expect_opened(c.opened);
     EXPECT_EQ(graphresult(), grOk);
-    ASSERT_NE(bgi::pagedc, nullptr);  // the first paint has made the page
   }
 }
 
@@ -178,32 +166,22 @@ void setup_closegraph1(int window);
 TEST_F(GraphicsSetup, CProgramsLeaveOutTheTrailingArgumentsAsCppOnesDo) {
   struct Case {
     int (*call)();
-    const char* title;
-    int left, top, width, height;
-    bool doublebuffered, closeboxends;
+    Opened opened;
   };
   const Case cases[] = {
-      {setup_initwindow2, "Windows BGI", 0, 0, 30, 20, false, true},
-      {setup_initwindow3, "Three", 0, 0, 31, 21, false, true},
-      {setup_initwindow4, "Four", 5, 0, 32, 22, false, true},
-      {setup_initwindow5, "Five", 5, 6, 33, 23, false, true},
-      {setup_initwindow6, "Six", 5, 6, 34, 24, true, true},
-      {setup_initwindow7, "Seven", 5, 6, 35, 25, true, false},
+      {setup_initwindow2, {"Windows BGI", 0, 0, 30, 20, false, true}},
+      {setup_initwindow3, {"Three", 0, 0, 31, 21, false, true}},
+      {setup_initwindow4, {"Four", 5, 0, 32, 22, false, true}},
+      {setup_initwindow5, {"Five", 5, 6, 33, 23, false, true}},
+      {setup_initwindow6, {"Six", 5, 6, 34, 24, true, true}},
+      {setup_initwindow7, {"Seven", 5, 6, 35, 25, true, false}},
   };
   start();
   int number = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
+    SCOPED_TRACE(c.opened.title);
     EXPECT_EQ(c.call(), number++);
-    ASSERT_TRUE(plat::is_window(bgi::window));
-    EXPECT_EQ(bgi::window->title, c.title);
-    const plat::Rect r = outer_rect();
-    EXPECT_EQ(r.left, c.left);
-    EXPECT_EQ(r.top, c.top);
-    EXPECT_EQ(getmaxx(), c.width - 1);
-    EXPECT_EQ(getmaxy(), c.height - 1);
-    EXPECT_EQ(bgi::doublebuffered, c.doublebuffered);
-    EXPECT_EQ(bgi::closeboxends, c.closeboxends);
+    expect_opened(c.opened);
   }
   setup_closegraph1(number);  // not the open window's number
   EXPECT_EQ(graphresult(), grInvalidDeviceNum);
