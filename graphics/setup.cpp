@@ -224,7 +224,9 @@ char* getmodename(int mode_number) {
     std::snprintf(name, sizeof name, "Invalid mode");
     return name;
   }
-  const ModeSize size = modesize(driverinforce, mode_number);
+  // The mode in force has the size the program asked for.
+  const ModeSize size = mode_number == modeinforce ? ModeSize{requestedwidth, requestedheight}
+                                                   : modesize(driverinforce, mode_number);
   // The colour modes of CGA, MCGA and ATT400 (0 to 3) carry their palette's number.
   const bool palettemode =
       (driverinforce == CGA || driverinforce == MCGA || driverinforce == ATT400) &&

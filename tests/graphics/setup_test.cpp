@@ -373,9 +373,12 @@ TEST_F(GraphicsSetup, TheDriverAndModeInForceAnswerTheQueries) {
     EXPECT_EQ(hi, c.maxmode);
     EXPECT_EQ(graphresult(), grOk);
   }
+  open(DETECT, 0, 640, 0);  // the mode in force has the size asked for
+  EXPECT_STREQ(getmodename(VGAHI), "640 x 480 VGA");
   initwindow(123, 45);  // a window of its own size counts as VGA, VGAHI
   EXPECT_EQ(getgraphmode(), VGAHI);
   EXPECT_STREQ(getdrivername(), "VGA");
+  EXPECT_STREQ(getmodename(VGAHI), "123 x 45 VGA");
   EXPECT_STREQ(getmodename(VGALO), "900 x 200 VGA");
   EXPECT_STREQ(getmodename(3), "Invalid mode");
   EXPECT_STREQ(getmodename(-1), "Invalid mode");
