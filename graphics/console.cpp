@@ -18,8 +18,6 @@
 
 namespace bgi {
 
-bool closedbyprogram = false;
-
 namespace {
 
 struct Terminal {

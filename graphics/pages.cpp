@@ -13,7 +13,6 @@ namespace bgi {
 
 plat::Bitmap* pagebitmaps[pagecount] = {};
 int activepage = 0, visualpage = 0;
-bool doublebuffered = false;
 
 namespace {
 

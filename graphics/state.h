@@ -72,6 +72,44 @@ void withoutviewport(Draw&& draw) {
 // graphdefaults' part: line pattern, write mode, viewport and current position.
 void linesdefaults();
 
+// --- set-up and state
+// The driver and mode in force (0 and -1 until the first initgraph or initwindow) and
+// the client size the program asked for, which getmaxx and getmaxy give less one.
+extern int driverinforce, modeinforce;
+extern int requestedwidth, requestedheight;
+// The number of the window that is open, or was the last one open (-1 before any).
+extern int windownumber;
+// closegraph (or restorecrtmode) closed the window: the waiting calls no longer end
+// the program as they do after the user closed it. The next window clears it.
+extern bool closedbyprogram;
+// initwindow's options: drawing goes to a page that swapbuffers shows; the close box
+// ends the program (initgraph: not double buffered, the close box ends it).
+extern bool doublebuffered;
+extern bool closeboxends;
+// The aspect ratio of getaspectratio and setaspectratio (10000 by 10000: square pixels).
+extern int xaspect, yaspect;
+
+// The mode table's client size of a driver and mode; 0 by 0 for a driver outside 1..10.
+struct ModeSize {
+  int width, height;
+};
+ModeSize modesize(int driver, int mode);
+
+// The steps that initgraph, initwindow and setgraphmode share, in the order they call
+// them. beginopening closes the open window (closebeforeopening: its queued keys and
+// clicks reach the KeyBuffer and the mouse state first, and no quit request is
+// posted), clears lasterror, registers the class (the first time, with the palette
+// block and brushes) and builds the palette; false when the class cannot be
+// registered (lasterror and the graph result tell why). recordopening keeps the
+// driver, the mode, the size asked for (windowwidth by windowheight), the title
+// (nullptr: the last one) and the outer top left corner, which setgraphmode opens
+// again; openwindow makes, shows and updates the window of that size with this title
+// at that corner.
+void closebeforeopening();
+bool beginopening();
+void recordopening(int driver, int mode, const char* title, int left, int top);
+bool openwindow(const char* title, int left, int top, bool maximised);
+
 // --- colour
 inline constexpr int fillstylecount = 13;
 extern plat::LogPalette* paletteblock;
@@ -239,8 +277,8 @@ void buttonmessage(bool down, int button, std::intptr_t position);
 inline constexpr int pagecount = 4;
 extern plat::Bitmap* pagebitmaps[pagecount];  // nullptr: not made yet
 extern int activepage, visualpage;
-// initwindow's double buffering: drawing starts on page 1 while page 0 shows.
-extern bool doublebuffered;
+// initwindow's double buffering (doublebuffered, in set-up and state above): drawing
+// starts on page 1 while page 0 shows.
 // The device context that holds the visual page (the page DC when it is also active).
 plat::Dc* visualpagedc();
 void pagesfirstpaint();  // first paint: page 0 is known; double buffering starts
@@ -286,9 +324,8 @@ void selectcached(MruList<Key, Handle, capacity>& cache, const Key& key, Handle*
 }
 
 // --- console
-// The program has closed its window with closegraph (until the next initgraph or
-// initwindow): delay, kbhit, getch and getche then act on the terminal.
-extern bool closedbyprogram;
+// Once the program has closed its window (closedbyprogram, in set-up and state above),
+// delay, kbhit, getch and getche act on the terminal.
 // The terminal's side of those operations (console.cpp).
 void consoledelay(int ms);
 int consolekbhit();

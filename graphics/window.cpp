@@ -1,6 +1,7 @@
-// The graphics window: initgraph with its mode table, the drawing defaults, the
-// window procedure, the first paint that makes the device contexts and the
-// screen-sized backing page, repaints from that page, cleardevice and destruction.
+// The graphics window: initgraph with its mode table, the steps of opening a window
+// that initwindow shares, the drawing defaults, the window procedure, the first paint
+// that makes the device contexts and the screen-sized backing page, repaints from that
+// page, cleardevice and destruction.
 #include "graphics.h"
 #include "state.h"
 
@@ -25,61 +26,49 @@ int cpx = 0, cpy = 0;
 int grapherror = 0;
 bool extendedkeys = false;
 
+ModeSize modesize(int driver, int mode) {
+  switch (driver) {
+    case CGA:
+      return {mode == 4 ? 640 : 320, 200};
+    case MCGA:
+      return {mode == 4 || mode == 5 ? 640 : 320, mode == 5 ? 480 : 200};
+    case EGA:
+    case EGA64:
+      return {640, mode == 0 ? 200 : 350};
+    case EGAMONO:
+      return {640, 350};
+    case IBM8514:
+      return {mode == 0 ? 640 : 1024, mode == 0 ? 480 : 768};
+    case HERCMONO:
+      return {720, 348};
+    case ATT400:
+      return {mode == 4 || mode == 5 ? 640 : 320, mode == 5 ? 400 : 200};
+    case VGA:
+      return {900, mode == 0 ? 200 : mode == 1 ? 350 : mode == 2 ? 480 : 640};
+    case PC3270:
+      return {720, 350};
+    default:
+      return {0, 0};
+  }
+}
+
 namespace {
 
 constexpr const char* classname = "BGIlibrary";
 constexpr const char* windowtitle = "Windows BGI";
 bool classregistered = false;
+int nextwindownumber = 0;
 
-// The mode table: driver and mode to the window size; DETECT (or a driver outside
-// 1..10) rewrites the caller's variables to VGA, VGAHI.
+// The mode table applied to the caller's variables: DETECT (or a driver outside 1..10)
+// rewrites them to VGA, VGAHI; the window size is the table's for them.
 void applymodetable(int* graphdriver, int* graphmode) {
-  const int mode = *graphmode;
-  switch (*graphdriver) {
-    case CGA:
-      windowwidth = mode == 4 ? 640 : 320;
-      windowheight = 200;
-      break;
-    case MCGA:
-      windowwidth = mode == 4 || mode == 5 ? 640 : 320;
-      windowheight = mode == 5 ? 480 : 200;
-      break;
-    case EGA:
-    case EGA64:
-      windowwidth = 640;
-      windowheight = mode == 0 ? 200 : 350;
-      break;
-    case EGAMONO:
-      windowwidth = 640;
-      windowheight = 350;
-      break;
-    case IBM8514:
-      windowwidth = mode == 0 ? 640 : 1024;
-      windowheight = mode == 0 ? 480 : 768;
-      break;
-    case HERCMONO:
-      windowwidth = 720;
-      windowheight = 348;
-      break;
-    case ATT400:
-      windowwidth = mode == 4 || mode == 5 ? 640 : 320;
-      windowheight = mode == 4 ? 200 : mode == 5 ? 400 : 200;
-      break;
-    case VGA:
-      windowwidth = 900;
-      windowheight = mode == 0 ? 200 : mode == 1 ? 350 : mode == 2 ? 480 : 640;
-      break;
-    case PC3270:
-      windowwidth = 720;
-      windowheight = 350;
-      break;
-    default:
-      *graphdriver = VGA;
-      *graphmode = VGAHI;
-      windowwidth = 900;
-      windowheight = 480;
-      break;
+  if (*graphdriver < CGA || *graphdriver > PC3270) {
+    *graphdriver = VGA;
+    *graphmode = VGAHI;
   }
+  const ModeSize size = modesize(*graphdriver, *graphmode);
+  windowwidth = size.width;
+  windowheight = size.height;
 }
 
 // The first paint makes the window DC (its paint stays begun until destruction), the
@@ -119,7 +108,12 @@ void destroy() {
   plat::delete_object(pagebitmap);
   pagebitmap = nullptr;
   colourrelease();
-  plat::post_quit_message(0);
+  // Nothing is selected into a device context any more: the next figure and text
+  // select their pen and font into the contexts of the next window.
+  currentpen = nullptr;
+  currentfont = nullptr;
+  // A window that the program closes leaves the program running.
+  if (!closedbyprogram) plat::post_quit_message(0);
 }
 
 }  // namespace
@@ -137,6 +131,10 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
     case plat::msg::destroy:
       destroy();
       return 0;
+    case plat::msg::close:
+      // Without closeboxends (initwindow's closeflag false) the close box is ignored.
+      if (!closeboxends) return 0;
+      return plat::default_window_proc(w, message, wparam, lparam);
     case plat::msg::set_focus:
       setfocusmessage();
       return 0;
@@ -181,6 +179,37 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
   }
 }
 
+bool beginopening() {
+  closebeforeopening();
+  lasterror = 0;
+  if (!classregistered) {
+    if (!plat::register_class({.proc = windowproc, .class_name = classname})) {
+      lasterror = static_cast<unsigned>(plat::last_error());
+      grapherror = grNotDetected;
+      return false;
+    }
+    classregistered = true;
+    colourfirstcall();
+  }
+  colourbuildpalette();
+  return true;
+}
+
+bool openwindow(const char* title, int left, int top, bool maximised) {
+  window = plat::create_window(classname, title, left, top, windowwidth + plat::frame_width,
+                               windowheight + plat::frame_height);
+  if (window == nullptr) {
+    lasterror = static_cast<unsigned>(plat::last_error());
+    grapherror = grNotDetected;
+    return false;
+  }
+  plat::show_window(window, maximised ? plat::Show::maximised : plat::Show::normal);
+  plat::update_window(window);
+  grapherror = grOk;
+  windownumber = nextwindownumber++;
+  return true;
+}
+
 }  // namespace bgi
 
 using namespace bgi;
@@ -188,28 +217,15 @@ using namespace bgi;
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width,
                int height) {
   (void)pathtodriver;
-  lasterror = 0;
-  if (!classregistered) {
-    if (!plat::register_class({.proc = windowproc, .class_name = classname})) {
-      lasterror = static_cast<unsigned>(plat::last_error());
-      return;
-    }
-    classregistered = true;
-    colourfirstcall();
-  }
-  colourbuildpalette();
+  if (!beginopening()) return;
   applymodetable(graphdriver, graphmode);
   graphdefaults();
   if (width != 0) windowwidth = width;
   if (height != 0) windowheight = height;
-  window = plat::create_window(classname, windowtitle, 0, 0, windowwidth + plat::frame_width,
-                               windowheight + plat::frame_height);
-  if (window == nullptr) {
-    lasterror = static_cast<unsigned>(plat::last_error());
-    return;
-  }
-  plat::show_window(window, *graphmode == 3 ? plat::Show::maximised : plat::Show::normal);
-  plat::update_window(window);
+  recordopening(*graphdriver, *graphmode, windowtitle, 0, 0);
+  doublebuffered = false;
+  closeboxends = true;
+  openwindow(windowtitle, 0, 0, *graphmode == 3);
 }
 
 void graphdefaults() {

@@ -77,10 +77,11 @@ class Backend {
   // The screen size in pixels (the desktop mode of the display).
   virtual void screen_size(int& width, int& height) = 0;
 
-  // Opens and shows the window with a client area of the given size (or maximised,
-  // filling the desktop). Reports the client size it really got.
-  virtual void open_window(const char* title, int width, int height, bool maximised,
-                           int& client_width, int& client_height) = 0;
+  // Opens and shows the window with a client area of the given size, its outer top
+  // left corner at (left, top) of the screen (or maximised, filling the desktop).
+  // Reports the client size it really got.
+  virtual void open_window(const char* title, int left, int top, int width, int height,
+                           bool maximised, int& client_width, int& client_height) = 0;
   virtual void close_window() = 0;
 
   // The window surface as it is now (empty while minimised or before open).

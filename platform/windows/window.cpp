@@ -104,7 +104,7 @@ bool show_window(Window* w, Show how) {
   if (!live(w)) return fail(Error::invalid_window);
   if (!w->shown) {
     int cw = 0, ch = 0;
-    the_backend().open_window(w->title.c_str(), w->client_width, w->client_height,
+    the_backend().open_window(w->title.c_str(), w->x, w->y, w->client_width, w->client_height,
                               how == Show::maximised, cw, ch);
     w->shown = true;
     w->client_width = w->surface_width = cw;

@@ -81,8 +81,9 @@ TEST_F(Pages, AHiddenPageIsDrawnIntoAndShowsOnlyOnceItIsVisual) {
 }
 
 TEST_F(Pages, DoubleBufferingDrawsOnPage1AndSwapbuffersShowsIt) {
-  bgi::doublebuffered = true;  // what initwindow's dbflag sets
-  open();
+  script_.emplace("wait 100000\n", "320x240");
+  initwindow(width, height, "Windows BGI", 0, 0, true);
+  ASSERT_NE(bgi::pagedc, nullptr);
   EXPECT_EQ(getactivepage(), 1);
   EXPECT_EQ(getvisualpage(), 0);
   paint(0, 0, {"Y"});

@@ -190,7 +190,7 @@ class Headless : public ::testing::Test {
   // Opens a window and paints it with a pixel map.
   void open(Backend& backend, const Lines& map) {
     int w = 0, h = 0;
-    backend.open_window("test", static_cast<int>(map[0].size()), static_cast<int>(map.size()),
+    backend.open_window("test", 0, 0, static_cast<int>(map[0].size()), static_cast<int>(map.size()),
                         false, w, h);
     paint(backend.surface(), map);
   }
@@ -222,7 +222,7 @@ TEST_F(Headless, ScreenSizeAndWindowSizes) {
     Surface none = backend->surface();
     EXPECT_EQ(none.pixels, nullptr);
     EXPECT_EQ(none.width, 0);
-    backend->open_window("t", 640, 480, false, w, h);
+    backend->open_window("t", 0, 0, 640, 480, false, w, h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
   }
@@ -232,7 +232,7 @@ TEST_F(Headless, ScreenSizeAndWindowSizes) {
   backend->screen_size(w, h);
   EXPECT_EQ(w, 100);
   EXPECT_EQ(h, 80);
-  backend->open_window("t", 10, 10, true, w, h);
+  backend->open_window("t", 0, 0, 10, 10, true, w, h);
   EXPECT_EQ(w, 92);
   EXPECT_EQ(h, 53);
   Surface s = backend->surface();
@@ -536,7 +536,7 @@ TEST_F(Headless, EmptySurfacesWriteNoFile) {
   auto backend = start();
   backend->poll();  // before the window opens
   int w, h;
-  backend->open_window("t", 2, 2, false, w, h);
+  backend->open_window("t", 0, 0, 2, 2, false, w, h);
   backend->wait(no_deadline);  // minimised
   backend->wait(no_deadline);  // no page was ever repainted from
   EXPECT_EQ(replies(), (Lines{"snap " + path("before.png") + " empty",
@@ -597,7 +597,7 @@ TEST_F(HeadlessDeath, SnapshotThatCannotBeWrittenStops) {
           auto backend = start();
           int w = 0;
           int h = 0;
-          backend->open_window("t", 2, 2, false, w, h);
+          backend->open_window("t", 0, 0, 2, 2, false, w, h);
           backend->repainted_from(Surface{page.data(), 2, 2, 2});
           backend->wait(no_deadline);
         },

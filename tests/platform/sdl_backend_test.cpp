@@ -49,7 +49,7 @@ class SdlBackend : public ::testing::Test {
     server_ = std::make_unique<support::XServer>();
     backend_ = plat::backend::make_sdl();
     backend_->set_sink(&recorder_);
-    backend_->open_window(title, 640, 480, false, client_width_, client_height_);
+    backend_->open_window(title, 0, 0, 640, 480, false, client_width_, client_height_);
     const auto info = server_->wait_window(title);
     ASSERT_TRUE(info) << "no window titled " << title;
     window_ = *info;
@@ -157,12 +157,25 @@ TEST_F(SdlBackend, OpensTheRequestedClientAreaOnTheDisplay) {
 TEST_F(SdlBackend, MaximisedWindowReportsTheSizeItGot) {
   backend_->close_window();
   int w = 0, h = 0;
-  backend_->open_window(title, 300, 200, true, w, h);
+  backend_->open_window(title, 0, 0, 300, 200, true, w, h);
   const auto info = server_->wait_window(title);
   ASSERT_TRUE(info);
   EXPECT_EQ(w, info->width);
   EXPECT_EQ(h, info->height);
   EXPECT_EQ(backend_->surface().width, info->width);
+}
+
+// With no window manager to move it, the window opens where it was asked to.
+TEST_F(SdlBackend, WindowOpensAtTheGivenPosition) {
+  backend_->close_window();
+  int w = 0, h = 0;
+  backend_->open_window("Placed", 120, 80, 300, 200, false, w, h);
+  const auto info = server_->wait_window("Placed");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->x, 120);
+  EXPECT_EQ(info->y, 80);
+  EXPECT_EQ(info->width, 300);
+  EXPECT_EQ(info->height, 200);
 }
 
 // Each key press gives its character once, as the desktop translates it: printable

@@ -230,7 +230,7 @@ class Headless final : public Backend {
     height = screen_height_;
   }
 
-  void open_window(const char*, int width, int height, bool maximised, int& client_width,
+  void open_window(const char*, int, int, int width, int height, bool maximised, int& client_width,
                    int& client_height) override {
     if (maximised) {
       width = screen_width_ - frame_width;

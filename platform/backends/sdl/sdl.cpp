@@ -161,12 +161,12 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void open_window(const char* title, int width, int height, bool maximised,
+  void open_window(const char* title, int left, int top, int width, int height, bool maximised,
                    int& client_width, int& client_height) override {
     if (window_) close_window();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    window_ = SDL_CreateWindow(title, 0, 0, std::max(width, 1), std::max(height, 1), flags);
+    window_ = SDL_CreateWindow(title, left, top, std::max(width, 1), std::max(height, 1), flags);
     if (!window_) {
       std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
       std::exit(exit_no_window);

@@ -32,8 +32,9 @@ struct WindowClass {
 // Registers a class by name; fails with class_already_exists for a name taken.
 bool register_class(const WindowClass& wc);
 
-// Makes a window of the class with the given outer size; the client area is the outer
-// size less the frame. Sends create and size. Only one window can exist at a time.
+// Makes a window of the class with the given outer size, its outer top left corner at
+// (x, y) of the screen; the client area is the outer size less the frame. Sends create
+// and size. Only one window can exist at a time.
 Window* create_window(const char* class_name, const char* title, int x, int y, int width,
                       int height);
 
