@@ -2,6 +2,8 @@
 // the rasterizer's strokes and paints, and the area drawn handed on for presentation.
 #include "platform/draw.h"
 
+#include <new>
+
 #include "platform/dc.h"
 #include "internal.h"
 #include "platform/objects.h"
@@ -92,6 +94,55 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
   const Rect area = raster::set_pixel(target, x, y, pixel);
   if (area.left >= area.right) return invalid_colour;
   drawn(dc, area);
+  return pixel;
+}
+
+bool pie(Dc* dc, const WideRect& box, WidePoint start, WidePoint end) {
+  if (dc == nullptr) return fail(Error::invalid_handle);
+  const raster::Target target = target_of(dc);
+  if (target.empty()) return true;
+  drawn(dc, raster::pie(target, box, start, end, stroke_of(dc), paint_of(dc)));
+  return true;
+}
+
+bool polygon(Dc* dc, const Point* points, int count, FillMode mode) {
+  if (dc == nullptr) return fail(Error::invalid_handle);
+  if (points == nullptr || count < 0 || mode != FillMode::alternate)
+    return fail(Error::invalid_argument);
+  const raster::Target target = target_of(dc);
+  if (target.empty()) return true;
+  try {
+    drawn(dc, raster::polygon(target, points, count, stroke_of(dc), paint_of(dc)));
+  } catch (const std::bad_alloc&) {
+    return fail(Error::out_of_memory);
+  }
+  return true;
+}
+
+bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type) {
+  if (dc == nullptr) return fail(Error::invalid_handle);
+  if (type != FloodType::border) return fail(Error::invalid_argument);
+  const raster::Target target = target_of(dc);
+  if (target.empty()) return true;
+  const Rect whole{0, 0, target.width, target.height};
+  try {
+    const raster::FloodResult result = raster::flood_fill(
+        target, whole, x, y, resolve_colour(dc, colour), paint_of(dc), flood_fill_pending);
+    if (!result.complete) return fail(Error::out_of_memory);
+    drawn(dc, result.area);
+  } catch (const std::bad_alloc&) {
+    return fail(Error::out_of_memory);
+  }
+  return true;
+}
+
+Colour get_pixel(Dc* dc, int x, int y) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return invalid_colour;
+  }
+  std::uint32_t pixel = 0;
+  if (!raster::get_pixel(target_of(dc), x, y, pixel)) return invalid_colour;
   return pixel;
 }
 

@@ -518,6 +518,11 @@ struct Vec {
   i64 x, y;
 };
 
+// A pixel position of a figure whose coordinates may lie beyond the int range.
+struct Point2 {
+  i64 x, y;
+};
+
 // Counter-clockwise order of directions starting at the ray `from`. Products are
 // formed in W: 64 bits when every component stays below 2^31, else 128.
 template <typename W>
@@ -667,6 +672,135 @@ Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel) {
   if (target.empty() || x < 0 || y < 0 || x >= target.width || y >= target.height) return {};
   row_of(target, y)[x] = pixel;
   return Rect{x, y, x + 1, y + 1};
+}
+
+// ---- pie -----------------------------------------------------------------------------
+
+namespace {
+
+// The pixel where the ray through `direction` (doubled coordinates about the centre, y
+// up) leaves the ellipse of the box: the pixel holding the point where the ray meets
+// the ellipse, kept inside the box.
+Point2 ray_end(const Ordered& o, Vec direction) {
+  if (direction.x == 0 && direction.y == 0) direction = Vec{1, 0};
+  const long double a = static_cast<long double>(o.r - o.l), b = static_cast<long double>(o.b - o.t);
+  const long double dx = static_cast<long double>(direction.x), dy = static_cast<long double>(direction.y);
+  const long double k = 1.0L / std::sqrt(dx * dx / (a * a) + dy * dy / (b * b));
+  const long double px = (static_cast<long double>(o.l + o.r) + k * dx) / 2;
+  const long double py = (static_cast<long double>(o.t + o.b) - k * dy) / 2;
+  const i64 x = std::clamp(static_cast<i64>(std::floor(px)), o.l, o.r - 1);
+  const i64 y = std::clamp(static_cast<i64>(std::floor(py)), o.t, o.b - 1);
+  return Point2{x, y};
+}
+
+// A radius from pixel `a` to pixel `b`, both ends drawn. Ends beyond the int range
+// (figures far larger than any target) are first brought in along the line.
+void radius(const Target& t, Point2 a, Point2 b, const Stroke& stroke, Bounds& area) {
+  constexpr i64 reach = i64{1} << 30;
+  auto inside = [&](Point2 p) { return std::abs(p.x) < reach && std::abs(p.y) < reach; };
+  if (!inside(a) || !inside(b)) {
+    // Liang-Barsky against the square of side 2 * reach about the origin.
+    const long double dx = static_cast<long double>(b.x - a.x), dy = static_cast<long double>(b.y - a.y);
+    long double t0 = 0, t1 = 1;
+    const long double p[4] = {-dx, dx, -dy, dy};
+    const long double q[4] = {static_cast<long double>(a.x + reach), static_cast<long double>(reach - a.x),
+                              static_cast<long double>(a.y + reach), static_cast<long double>(reach - a.y)};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return;
+        continue;
+      }
+      const long double r = q[i] / p[i];
+      if (p[i] < 0) t0 = std::max(t0, r);
+      else t1 = std::min(t1, r);
+    }
+    if (t0 > t1) return;
+    const Point2 from{a.x + std::llround(t0 * dx), a.y + std::llround(t0 * dy)};
+    b = Point2{a.x + std::llround(t1 * dx), a.y + std::llround(t1 * dy)};
+    a = from;
+  }
+  const Point pa{static_cast<int>(a.x), static_cast<int>(a.y)};
+  const Point pb{static_cast<int>(b.x), static_cast<int>(b.y)};
+  if (stroke.width == 1) {
+    thin_segment(t, pa, pb, stroke.pixel, area);
+    if (pb.x >= 0 && pb.y >= 0 && pb.x < t.width && pb.y < t.height) {
+      row_of(t, pb.y)[pb.x] = stroke.pixel;
+      area.add(pb.x, pb.x, pb.y);
+    }
+  } else {
+    wide_segment(t, pa, pb, stroke.width, stroke.pixel, area);
+  }
+}
+
+template <typename W>
+void pie_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec from, Vec to,
+                const Stroke& outline, const Paint& inside, Bounds& area) {
+  const AngleRange<W> range(from, to);
+  const RowPaint paint(inside);
+  for (i64 y = rows.first(); y <= rows.last(); ++y) {
+    const EllipseRows::Row row = rows.row(y);
+    const typename AngleRange<W>::Row directions(range, sy - (2 * y + 1));
+    // The inside: the runs of the core whose directions lie in the range.
+    if (!row.core.empty() && inside.kind != Paint::Kind::none) {
+      const i64 x0 = std::max<i64>(row.core.left, 0);
+      const i64 x1 = std::min<i64>(row.core.right, target.width - 1);
+      i64 run = -1;
+      for (i64 x = x0; x <= x1 + 1; ++x) {
+        const bool in = x <= x1 && directions.contains(2 * x + 1 - sx);
+        if (in && run < 0) run = x;
+        if (!in && run >= 0) {
+          paint.span(target, y, run, x - 1, area);
+          run = -1;
+        }
+      }
+    }
+    // The outline: the arc's pixels.
+    if (outline.width <= 0) continue;
+    Span pieces[2];
+    const int n = outline_pieces(row, pieces);
+    std::uint32_t* line = row_of(target, y);
+    for (int i = 0; i < n; ++i) {
+      const i64 x0 = std::max<i64>(pieces[i].left, 0);
+      const i64 x1 = std::min<i64>(pieces[i].right, target.width - 1);
+      for (i64 x = x0; x <= x1; ++x) {
+        if (!directions.contains(2 * x + 1 - sx)) continue;
+        line[x] = outline.pixel;
+        area.add(x, x, y);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Rect pie(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
+         const Stroke& outline, const Paint& inside) {
+  if (target.empty()) return {};
+  const Ordered o = order(box);
+  if (o.r <= o.l || o.b <= o.t) return {};
+  const i64 sx = o.l + o.r, sy = o.t + o.b;
+  const Vec from{2 * bounded(start.x) - sx, sy - 2 * bounded(start.y)};
+  const Vec to{2 * bounded(end.x) - sx, sy - 2 * bounded(end.y)};
+  Bounds area;
+  EllipseRows rows(target, box, outline.width);
+  if (!rows.empty()) {
+    const i64 reach = 2 * i64{std::max(target.width, target.height)} + 2;
+    const bool narrow = small(from.x) && small(from.y) && small(to.x) && small(to.y) &&
+                        small(std::abs(sx) + reach) && small(std::abs(sy) + reach);
+    if (narrow)
+      pie_pixels<i64>(target, rows, sx, sy, from, to, outline, inside, area);
+    else
+      pie_pixels<i128>(target, rows, sx, sy, from, to, outline, inside, area);
+  }
+  // The two radii, from the centre pixel to where the rays leave the ellipse (one when
+  // the rays are the same).
+  if (outline.width > 0) {
+    const Point2 centre{sx >> 1, sy >> 1};
+    const Point2 first = ray_end(o, from), last = ray_end(o, to);
+    radius(target, centre, first, outline, area);
+    if (last.x != first.x || last.y != first.y) radius(target, centre, last, outline, area);
+  }
+  return area.rect();
 }
 
 }  // namespace plat::raster
