@@ -1,6 +1,7 @@
 // Filled figures, flood fill and pixels: pieslice and sector, fillpoly and bar3d drawn
 // into the page DC and then the window DC; floodfill in each of them; getpixel read
 // from the page; the user fill pattern; and the last arc's coordinates.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -104,14 +105,19 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
 
 void floodfill(int x, int y, int border) {
   // The point and the pixels read are the page's: the viewport's origin is added here.
+  // The fill keeps to the window's area of the page, and to a clipping viewport.
   const int px = viewport.left + x, py = viewport.top + y;
-  if (viewport.clip && (px < viewport.left || px > viewport.right || py < viewport.top ||
-                        py > viewport.bottom))
-    return;
+  plat::Rect within{0, 0, windowwidth, windowheight};
+  if (viewport.clip) {
+    within.left = std::max(within.left, viewport.left);
+    within.top = std::max(within.top, viewport.top);
+    within.right = std::min(within.right, viewport.right + 1);
+    within.bottom = std::min(within.bottom, viewport.bottom + 1);
+  }
   applyfillcolor();
   const plat::Colour colour = colourref(border & 63);
   drawboth([&](plat::Dc* dc) {
-    if (!plat::ext_flood_fill(dc, px, py, colour) &&
+    if (!plat::ext_flood_fill(dc, px, py, colour, plat::FloodType::border, &within) &&
         plat::last_error() == plat::Error::out_of_memory)
       grapherror = grNoFloodMem;
   });

@@ -119,15 +119,15 @@ bool polygon(Dc* dc, const Point* points, int count, FillMode mode) {
   return true;
 }
 
-bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type) {
+bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type, const Rect* within) {
   if (dc == nullptr) return fail(Error::invalid_handle);
   if (type != FloodType::border) return fail(Error::invalid_argument);
   const raster::Target target = target_of(dc);
   if (target.empty()) return true;
-  const Rect whole{0, 0, target.width, target.height};
+  const Rect limit = within != nullptr ? *within : Rect{0, 0, target.width, target.height};
   try {
     const raster::FloodResult result = raster::flood_fill(
-        target, whole, x, y, resolve_colour(dc, colour), paint_of(dc), flood_fill_pending);
+        target, limit, x, y, resolve_colour(dc, colour), paint_of(dc), flood_fill_pending);
     if (!result.complete) return fail(Error::out_of_memory);
     drawn(dc, result.area);
   } catch (const std::bad_alloc&) {

@@ -16,17 +16,14 @@
 #include "platform/platform.h"
 
 #include "allocation_count.h"
+#include "page_maps.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using page_maps::Lines;
 
 // One character per colour number used below; '?' for any other pixel.
-struct Named {
-  char symbol;
-  std::uint32_t rgb;
-};
-constexpr Named legend[] = {
+constexpr page_maps::Named legend[] = {
     {'.', 0x000000},  // 0
     {'B', 0x0000FF},  // 1
     {'R', 0xFF0000},  // 4
@@ -37,65 +34,17 @@ constexpr Named legend[] = {
     {'g', 0xFFD700},  // 63
 };
 
-char symbol_of(std::uint32_t rgb) {
-  for (const Named& n : legend)
-    if (n.rgb == rgb) return n.symbol;
-  return '?';
-}
-
 // Opens a 48 by 32 window on a 320 by 240 headless screen; each test runs in its own
 // process, so each gets a fresh library.
 class Figures : public ::testing::Test {
  protected:
   static constexpr int width = 48, height = 32;
 
-  void SetUp() override {
-    // The library's state lives as long as the process: CTest runs each case alone.
-    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
-    setenv("BGI_BACKEND", "headless", 1);
-    setenv("BGI_SCREEN", "320x240", 1);
-    unsetenv("BGI_SCRIPT");
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::windowdc, nullptr);
-    ASSERT_NE(bgi::pagedc, nullptr);
-  }
+  void SetUp() override { page_maps::open_window(width, height); }
 
-  // The pixels of the page at (x, y), w by h, after checking that the window shows
-  // exactly the same.
-  Lines shown(int x, int y, int w, int h) {
-    Lines page = page_map(x, y, w, h);
-    EXPECT_EQ(window_map(x, y, w, h), page) << "the window differs from the page";
-    return page;
-  }
-
-  static Lines page_map(int x0, int y0, int w, int h) {
-    const plat::Bitmap* b = bgi::pagebitmap;
-    Lines map;
-    for (int y = y0; y < y0 + h; ++y) {
-      std::string row;
-      for (int x = x0; x < x0 + w; ++x) row += symbol_of(b->pixels[y * b->width + x]);
-      map.push_back(row);
-    }
-    return map;
-  }
-
-  // The window surface, copied out through a memory context.
-  static Lines window_map(int x0, int y0, int w, int h) {
-    plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
-    plat::Bitmap* copy = plat::create_compatible_bitmap(dc, w, h);
-    plat::Object* old = plat::select_object(dc, copy);
-    plat::bit_blt(dc, 0, 0, w, h, bgi::windowdc, x0, y0);
-    Lines map;
-    for (int y = 0; y < h; ++y) {
-      std::string row;
-      for (int x = 0; x < w; ++x) row += symbol_of(copy->pixels[y * w + x]);
-      map.push_back(row);
-    }
-    plat::select_object(dc, old);
-    plat::delete_dc(dc);
-    plat::delete_object(copy);
-    return map;
+  static Lines shown(int x, int y, int w, int h) { return page_maps::shown(legend, x, y, w, h); }
+  static Lines page_map(int x, int y, int w, int h) {
+    return page_maps::page_map(legend, x, y, w, h);
   }
 
   static void whitebackground() {
