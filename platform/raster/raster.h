@@ -96,8 +96,8 @@ Rect pie(const Target& target, const WideRect& box, WidePoint start, WidePoint e
 // stroke. As for polylines a point is a pixel's centre: pixel (x, y) is inside when an
 // odd number of edges cross row y at or left of x, where an edge crosses the rows from
 // its lower end's up to but not including its upper end's, and a crossing at X counts
-// for the pixels from ceil(X) on. Throws std::bad_alloc when a polygon of many points finds no memory
-// for its crossings (before anything is drawn).
+// for the pixels from ceil(X) on. Throws std::bad_alloc when a polygon of many points
+// finds no memory for its crossings (before anything is drawn).
 Rect polygon(const Target& target, const Point* points, int count, const Stroke& outline,
              const Paint& inside);
 

@@ -683,8 +683,10 @@ namespace {
 // the ellipse, kept inside the box.
 Point2 ray_end(const Ordered& o, Vec direction) {
   if (direction.x == 0 && direction.y == 0) direction = Vec{1, 0};
-  const long double a = static_cast<long double>(o.r - o.l), b = static_cast<long double>(o.b - o.t);
-  const long double dx = static_cast<long double>(direction.x), dy = static_cast<long double>(direction.y);
+  const long double a = static_cast<long double>(o.r - o.l),
+                    b = static_cast<long double>(o.b - o.t);
+  const long double dx = static_cast<long double>(direction.x),
+                    dy = static_cast<long double>(direction.y);
   const long double k = 1.0L / std::sqrt(dx * dx / (a * a) + dy * dy / (b * b));
   const long double px = (static_cast<long double>(o.l + o.r) + k * dx) / 2;
   const long double py = (static_cast<long double>(o.t + o.b) - k * dy) / 2;
@@ -700,19 +702,23 @@ void radius(const Target& t, Point2 a, Point2 b, const Stroke& stroke, Bounds& a
   auto inside = [&](Point2 p) { return std::abs(p.x) < reach && std::abs(p.y) < reach; };
   if (!inside(a) || !inside(b)) {
     // Liang-Barsky against the square of side 2 * reach about the origin.
-    const long double dx = static_cast<long double>(b.x - a.x), dy = static_cast<long double>(b.y - a.y);
+    const long double dx = static_cast<long double>(b.x - a.x),
+                      dy = static_cast<long double>(b.y - a.y);
     long double t0 = 0, t1 = 1;
     const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {static_cast<long double>(a.x + reach), static_cast<long double>(reach - a.x),
-                              static_cast<long double>(a.y + reach), static_cast<long double>(reach - a.y)};
+    const long double q[4] = {
+        static_cast<long double>(a.x + reach), static_cast<long double>(reach - a.x),
+        static_cast<long double>(a.y + reach), static_cast<long double>(reach - a.y)};
     for (int i = 0; i < 4; ++i) {
       if (p[i] == 0) {
         if (q[i] < 0) return;
         continue;
       }
       const long double r = q[i] / p[i];
-      if (p[i] < 0) t0 = std::max(t0, r);
-      else t1 = std::min(t1, r);
+      if (p[i] < 0)
+        t0 = std::max(t0, r);
+      else
+        t1 = std::min(t1, r);
     }
     if (t0 > t1) return;
     const Point2 from{a.x + std::llround(t0 * dx), a.y + std::llround(t0 * dy)};

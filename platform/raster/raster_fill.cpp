@@ -35,8 +35,12 @@ namespace {
 class Taken {
  public:
   explicit Taken(const Rect& limit)
-      : limit_(limit), width_(limit.right - limit.left),
-        bits_((static_cast<std::size_t>(width_) * static_cast<std::size_t>(limit.bottom - limit.top) + 63) / 64) {}
+      : limit_(limit),
+        width_(limit.right - limit.left),
+        bits_(
+            (static_cast<std::size_t>(width_) * static_cast<std::size_t>(limit.bottom - limit.top) +
+             63) /
+            64) {}
   bool test(int x, int y) const {
     const std::size_t i = index(x, y);
     return (bits_[i >> 6] >> (i & 63)) & 1;
@@ -64,8 +68,8 @@ struct Pending {
 
 }  // namespace
 
-FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y,
-                       std::uint32_t border, const Paint& paint, int max_pending) {
+FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y, std::uint32_t border,
+                       const Paint& paint, int max_pending) {
   Rect area = limit;
   if (!clip(target, area) || x < area.left || x >= area.right || y < area.top || y >= area.bottom)
     return {};

@@ -244,6 +244,10 @@ void box() {
   rectangle(2, 2, 12, 8);
 }
 
+const Lines unchanged_box = {".............", ".WWWWWWWWWWW.", ".W.........W.",
+                             ".W.........W.", ".W.........W.", ".W.........W.",
+                             ".W.........W.", ".WWWWWWWWWWW.", "............."};
+
 const FigureCase flood_cases[] = {
     {"a pattern fills the box's inside, aligned to the origin",
      [] {
@@ -333,15 +337,7 @@ const FigureCase flood_cases[] = {
        floodfill(2, 5, WHITE);
      },
      1, 1,
-     {".............",
-      ".WWWWWWWWWWW.",
-      ".W.........W.",
-      ".W.........W.",
-      ".W.........W.",
-      ".W.........W.",
-      ".W.........W.",
-      ".WWWWWWWWWWW.",
-      "............."}},
+     unchanged_box},
     {"EMPTY_FILL fills nothing",
      [] {
        box();
@@ -349,15 +345,7 @@ const FigureCase flood_cases[] = {
        floodfill(5, 5, WHITE);
      },
      1, 1,
-     {".............",
-      ".WWWWWWWWWWW.",
-      ".W.........W.",
-      ".W.........W.",
-      ".W.........W.",
-      ".W.........W.",
-      ".W.........W.",
-      ".WWWWWWWWWWW.",
-      "............."}},
+     unchanged_box},
     {"the border colour is taken AND 63, as every colour",
      [] {
        box();
@@ -508,10 +496,21 @@ TEST_F(Fills, ArcCoordsOfTheLastArc) {
   };
   const Case cases[] = {
       {"arc(20, 10, 0, 90, 5)", [] { arc(20, 10, 0, 90, 5); }, {20, 10, 25, 10, 20, 5}},
-      {"ellipse(10, 10, 0, 180, 8, 4)", [] { ellipse(10, 10, 0, 180, 8, 4); }, {10, 10, 18, 10, 2, 10}},
-      {"pieslice(10, 10, 45, 135, 10)", [] { pieslice(10, 10, 45, 135, 10); }, {10, 10, 17, 3, 3, 3}},
-      {"sector(10, 10, 90, 270, 6, 3)", [] { sector(10, 10, 90, 270, 6, 3); }, {10, 10, 10, 7, 10, 13}},
-      {"other figures leave them", [] { line(0, 0, 5, 5); fillellipse(3, 3, 2, 2); bar(0, 0, 2, 2); },
+      {"ellipse(10, 10, 0, 180, 8, 4)",
+       [] { ellipse(10, 10, 0, 180, 8, 4); },
+       {10, 10, 18, 10, 2, 10}},
+      {"pieslice(10, 10, 45, 135, 10)",
+       [] { pieslice(10, 10, 45, 135, 10); },
+       {10, 10, 17, 3, 3, 3}},
+      {"sector(10, 10, 90, 270, 6, 3)",
+       [] { sector(10, 10, 90, 270, 6, 3); },
+       {10, 10, 10, 7, 10, 13}},
+      {"other figures leave them",
+       [] {
+         line(0, 0, 5, 5);
+         fillellipse(3, 3, 2, 2);
+         bar(0, 0, 2, 2);
+       },
        {10, 10, 10, 7, 10, 13}},
   };
   arccoordstype got{1, 1, 1, 1, 1, 1};

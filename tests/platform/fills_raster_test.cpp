@@ -36,22 +36,14 @@ struct PieCase {
   Lines expected;
 };
 
+const Lines quarter = {"......##......", "......#o##....", "......#ooo#...", "......#ooo#...",
+                       "......#oooo#..", "......#oooo#..", "......######..", "..............",
+                       "..............", "..............", "..............", "..............",
+                       ".............."};
+
 const PieCase pie_cases[] = {
     {"a quarter: 0 to 90 degrees, radii along the centre pixel's row and column",
-     {0, 0, 12, 12}, {12, 6}, {6, 0},
-     {"......##......",
-      "......#o##....",
-      "......#ooo#...",
-      "......#ooo#...",
-      "......#oooo#..",
-      "......#oooo#..",
-      "......######..",
-      "..............",
-      "..............",
-      "..............",
-      "..............",
-      "..............",
-      ".............."}},
+     {0, 0, 12, 12}, {12, 6}, {6, 0}, quarter},
     {"three quarters: 90 to 0 degrees", {0, 0, 12, 12}, {6, 0}, {12, 6},
      {"....###.......",
       "..##oo#.......",
@@ -95,20 +87,7 @@ const PieCase pie_cases[] = {
       "..............",
       "..............",
       ".............."}},
-    {"corners in any order", {12, 12, 0, 0}, {12, 6}, {6, 0},
-     {"......##......",
-      "......#o##....",
-      "......#ooo#...",
-      "......#ooo#...",
-      "......#oooo#..",
-      "......#oooo#..",
-      "......######..",
-      "..............",
-      "..............",
-      "..............",
-      "..............",
-      "..............",
-      ".............."}},
+    {"corners in any order", {12, 12, 0, 0}, {12, 6}, {6, 0}, quarter},
     {"a box of zero height draws nothing, not even its radii", {0, 3, 12, 3}, {12, 3}, {0, 3},
      Lines(13, "..............")},
 };
@@ -117,7 +96,8 @@ TEST(RasterPie, PixelMaps) {
   for (const PieCase& c : pie_cases) {
     SCOPED_TRACE(c.name);
     Canvas canvas = canvas_for(c.expected);
-    const Rect area = plat::raster::pie(canvas.target(), c.box, c.start, c.end, Stroke{ink, 1}, solid);
+    const Rect area =
+        plat::raster::pie(canvas.target(), c.box, c.start, c.end, Stroke{ink, 1}, solid);
     EXPECT_EQ(canvas.map(), c.expected);
     expect_area(area, c.expected);
     EXPECT_TRUE(canvas.margins_intact());
@@ -219,8 +199,8 @@ TEST(RasterPolygon, PixelMaps) {
   for (const PolygonCase& c : polygon_cases) {
     SCOPED_TRACE(c.name);
     Canvas canvas = canvas_for(c.expected);
-    const Rect area = plat::raster::polygon(canvas.target(), c.points.data(),
-                                            static_cast<int>(c.points.size()), Stroke{ink, 1}, solid);
+    const Rect area = plat::raster::polygon(
+        canvas.target(), c.points.data(), static_cast<int>(c.points.size()), Stroke{ink, 1}, solid);
     EXPECT_EQ(canvas.map(), c.expected);
     expect_area(area, c.expected);
     EXPECT_TRUE(canvas.margins_intact());
@@ -254,10 +234,12 @@ TEST(RasterFigures, HugePiesAndPolygonsDrawTheirVisiblePart) {
                     WidePoint{1, 0}, Stroke{ink, 1}, solid);
   EXPECT_EQ(pie.map(), (Lines{"#####", "#oooo", "#oooo"}));
   Canvas polygon(5, 3);
-  const Point corners[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+  const Point corners[] = {
+      {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
   plat::raster::polygon(polygon.target(), corners, 4, Stroke{ink, 1}, solid);
   EXPECT_EQ(polygon.map(), (Lines{"ooooo", "ooooo", "ooooo"}));
-  const Point crossing[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}};
+  const Point crossing[] = {
+      {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}};
   Canvas bow(5, 3);
   plat::raster::polygon(bow.target(), crossing, 4, Stroke{ink, 1}, solid);
   EXPECT_TRUE(bow.margins_intact());
@@ -400,7 +382,8 @@ TEST(RasterFloodFill, PixelMaps) {
   }
 }
 
-const Lines open_box = {"..........", ".#######..", ".#.....#..", ".#.....#..", ".#######..", ".........."};
+const Lines open_box = {"..........", ".#######..", ".#.....#..",
+                        ".#.....#..", ".#######..", ".........."};
 
 TEST(RasterFloodFill, KeepsToItsLimit) {
   Canvas canvas = canvas_for(open_box);
@@ -425,7 +408,8 @@ TEST(RasterFloodFill, AWorkListThatRunsOutPaintsNothing) {
   EXPECT_EQ(failed.area.right - failed.area.left, 0);
   Canvas enough = canvas_for(open_box);
   paint(enough, open_box);
-  EXPECT_TRUE(plat::raster::flood_fill(enough.target(), Rect{0, 0, 10, 6}, 3, 2, ink, solid, 2).complete);
+  EXPECT_TRUE(
+      plat::raster::flood_fill(enough.target(), Rect{0, 0, 10, 6}, 3, 2, ink, solid, 2).complete);
   EXPECT_EQ(enough.map()[3], ".#ooooo#..");
 }
 
@@ -449,7 +433,8 @@ TEST(RasterGetPixel, ReadsInsideTheTargetOnly) {
   ASSERT_TRUE(plat::raster::get_pixel(canvas.target(), 0, 0, pixel));
   EXPECT_EQ(pixel, background);
   const int outside[][2] = {{-1, 0}, {4, 0}, {0, 3}, {0, -1}, {INT_MIN, INT_MAX}};
-  for (const auto& p : outside) EXPECT_FALSE(plat::raster::get_pixel(canvas.target(), p[0], p[1], pixel));
+  for (const auto& p : outside)
+    EXPECT_FALSE(plat::raster::get_pixel(canvas.target(), p[0], p[1], pixel));
 }
 
 }  // namespace
