@@ -128,8 +128,8 @@ bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type, const R
   try {
     const raster::FloodResult result = raster::flood_fill(
         target, limit, x, y, resolve_colour(dc, colour), paint_of(dc), flood_fill_pending);
-    if (!result.complete) return fail(Error::out_of_memory);
     drawn(dc, result.area);
+    if (!result.complete) return fail(Error::out_of_memory);
   } catch (const std::bad_alloc&) {
     return fail(Error::out_of_memory);
   }

@@ -102,11 +102,13 @@ Rect polygon(const Target& target, const Point* points, int count, const Stroke&
              const Paint& inside);
 
 // The 4-connected area around (x, y), inside `limit` (clipped to the target), of the
-// pixels whose colour differs from `border`, painted with `paint`. The area is found
-// first and painted after, so pattern pixels never stop or reopen the search. The
-// search keeps at most `max_pending` runs of pixels waiting; when it needs more,
-// nothing is painted and `complete` is false. A start outside the limit or on the
-// border colour paints nothing. Throws std::bad_alloc when the search finds no memory
+// pixels whose colour differs from `border`, painted with `paint`. The search keeps
+// one bit per pixel of the limit for the pixels it has taken and reads only the others,
+// so the paint's own pixels never stop or reopen it. It keeps at most `max_pending`
+// runs waiting to be scanned (those taken meanwhile from another side are dropped when
+// the list is full); when it needs more it stops, what it has painted stays, and
+// `complete` is false. A start outside the limit or on the border colour, or a paint
+// of none, paints nothing. Throws std::bad_alloc when the search finds no memory
 // (before anything is drawn).
 struct FloodResult {
   Rect area;  // what was painted

@@ -1,5 +1,5 @@
-// The rasterizer's flood fill (the 4-connected area bounded by a border colour, found
-// with a capped list of pending runs and then painted), spans painted with a figure's
+// The rasterizer's flood fill (the 4-connected area bounded by a border colour, run by
+// run with a capped list of the runs still to scan), spans painted with a figure's
 // paint, and the reading of single pixels.
 #include <algorithm>
 #include <cstdint>
@@ -82,13 +82,16 @@ FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y, st
   Taken taken(area);
   auto open = [&](int px, int py) { return pixel(px, py) != border && !taken.test(px, py); };
   int top = y, bottom = y, left = x, right = x;
-  // Takes the run through (px, py), an open pixel, and returns its ends.
+  // Takes and paints the run through (px, py), an open pixel, and returns its ends.
   auto take = [&](int px, int py, int& a, int& b) {
     a = px;
     while (a > area.left && open(a - 1, py)) --a;
     b = px;
     while (b + 1 < area.right && open(b + 1, py)) ++b;
     for (int i = a; i <= b; ++i) taken.set(i, py);
+    // Painted at once: a taken pixel is never read again, so what the paint puts there
+    // (the border colour too) cannot stop or reopen the search.
+    paint_span(target, paint, py, a, b + 1);
     left = std::min(left, a);
     right = std::max(right, b);
     top = std::min(top, py);
@@ -98,9 +101,21 @@ FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y, st
   std::vector<Pending> pending;
   pending.reserve(static_cast<std::size_t>(std::min(max_pending, 256)));
   bool complete = true;
+  // A run waiting in the list may have been taken meanwhile from another side (in a
+  // grid of dots most are): when the list is full, those with no open pixel left go,
+  // and only a list still three quarters full has run out.
+  auto compact = [&] {
+    const auto stale = [&](const Pending& p) {
+      for (int i = std::max(p.left, area.left); i <= std::min(p.right, area.right - 1); ++i)
+        if (open(i, p.y)) return false;
+      return true;
+    };
+    pending.erase(std::remove_if(pending.begin(), pending.end(), stale), pending.end());
+    return static_cast<int>(pending.size()) < max_pending - max_pending / 4;
+  };
   auto push = [&](int py, int a, int b, int dy) {
     if (py < area.top || py >= area.bottom || a > b) return;
-    if (static_cast<int>(pending.size()) >= max_pending) {
+    if (static_cast<int>(pending.size()) >= max_pending && !compact()) {
       complete = false;
       return;
     }
@@ -125,21 +140,7 @@ FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y, st
       px = b;
     }
   }
-  if (!complete) return FloodResult{{}, false};
-
-  // Paint the runs taken, row by row.
-  for (int py = top; py <= bottom; ++py) {
-    int run = -1;
-    for (int px = left; px <= right + 1; ++px) {
-      const bool in = px <= right && taken.test(px, py);
-      if (in && run < 0) run = px;
-      if (!in && run >= 0) {
-        paint_span(target, paint, py, run, px);
-        run = -1;
-      }
-    }
-  }
-  return FloodResult{Rect{left, top, right + 1, bottom + 1}, true};
+  return FloodResult{Rect{left, top, right + 1, bottom + 1}, complete};
 }
 
 }  // namespace plat::raster

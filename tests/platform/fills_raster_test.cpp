@@ -397,20 +397,46 @@ TEST(RasterFloodFill, KeepsToItsLimit) {
   EXPECT_EQ(canvas.map()[2], ".#ooo..#..");
 }
 
-TEST(RasterFloodFill, AWorkListThatRunsOutPaintsNothing) {
-  // The box's first run leaves two runs waiting, above and below it.
-  Canvas short_list = canvas_for(open_box);
-  paint(short_list, open_box);
+TEST(RasterFloodFill, AWorkListThatRunsOutStopsWithWhatItFilled) {
+  // The first run, in the middle row of three, leaves two runs waiting: above and below.
+  const Lines tall_box = {"..........", ".#######..", ".#.....#..",
+                          ".#.....#..", ".#.....#..", ".#######.."};
+  Canvas short_list = canvas_for(tall_box);
+  paint(short_list, tall_box);
   const plat::raster::FloodResult failed =
-      plat::raster::flood_fill(short_list.target(), Rect{0, 0, 10, 6}, 3, 2, ink, solid, 1);
+      plat::raster::flood_fill(short_list.target(), Rect{0, 0, 10, 6}, 3, 3, ink, solid, 1);
   EXPECT_FALSE(failed.complete);
-  EXPECT_EQ(short_list.map(), open_box);
-  EXPECT_EQ(failed.area.right - failed.area.left, 0);
-  Canvas enough = canvas_for(open_box);
-  paint(enough, open_box);
+  const Lines first_run = {"..........", ".#######..", ".#.....#..",
+                           ".#ooooo#..", ".#.....#..", ".#######.."};
+  EXPECT_EQ(short_list.map(), first_run);
+  expect_area(failed.area, Lines{"", "", "", "..ooooo"});
+  Canvas enough = canvas_for(tall_box);
+  paint(enough, tall_box);
   EXPECT_TRUE(
-      plat::raster::flood_fill(enough.target(), Rect{0, 0, 10, 6}, 3, 2, ink, solid, 2).complete);
-  EXPECT_EQ(enough.map()[3], ".#ooooo#..");
+      plat::raster::flood_fill(enough.target(), Rect{0, 0, 10, 6}, 3, 3, ink, solid, 2).complete);
+  EXPECT_EQ(enough.map()[2], ".#ooooo#..");
+  EXPECT_EQ(enough.map()[4], ".#ooooo#..");
+}
+
+// In a grid of dots most runs waiting are taken from another side before their turn:
+// they are dropped when the list is full, so a short list still fills the whole grid.
+TEST(RasterFloodFill, RunsTakenMeanwhileLeaveTheList) {
+  Lines grid;
+  for (int y = 0; y < 40; ++y) {
+    std::string row;
+    for (int x = 0; x < 60; ++x) row += (x % 2 == 1 && y % 2 == 1) ? '#' : '.';
+    grid.push_back(row);
+  }
+  Canvas canvas = canvas_for(grid);
+  paint(canvas, grid);
+  const plat::raster::FloodResult r =
+      plat::raster::flood_fill(canvas.target(), Rect{0, 0, 60, 40}, 0, 0, ink, solid, 40);
+  EXPECT_TRUE(r.complete);
+  Lines filled = grid;
+  for (std::string& row : filled)
+    for (char& c : row)
+      if (c == '.') c = 'o';
+  EXPECT_EQ(canvas.map(), filled);
 }
 
 TEST(RasterFloodFill, WithoutAPaintNothingChanges) {

@@ -51,8 +51,9 @@ bool polygon(Dc* dc, const Point* points, int count, FillMode mode = FillMode::a
 // Fills with the selected brush the 4-connected area around (x, y) of the pixels whose
 // colour is not `colour` (a border fill), inside the bitmap and, when `within` is given,
 // inside that rectangle too, as inside a clip rectangle. A start on the border colour
-// or outside fills nothing. Fails (out_of_memory, nothing filled) when the area needs
-// more than flood_fill_pending runs waiting at once or the memory to search it.
+// or outside fills nothing. Fails (out_of_memory) when the search needs more than
+// flood_fill_pending runs waiting at once (what it filled until then stays) or finds no
+// memory (nothing is filled).
 enum class FloodType { border = 0 };
 inline constexpr int flood_fill_pending = 1 << 14;
 bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type = FloodType::border,
