@@ -35,12 +35,7 @@ namespace {
 class Taken {
  public:
   explicit Taken(const Rect& limit)
-      : limit_(limit),
-        width_(limit.right - limit.left),
-        bits_(
-            (static_cast<std::size_t>(width_) * static_cast<std::size_t>(limit.bottom - limit.top) +
-             63) /
-            64) {}
+      : limit_(limit), width_(limit.right - limit.left), bits_((pixels(limit) + 63) / 64) {}
   bool test(int x, int y) const {
     const std::size_t i = index(x, y);
     return (bits_[i >> 6] >> (i & 63)) & 1;
@@ -51,6 +46,9 @@ class Taken {
   }
 
  private:
+  static std::size_t pixels(const Rect& r) {
+    return static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(r.bottom - r.top);
+  }
   std::size_t index(int x, int y) const {
     return static_cast<std::size_t>(y - limit_.top) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x - limit_.left);
