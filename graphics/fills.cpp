@@ -2,6 +2,7 @@
 // into the page DC and then the window DC; floodfill in each of them; getpixel read
 // from the page; the user fill pattern; and the last arc's coordinates.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -91,15 +92,20 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
   // polyline round the back edges from the bottom right corner, and the diagonal
   // between the front's top right corner and the back's. A line leaves out its last
   // point, so each ends on a corner that another has drawn: every corner once.
-  const int d = depth;
+  // The back's corners are held to the int range.
+  const auto back = [depth](int v, int sign) {
+    const long long w = v + sign * static_cast<long long>(depth);
+    return static_cast<int>(std::clamp<long long>(w, INT_MIN, INT_MAX));
+  };
+  const int rd = back(r, 1), ld = back(l, 1), bd = back(b, -1), td = back(t, -1);
   if (topflag != 0) {
-    const int back[] = {r, b, r + d, b - d, r + d, t - d, l + d, t - d, l, t};
-    drawpoly(5, back);
-    line(r, t, r + d, t - d);
+    const int edges[] = {r, b, rd, bd, rd, td, ld, td, l, t};
+    drawpoly(5, edges);
+    line(r, t, rd, td);
   } else {
-    const int back[] = {r, b, r + d, b - d, r + d, t - d};
-    drawpoly(3, back);
-    line(r + d, t - d, r, t);
+    const int edges[] = {r, b, rd, bd, rd, td};
+    drawpoly(3, edges);
+    line(rd, td, r, t);
   }
 }
 
