@@ -738,6 +738,52 @@ void radius(const Target& t, Point2 a, Point2 b, const Stroke& stroke, Bounds& a
   }
 }
 
+// The pixels x0..x1 of row y (vy = sy - (2y + 1)) whose directions lie in the range,
+// painted. Whether a direction lies in it depends only on the signs of its cross
+// products with the two rays and of its dot product with the first, each linear in x:
+// so it can change only next to their roots. The row is split at the pixels about each
+// root (wider than rounding can move it) and each piece is asked once.
+template <typename W, typename Row>
+void pie_inside(const Target& target, i64 y, i64 x0, i64 x1, i64 sx, i64 vy, Vec from, Vec to,
+                const Row& directions, const RowPaint& paint, Bounds& area) {
+  if (x0 > x1) return;
+  i64 splits[2 + 3 * 4];
+  int n = 0;
+  splits[n++] = x0;
+  splits[n++] = x1 + 1;
+  // A root of c + k X in X = 2x + 1 - sx, as the pixel x just left of it.
+  // Products are formed in W, as for the directions themselves.
+  auto root = [&](W c, W k) {
+    if (k == 0) return;
+    const W q = -c / k;  // toward zero; the pixels about it cover the floor too
+    const W x = (q + sx - 1) / 2;
+    for (W d = -2; d <= 1; ++d) {
+      const W at = x + d;
+      if (at > x0 && at <= x1) splits[n++] = static_cast<i64>(at);
+    }
+  };
+  if (vy == 0) {
+    // The centre row: its directions turn at the centre alone.
+    root(0, 1);
+  } else {
+    root(static_cast<W>(from.x) * vy, -static_cast<W>(from.y));  // cross(from, v)
+    root(static_cast<W>(from.y) * vy, static_cast<W>(from.x));   // dot(from, v)
+    root(-static_cast<W>(to.x) * vy, static_cast<W>(to.y));      // cross(v, to)
+  }
+  std::sort(splits, splits + n);
+  n = static_cast<int>(std::unique(splits, splits + n) - splits);
+  i64 run = -1;
+  for (int i = 0; i + 1 < n; ++i) {
+    const bool in = directions.contains(2 * splits[i] + 1 - sx);
+    if (in && run < 0) run = splits[i];
+    if (!in && run >= 0) {
+      paint.span(target, y, run, splits[i] - 1, area);
+      run = -1;
+    }
+  }
+  if (run >= 0) paint.span(target, y, run, x1, area);
+}
+
 template <typename W>
 void pie_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec from, Vec to,
                 const Stroke& outline, const Paint& inside, Bounds& area) {
@@ -747,19 +793,10 @@ void pie_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec fro
     const EllipseRows::Row row = rows.row(y);
     const typename AngleRange<W>::Row directions(range, sy - (2 * y + 1));
     // The inside: the runs of the core whose directions lie in the range.
-    if (!row.core.empty() && inside.kind != Paint::Kind::none) {
-      const i64 x0 = std::max<i64>(row.core.left, 0);
-      const i64 x1 = std::min<i64>(row.core.right, target.width - 1);
-      i64 run = -1;
-      for (i64 x = x0; x <= x1 + 1; ++x) {
-        const bool in = x <= x1 && directions.contains(2 * x + 1 - sx);
-        if (in && run < 0) run = x;
-        if (!in && run >= 0) {
-          paint.span(target, y, run, x - 1, area);
-          run = -1;
-        }
-      }
-    }
+    if (!row.core.empty() && inside.kind != Paint::Kind::none)
+      pie_inside<W>(target, y, std::max<i64>(row.core.left, 0),
+                    std::min<i64>(row.core.right, target.width - 1), sx, sy - (2 * y + 1), from, to,
+                    directions, paint, area);
     // The outline: the arc's pixels.
     if (outline.width <= 0) continue;
     Span pieces[2];
