@@ -770,7 +770,8 @@ void pie_inside(const Target& target, i64 y, i64 x0, i64 x1, i64 sx, i64 vy, Vec
     root(static_cast<W>(from.y) * vy, static_cast<W>(from.x));   // dot(from, v)
     root(-static_cast<W>(to.x) * vy, static_cast<W>(to.y));      // cross(v, to)
   }
-  std::sort(splits, splits + n);
+  for (int i = 1; i < n; ++i)  // a few values, sorted in place
+    for (int j = i; j > 0 && splits[j - 1] > splits[j]; --j) std::swap(splits[j - 1], splits[j]);
   n = static_cast<int>(std::unique(splits, splits + n) - splits);
   i64 run = -1;
   for (int i = 0; i + 1 < n; ++i) {
