@@ -89,6 +89,29 @@ BENCHMARK(bgi_line_dashed_100);
 BENCHMARK(bgi_line_thick_100);
 BENCHMARK(bgi_rectangle_xor_thick_100);
 
+// Filled figures: a pie slice, a sector, a five-pointed star and a bar3d; and the flood
+// fill of a 100 by 100 box's inside and of the whole window around it (the search
+// visits every pixel again each time: the fill colour is not the border's).
+const int star[] = {400, 250, 429, 340, 352, 284, 448, 284, 371, 340};
+void bgi_pieslice_20(benchmark::State& s) { library(s, [] { pieslice(400, 300, 30, 250, 20); }); }
+void bgi_sector_20_10(benchmark::State& s) { library(s, [] { sector(400, 300, 300, 60, 20, 10); }); }
+void bgi_fillpoly_star_100(benchmark::State& s) { library(s, [] { fillpoly(5, star); }); }
+void bgi_bar3d_100(benchmark::State& s) { library(s, [] { bar3d(100, 100, 200, 200, 25, 1); }); }
+void boxed(benchmark::State& s, int x, int y) {
+  ready();
+  rectangle(99, 99, 200, 200);
+  library(s, [x, y] { floodfill(x, y, RED); });
+}
+void bgi_floodfill_box_100(benchmark::State& s) { boxed(s, 150, 150); }
+void bgi_floodfill_window(benchmark::State& s) { boxed(s, 10, 10); }
+
+BENCHMARK(bgi_pieslice_20);
+BENCHMARK(bgi_sector_20_10);
+BENCHMARK(bgi_fillpoly_star_100);
+BENCHMARK(bgi_bar3d_100);
+BENCHMARK(bgi_floodfill_box_100);
+BENCHMARK(bgi_floodfill_window);
+
 // memset of a w by h block of 32-bit pixels into each of two 800 by 600 buffers, row by
 // row as a fill does (one call for the whole window, whose rows are contiguous).
 void memset_two_targets(benchmark::State& state) {

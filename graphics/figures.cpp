@@ -118,6 +118,7 @@ void arc(int x, int y, int stangle, int endangle, int radius) {
   const long long cx = x, cy = y, rr = radius;
   const plat::WideRect box{cx - rr, cy - rr, cx + rr, cy + rr};
   drawboth([&](plat::Dc* dc) { plat::arc(dc, box, start, end); });
+  recordarc(x, y, start.x, start.y, end.x, end.y);
 }
 
 void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
@@ -128,6 +129,7 @@ void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) 
   selectcurvepen(drawcolorkey());
   const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};
   drawboth([&](plat::Dc* dc) { plat::arc(dc, box, start, end); });
+  recordarc(x, y, start.x, start.y, end.x, end.y);
 }
 
 void fillellipse(int x, int y, int xradius, int yradius) {

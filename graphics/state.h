@@ -110,6 +110,18 @@ bool beginopening();
 void recordopening(int driver, int mode, const char* title, int left, int top);
 bool openwindow(const char* title, int left, int top, bool maximised);
 
+// --- filled figures, flood fill, pixels
+// Where the last arc, ellipse, pieslice or sector was drawn: its centre and the points
+// where it starts and ends, in the coordinates it was given.
+struct ArcCoords {
+  int x = 0, y = 0, xstart = 0, ystart = 0, xend = 0, yend = 0;
+};
+extern ArcCoords arccoords;
+void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend);
+// The pattern of USER_FILL as setfillpattern gave it: rows from the top, bit 7 the
+// leftmost pixel, a 1 bit painted in the fill colour. Until then every bit is set.
+extern unsigned char userfillpattern[8];
+
 // --- colour
 inline constexpr int fillstylecount = 13;
 extern plat::LogPalette* paletteblock;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
+#include "platform/dc.h"
 #include "internal.h"
 #include "platform/dc.h"
 #include "platform/objects.h"
@@ -116,6 +118,57 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
   const Rect area = raster::set_pixel(p.target, static_cast<int>(tx), static_cast<int>(ty), pixel);
   if (area.left >= area.right) return invalid_colour;
   drawn(dc, p.device(area));
+  return pixel;
+}
+
+bool pie(Dc* dc, const WideRect& box, WidePoint start, WidePoint end) {
+  if (dc == nullptr) return fail(Error::invalid_handle);
+  const Placement p = placement_of(dc);
+  if (p.target.empty()) return true;
+  drawn(dc, p.device(raster::pie(p.target, moved(box, p), moved(start, p), moved(end, p),
+                                 stroke_of(dc), paint_of(dc))));
+  return true;
+}
+
+bool polygon(Dc* dc, const Point* points, int count, FillMode mode) {
+  if (dc == nullptr) return fail(Error::invalid_handle);
+  if (points == nullptr || count < 0 || mode != FillMode::alternate)
+    return fail(Error::invalid_argument);
+  const Placement p = placement_of(dc);
+  if (p.target.empty()) return true;
+  try {
+    drawn(dc, p.device(raster::polygon(p.target, points, count, stroke_of(dc), paint_of(dc),
+                                       WidePoint{p.dx, p.dy})));
+  } catch (const std::bad_alloc&) {
+    return fail(Error::out_of_memory);
+  }
+  return true;
+}
+
+bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type, const Rect* within) {
+  if (dc == nullptr) return fail(Error::invalid_handle);
+  if (type != FloodType::border) return fail(Error::invalid_argument);
+  const raster::Target target = target_of(dc);
+  if (target.empty()) return true;
+  const Rect limit = within != nullptr ? *within : Rect{0, 0, target.width, target.height};
+  try {
+    const raster::FloodResult result = raster::flood_fill(
+        target, limit, x, y, resolve_colour(dc, colour), paint_of(dc), flood_fill_pending);
+    drawn(dc, result.area);
+    if (!result.complete) return fail(Error::out_of_memory);
+  } catch (const std::bad_alloc&) {
+    return fail(Error::out_of_memory);
+  }
+  return true;
+}
+
+Colour get_pixel(Dc* dc, int x, int y) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return invalid_colour;
+  }
+  std::uint32_t pixel = 0;
+  if (!raster::get_pixel(target_of(dc), x, y, pixel)) return invalid_colour;
   return pixel;
 }
 

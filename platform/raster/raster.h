@@ -101,6 +101,48 @@ Rect arc(const Target& target, const WideRect& box, WidePoint start, WidePoint e
 // One pixel, when inside the target.
 Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel);
 
+// The pie of the ellipse inside `box`: the region's pixels whose angle lies in the arc's
+// range (as for arc) are painted with `inside`, the arc's pixels with the stroke, and
+// the two radii from the centre pixel (column (l + r) / 2 and row (t + b) / 2, rounded
+// down) to the pixels where the rays leave the ellipse are drawn with the stroke, both
+// ends included; equal rays give the whole ellipse and one radius.
+Rect pie(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
+         const Stroke& outline, const Paint& inside);
+
+// The polygon through `count` points, closed back to the first: its inside by the
+// even-odd rule painted with `inside`, then its outline, the closed polyline, with the
+// stroke. As for polylines a point is a pixel's centre: pixel (x, y) is inside when an
+// odd number of edges cross row y at or left of x, where an edge crosses the rows from
+// its lower end's up to but not including its upper end's, and a crossing at X counts
+// for the pixels from ceil(X) on. Throws std::bad_alloc when a polygon of many points
+// finds no memory for its crossings (before anything is drawn). The points are moved by
+// `offset` first, in 64 bits.
+Rect polygon(const Target& target, const Point* points, int count, const Stroke& outline,
+             const Paint& inside, WidePoint offset = {});
+
+// The 4-connected area around (x, y), inside `limit` (clipped to the target), of the
+// pixels whose colour differs from `border`, painted with `paint`. The search keeps
+// one bit per pixel of the limit for the pixels it has taken and reads only the others,
+// so the paint's own pixels never stop or reopen it. It keeps at most `max_pending`
+// runs waiting to be scanned (those taken meanwhile from another side are dropped when
+// the list is full); when it needs more it stops, what it has painted stays, and
+// `complete` is false. A start outside the limit or on the border colour, or a paint
+// of none, paints nothing. Throws std::bad_alloc when the search finds no memory
+// (before anything is drawn).
+struct FloodResult {
+  Rect area;  // what was painted
+  bool complete = true;
+};
+FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y,
+                       std::uint32_t border, const Paint& paint, int max_pending);
+
+// Columns x0..x1-1 of row y (inside the target) painted with `paint`, its pattern
+// aligned to the target's origin.
+void paint_span(const Target& target, const Paint& paint, int y, int x0, int x1);
+
+// The pixel value at (x, y), or false when the point lies outside the target.
+bool get_pixel(const Target& target, int x, int y, std::uint32_t& pixel);
+
 // The span writers of every fill and figure (x0 >= 0): row[x] = cycle[x & 7], and
 // row[x] = pixel, for x = x0..x1-1.
 void paint_row(std::uint32_t* row, int x0, int x1, const std::uint32_t cycle[8]);

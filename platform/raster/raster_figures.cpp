@@ -703,6 +703,11 @@ struct Vec {
   i64 x, y;
 };
 
+// A pixel position of a figure whose coordinates may lie beyond the int range.
+struct Point2 {
+  i64 x, y;
+};
+
 // Counter-clockwise order of directions starting at the ray `from`. Products are
 // formed in W: 64 bits when every component stays below 2^31, else 128.
 template <typename W>
@@ -870,6 +875,179 @@ Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel) {
   if (target.empty() || x < 0 || y < 0 || x >= target.width || y >= target.height) return {};
   row_of(target, y)[x] = pixel;
   return Rect{x, y, x + 1, y + 1};
+}
+
+// ---- pie -----------------------------------------------------------------------------
+
+namespace {
+
+// The pixel where the ray through `direction` (doubled coordinates about the centre, y
+// up) leaves the ellipse of the box: the pixel holding the point where the ray meets
+// the ellipse, kept inside the box.
+Point2 ray_end(const Ordered& o, Vec direction) {
+  if (direction.x == 0 && direction.y == 0) direction = Vec{1, 0};
+  const long double a = static_cast<long double>(o.r - o.l),
+                    b = static_cast<long double>(o.b - o.t);
+  const long double dx = static_cast<long double>(direction.x),
+                    dy = static_cast<long double>(direction.y);
+  const long double k = 1.0L / std::sqrt(dx * dx / (a * a) + dy * dy / (b * b));
+  const long double px = (static_cast<long double>(o.l + o.r) + k * dx) / 2;
+  const long double py = (static_cast<long double>(o.t + o.b) - k * dy) / 2;
+  const i64 x = std::clamp(static_cast<i64>(std::floor(px)), o.l, o.r - 1);
+  const i64 y = std::clamp(static_cast<i64>(std::floor(py)), o.t, o.b - 1);
+  return Point2{x, y};
+}
+
+// A radius from pixel `a` to pixel `b`, both ends drawn. Ends beyond the int range
+// (figures far larger than any target) are first brought in along the line.
+void radius(const Target& t, Point2 a, Point2 b, const Stroke& stroke, Bounds& area) {
+  constexpr i64 reach = i64{1} << 30;
+  auto inside = [&](Point2 p) { return std::abs(p.x) < reach && std::abs(p.y) < reach; };
+  if (!inside(a) || !inside(b)) {
+    // Liang-Barsky against the square of side 2 * reach about the origin.
+    const long double dx = static_cast<long double>(b.x - a.x),
+                      dy = static_cast<long double>(b.y - a.y);
+    long double t0 = 0, t1 = 1;
+    const long double p[4] = {-dx, dx, -dy, dy};
+    const long double q[4] = {
+        static_cast<long double>(a.x + reach), static_cast<long double>(reach - a.x),
+        static_cast<long double>(a.y + reach), static_cast<long double>(reach - a.y)};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return;
+        continue;
+      }
+      const long double r = q[i] / p[i];
+      if (p[i] < 0)
+        t0 = std::max(t0, r);
+      else
+        t1 = std::min(t1, r);
+    }
+    if (t0 > t1) return;
+    const Point2 from{a.x + std::llround(t0 * dx), a.y + std::llround(t0 * dy)};
+    b = Point2{a.x + std::llround(t1 * dx), a.y + std::llround(t1 * dy)};
+    a = from;
+  }
+  const P64 pa{a.x, a.y}, pb{b.x, b.y};
+  const Ink ink(stroke);
+  if (stroke.width == 1) {
+    thin_segment(t, pa, pb, ink, 0, area);
+    if (pb.x >= 0 && pb.y >= 0 && pb.x < t.width && pb.y < t.height) {
+      ink.put(&row_of(t, pb.y)[pb.x]);
+      area.add(pb.x, pb.x, pb.y);
+    }
+  } else {
+    wide_segment(t, pa, pb, stroke.width, ink, 0, area);
+  }
+}
+
+// The pixels x0..x1 of row y (vy = sy - (2y + 1)) whose directions lie in the range,
+// painted. Whether a direction lies in it depends only on the signs of its cross
+// products with the two rays and of its dot product with the first, each linear in x:
+// so it can change only next to their roots. The row is split at the pixels about each
+// root (wider than rounding can move it) and each piece is asked once.
+template <typename W, typename Row>
+void pie_inside(const Target& target, i64 y, i64 x0, i64 x1, i64 sx, i64 vy, Vec from, Vec to,
+                const Row& directions, const RowPaint& paint, Bounds& area) {
+  if (x0 > x1) return;
+  i64 splits[2 + 3 * 4];
+  int n = 0;
+  splits[n++] = x0;
+  splits[n++] = x1 + 1;
+  // A root of c + k X in X = 2x + 1 - sx, as the pixel x just left of it.
+  // Products are formed in W, as for the directions themselves.
+  auto root = [&](W c, W k) {
+    if (k == 0) return;
+    const W q = -c / k;  // toward zero; the pixels about it cover the floor too
+    const W x = (q + sx - 1) / 2;
+    for (W d = -2; d <= 1; ++d) {
+      const W at = x + d;
+      if (at > x0 && at <= x1) splits[n++] = static_cast<i64>(at);
+    }
+  };
+  if (vy == 0) {
+    // The centre row: its directions turn at the centre alone.
+    root(0, 1);
+  } else {
+    root(static_cast<W>(from.x) * vy, -static_cast<W>(from.y));  // cross(from, v)
+    root(static_cast<W>(from.y) * vy, static_cast<W>(from.x));   // dot(from, v)
+    root(-static_cast<W>(to.x) * vy, static_cast<W>(to.y));      // cross(v, to)
+  }
+  for (int i = 1; i < n; ++i)  // a few values, sorted in place
+    for (int j = i; j > 0 && splits[j - 1] > splits[j]; --j) std::swap(splits[j - 1], splits[j]);
+  n = static_cast<int>(std::unique(splits, splits + n) - splits);
+  i64 run = -1;
+  for (int i = 0; i + 1 < n; ++i) {
+    const bool in = directions.contains(2 * splits[i] + 1 - sx);
+    if (in && run < 0) run = splits[i];
+    if (!in && run >= 0) {
+      paint.span(target, y, run, splits[i] - 1, area);
+      run = -1;
+    }
+  }
+  if (run >= 0) paint.span(target, y, run, x1, area);
+}
+
+template <typename W>
+void pie_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec from, Vec to,
+                const Stroke& outline, const Paint& inside, Bounds& area) {
+  const AngleRange<W> range(from, to);
+  const RowPaint paint(inside, target);
+  for (i64 y = rows.first(); y <= rows.last(); ++y) {
+    const EllipseRows::Row row = rows.row(y);
+    const typename AngleRange<W>::Row directions(range, sy - (2 * y + 1));
+    // The inside: the runs of the core whose directions lie in the range.
+    if (!row.core.empty() && inside.kind != Paint::Kind::none)
+      pie_inside<W>(target, y, std::max<i64>(row.core.left, 0),
+                    std::min<i64>(row.core.right, target.width - 1), sx, sy - (2 * y + 1), from, to,
+                    directions, paint, area);
+    // The outline: the arc's pixels.
+    if (outline.width <= 0) continue;
+    Span pieces[2];
+    const int n = outline_pieces(row, pieces);
+    std::uint32_t* line = row_of(target, y);
+    for (int i = 0; i < n; ++i) {
+      const i64 x0 = std::max<i64>(pieces[i].left, 0);
+      const i64 x1 = std::min<i64>(pieces[i].right, target.width - 1);
+      for (i64 x = x0; x <= x1; ++x) {
+        if (!directions.contains(2 * x + 1 - sx)) continue;
+        line[x] = outline.pixel;
+        area.add(x, x, y);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Rect pie(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
+         const Stroke& outline, const Paint& inside) {
+  if (target.empty()) return {};
+  const Ordered o = order(box);
+  if (o.r <= o.l || o.b <= o.t) return {};
+  const i64 sx = o.l + o.r, sy = o.t + o.b;
+  const Vec from{2 * bounded(start.x) - sx, sy - 2 * bounded(start.y)};
+  const Vec to{2 * bounded(end.x) - sx, sy - 2 * bounded(end.y)};
+  Bounds area;
+  EllipseRows rows(target, box, outline.width);
+  if (!rows.empty()) {
+    const i64 reach = 2 * i64{std::max(target.width, target.height)} + 2;
+    const bool narrow = small(from.x) && small(from.y) && small(to.x) && small(to.y) &&
+                        small(std::abs(sx) + reach) && small(std::abs(sy) + reach);
+    if (narrow)
+      pie_pixels<i64>(target, rows, sx, sy, from, to, outline, inside, area);
+    else
+      pie_pixels<i128>(target, rows, sx, sy, from, to, outline, inside, area);
+  }
+  // The two radii, from the centre pixel to where the rays leave the ellipse (one when
+  // the rays are the same).
+  if (outline.width > 0) {
+    const Point2 centre{sx >> 1, sy >> 1};
+    const Point2 first = ray_end(o, from), last = ray_end(o, to);
+    radius(target, centre, first, outline, area);
+    if (last.x != first.x || last.y != first.y) radius(target, centre, last, outline, area);
+  }
+  return area.rect();
 }
 
 }  // namespace plat::raster

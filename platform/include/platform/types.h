@@ -107,8 +107,8 @@ using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uint
 // calls add file_not_found, bad_format and write_fault for their files. Answers that
 // are no failure record nothing: is_window's false, get_message's false for the quit
 // request, peek_message finding nothing, translate_message with no character to post,
-// set_pixel's invalid_colour for a point outside the bitmap, a null window for
-// dispatch_message. One record comes from no failed call: an input event dropped
+// set_pixel's and get_pixel's invalid_colour for a point outside the bitmap, a null
+// window for dispatch_message. One record comes from no failed call: an input event dropped
 // because the input queue is full records queue_full during the get or peek that took
 // it from the backend. Nothing is printed for a failure: stderr gets only the warning
 // that no installed font could be found, and the backends' messages when a setting

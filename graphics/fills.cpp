@@ -1,0 +1,189 @@
+// Filled figures, flood fill and pixels: pieslice and sector, fillpoly and bar3d drawn
+// into the page DC and then the window DC; floodfill in each of them; getpixel read
+// from the page; the user fill pattern; and the last arc's coordinates.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics.h"
+#include "platform/draw.h"
+#include "state.h"
+
+namespace bgi {
+
+ArcCoords arccoords;
+unsigned char userfillpattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend) {
+  // Points of figures far beyond the page keep their low 32 bits, as an int does.
+  arccoords = ArcCoords{x,
+                        y,
+                        static_cast<int>(xstart),
+                        static_cast<int>(ystart),
+                        static_cast<int>(xend),
+                        static_cast<int>(yend)};
+}
+
+namespace {
+
+constexpr double degrees = 0.017453292519943295;  // radians per degree
+
+std::int32_t drawcolorkey() { return static_cast<std::int32_t>(colourentry(drawcolor)); }
+
+// The pie of the box from the start point's ray to the end point's, outlined with the
+// drawing colour's pen and filled with the fill style, into both DCs.
+void drawpie(int x, int y, const plat::WideRect& box, plat::WidePoint start, plat::WidePoint end) {
+  selectpen(drawcolorkey());
+  applyfillcolor();
+  drawboth([&](plat::Dc* dc) { plat::pie(dc, box, start, end); });
+  recordarc(x, y, start.x, start.y, end.x, end.y);
+}
+
+}  // namespace
+
+}  // namespace bgi
+
+using namespace bgi;
+
+void pieslice(int x, int y, int stangle, int endangle, int radius) {
+  // The end points as arc has them: the radius along each angle, cut toward zero.
+  const double a1 = stangle * degrees, a2 = endangle * degrees;
+  const double r = radius;
+  const long long cx = x, cy = y, rr = radius;
+  const plat::WidePoint start{cx + static_cast<long long>(r * std::cos(a1)),
+                              cy - static_cast<long long>(r * std::sin(a1))};
+  const plat::WidePoint end{cx + static_cast<long long>(r * std::cos(a2)),
+                            cy - static_cast<long long>(r * std::sin(a2))};
+  drawpie(x, y, plat::WideRect{cx - rr, cy - rr, cx + rr, cy + rr}, start, end);
+}
+
+void sector(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+  // The end points as ellipse has them: where each angle's ray meets the ellipse.
+  const PointOffset s = ellipsepoint(stangle, xradius, yradius);
+  const PointOffset e = ellipsepoint(endangle, xradius, yradius);
+  const long long cx = x, cy = y, rx = xradius, ry = yradius;
+  drawpie(x, y, plat::WideRect{cx - rx, cy - ry, cx + rx, cy + ry},
+          plat::WidePoint{cx + s.dx, cy + s.dy}, plat::WidePoint{cx + e.dx, cy + e.dy});
+}
+
+void fillpoly(int numpoints, const int* polypoints) {
+  if (numpoints <= 0 || polypoints == nullptr) return;
+  selectpen(drawcolorkey());
+  applyfillcolor();
+  // The points are the platform's point records: pairs of ints, x then y.
+  static_assert(sizeof(plat::Point) == 2 * sizeof(int));
+  const auto* points = reinterpret_cast<const plat::Point*>(polypoints);
+  drawboth([&](plat::Dc* dc) {
+    if (!plat::polygon(dc, points, numpoints) && plat::last_error() == plat::Error::out_of_memory)
+      grapherror = grNoScanMem;
+  });
+}
+
+void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
+  const int l = left < right ? left : right, r = left < right ? right : left;
+  const int t = top < bottom ? top : bottom, b = top < bottom ? bottom : top;
+  // The front face: filled, then outlined with all four corners.
+  bar(l, t, r, b);
+  rectangle(l, t, r, b);
+  if (depth == 0) return;
+  // The side (and, with topflag, the top) goes back `depth` to the right and up: one
+  // polyline round the back edges from the bottom right corner, and the diagonal
+  // between the front's top right corner and the back's. A line leaves out its last
+  // point, so each ends on a corner that another has drawn: every corner once.
+  // The back's corners are held to the int range.
+  const auto back = [depth](int v, int sign) {
+    const long long w = v + sign * static_cast<long long>(depth);
+    return static_cast<int>(std::clamp<long long>(w, INT_MIN, INT_MAX));
+  };
+  const int rd = back(r, 1), ld = back(l, 1), bd = back(b, -1), td = back(t, -1);
+  if (topflag != 0) {
+    const int edges[] = {r, b, rd, bd, rd, td, ld, td, l, t};
+    drawpoly(5, edges);
+    line(r, t, rd, td);
+  } else {
+    const int edges[] = {r, b, rd, bd, rd, td};
+    drawpoly(3, edges);
+    line(rd, td, r, t);
+  }
+}
+
+void floodfill(int x, int y, int border) {
+  // The point and the pixels read are the page's: the viewport's origin is added here.
+  // The fill keeps to the window's area of the page, and to a clipping viewport.
+  const int px = viewport.left + x, py = viewport.top + y;
+  plat::Rect within{0, 0, windowwidth, windowheight};
+  if (viewport.clip) {
+    within.left = std::max(within.left, viewport.left);
+    within.top = std::max(within.top, viewport.top);
+    within.right = std::min(within.right, viewport.right + 1);
+    within.bottom = std::min(within.bottom, viewport.bottom + 1);
+  }
+  applyfillcolor();
+  const plat::Colour colour = colourref(border);
+  drawboth([&](plat::Dc* dc) {
+    if (!plat::ext_flood_fill(dc, px, py, colour, plat::FloodType::border, &within) &&
+        plat::last_error() == plat::Error::out_of_memory)
+      grapherror = grNoFloodMem;
+  });
+}
+
+int getpixel(int x, int y) {
+  if (pagedc == nullptr) return 0;
+  const int px = viewport.left + x, py = viewport.top + y;
+  const plat::Colour pixel = plat::get_pixel(pagedc, px, py);
+  if (pixel == plat::invalid_colour) return 0;
+  // The lowest colour number that shows this colour now, else the colour itself.
+  for (int c = 0; c < 64; ++c)
+    if (plat::resolve_colour(pagedc, colourref(c)) == pixel) return c;
+  return COLOR((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+void setfillpattern(const char* upattern, int color) {
+  if (upattern == nullptr) return;
+  // The fill brushes are made by the first initgraph.
+  if (fillbrushes[USER_FILL] == nullptr) {
+    grapherror = grNoInitGraph;
+    return;
+  }
+  // The brush's 0 bits take the fill colour, so its rows are the pattern's inverted;
+  // each row of the 8 by 8 monochrome bitmap is padded to 16 bits.
+  std::uint8_t bits[16];
+  for (int r = 0; r < 8; ++r) {
+    bits[2 * r] = static_cast<std::uint8_t>(~static_cast<unsigned char>(upattern[r]));
+    bits[2 * r + 1] = 0xFF;
+  }
+  plat::Bitmap* bitmap = plat::create_bitmap(8, 8, 1, 1, bits);
+  plat::Brush* brush = bitmap != nullptr ? plat::create_pattern_brush(bitmap) : nullptr;
+  if (brush == nullptr) {
+    plat::delete_object(bitmap);
+    grapherror = grError;
+    return;
+  }
+  std::memcpy(userfillpattern, upattern, sizeof userfillpattern);
+  plat::Brush* old = fillbrushes[USER_FILL];
+  fillbrushes[USER_FILL] = brush;
+  fillpattern = USER_FILL;
+  fillcolor = colourvalue(color);
+  applyboth([](plat::Dc* dc) { plat::select_object(dc, fillbrushes[USER_FILL]); });
+  // No context holds the old brush any more; its bitmap goes with it.
+  plat::Bitmap* oldbitmap = old->bitmap;
+  if (plat::delete_object(old)) plat::delete_object(oldbitmap);
+}
+
+void getfillpattern(char* pattern) {
+  if (pattern != nullptr) std::memcpy(pattern, userfillpattern, sizeof userfillpattern);
+}
+
+void getfillsettings(struct fillsettingstype* fillinfo) {
+  if (fillinfo == nullptr) return;
+  fillinfo->pattern = fillpattern;
+  fillinfo->color = fillcolor;
+}
+
+void getarccoords(struct arccoordstype* arccoords) {
+  if (arccoords == nullptr) return;
+  const ArcCoords& a = bgi::arccoords;
+  *arccoords = arccoordstype{a.x, a.y, a.xstart, a.ystart, a.xend, a.yend};
+}

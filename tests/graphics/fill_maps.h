@@ -1,0 +1,86 @@
+// The library's pictures as pixel maps for the filled figures' tests, which draw through graphics.h on
+// the headless backend: a fresh window for the test's process, and the page and the
+// window surface read back as rows of symbols, one per pixel, from a legend of colours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+#include "platform/platform.h"
+#include "state.h"
+
+namespace page_maps {
+
+using Lines = std::vector<std::string>;
+
+struct Named {
+  char symbol;
+  std::uint32_t rgb;
+};
+using Legend = std::span<const Named>;
+
+// The legend's symbol for a pixel value; '?' for any other.
+inline char symbol_of(Legend legend, std::uint32_t rgb) {
+  for (const Named& n : legend)
+    if (n.rgb == rgb) return n.symbol;
+  return '?';
+}
+
+// Opens a width by height window on a 320 by 240 headless screen. The library's state
+// lives as long as the process: CTest runs each case alone, and a second case in one
+// process is skipped.
+inline void open_window(int width, int height) {
+  if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
+  setenv("BGI_BACKEND", "headless", 1);
+  setenv("BGI_SCREEN", "320x240", 1);
+  unsetenv("BGI_SCRIPT");
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "", width, height);
+  ASSERT_NE(bgi::windowdc, nullptr);
+  ASSERT_NE(bgi::pagedc, nullptr);
+}
+
+inline Lines page_map(Legend legend, int x0, int y0, int w, int h) {
+  const plat::Bitmap* b = bgi::pagebitmap;
+  Lines map;
+  for (int y = y0; y < y0 + h; ++y) {
+    std::string row;
+    for (int x = x0; x < x0 + w; ++x) row += symbol_of(legend, b->pixels[y * b->width + x]);
+    map.push_back(row);
+  }
+  return map;
+}
+
+// The window surface, copied out through a memory context.
+inline Lines window_map(Legend legend, int x0, int y0, int w, int h) {
+  plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
+  plat::Bitmap* copy = plat::create_compatible_bitmap(dc, w, h);
+  plat::Object* old = plat::select_object(dc, copy);
+  plat::bit_blt(dc, 0, 0, w, h, bgi::windowdc, x0, y0);
+  Lines map;
+  for (int y = 0; y < h; ++y) {
+    std::string row;
+    for (int x = 0; x < w; ++x) row += symbol_of(legend, copy->pixels[y * w + x]);
+    map.push_back(row);
+  }
+  plat::select_object(dc, old);
+  plat::delete_dc(dc);
+  plat::delete_object(copy);
+  return map;
+}
+
+// The page's pixels at (x, y), w by h, after checking that the window shows exactly
+// the same.
+inline Lines shown(Legend legend, int x, int y, int w, int h) {
+  Lines page = page_map(legend, x, y, w, h);
+  EXPECT_EQ(window_map(legend, x, y, w, h), page) << "the window differs from the page";
+  return page;
+}
+
+}  // namespace page_maps
