@@ -130,8 +130,9 @@ void putpixel(int x, int y, int color);
 
 // Text. settextstyle chooses the font (0 to 10), the direction (HORIZ_DIR, or VERT_DIR
 // reading upward) and the character size (1 to 10; larger is taken as 10); outtextxy
-// draws a string in the drawing colour on a colour 0 box, with (x, y) at the top left
-// of horizontal text.
+// draws a string in the drawing colour on a box of the background colour (colour 0
+// until setbkcolor), with (x, y) at the top left of horizontal text (as settextjustify
+// places it).
 void settextstyle(int font, int direction, int charsize);
 void outtextxy(int x, int y, const char* text);
 
