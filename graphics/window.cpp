@@ -225,6 +225,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int w
   recordopening(*graphdriver, *graphmode, windowtitle, 0, 0);
   doublebuffered = false;
   closeboxends = true;
+  extendedkeys = false;  // plain keys, as the classic interface gives them
   openwindow(windowtitle, 0, 0, *graphmode == 3);
 }
 

@@ -25,9 +25,15 @@ using Codes = std::vector<int>;
 
 class Keys : public ::testing::Test {
  protected:
-  // The headless backend on this script, then a 640 by 480 window opened by initgraph.
+  // The headless backend on this script, then a 640 by 480 window: opened by initwindow
+  // for a test that has asked for extended keys (bgi::extendedkeys), as a program gets
+  // them, else by initgraph.
   void start(const std::string& script) {
     script_.emplace(script, nullptr);
+    if (bgi::extendedkeys) {
+      initwindow(640, 480);
+      return;
+    }
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "", 640, 480);
   }

@@ -388,6 +388,34 @@ const PlacedCase placed_cases[] = {
        for (int i = -2; i < 24; ++i) putpixel(x + i, y + i / 2, WHITE);
      }},
     {"outtextxy", [](int x, int y) { outtextxy(x - 5, y + 1, "Wq"); }},
+    {"pieslice", [](int x, int y) { pieslice(x + 4, y + 6, 20, 250, 9); }},
+    {"sector", [](int x, int y) { sector(x + 14, y + 3, 120, 420, 10, 6); }},
+    {"fillpoly",
+     [](int x, int y) {
+       const int p[] = {x - 3, y + 1, x + 25, y + 4, x + 2, y + 17, x + 12, y - 2};
+       fillpoly(4, p);
+     }},
+    {"bar3d", [](int x, int y) { bar3d(x - 2, y + 4, x + 10, y + 15, 4, 1); }},
+    {"floodfill",
+     [](int x, int y) {
+       rectangle(x + 2, y + 2, x + 25, y + 10);
+       floodfill(x + 5, y + 5, WHITE);
+     }},
+    {"putimage",
+     [](int x, int y) {
+       // A picture made at the window's corner, put across the viewport's edges.
+       static unsigned char buffer[8 + 4 * 9 * 5];
+       viewporttype v;
+       getviewsettings(&v);
+       setviewport(0, 0, getmaxx(), getmaxy(), 0);
+       bar(0, 0, 9, 5);
+       getimage(0, 0, 8, 4, buffer);
+       setfillstyle(SOLID_FILL, BLACK);
+       bar(0, 0, 9, 5);
+       if (v.left != 0 || v.top != 0) setviewport(v.left, v.top, v.right, v.bottom, v.clip);
+       putimage(x - 3, y + 2, buffer, COPY_PUT);
+       putimage(x + 16, y + 10, buffer, XOR_PUT);
+     }},
     {"dashed and XOR lines",
      [](int x, int y) {
        setlinestyle(DASHED_LINE, 0, 3);

@@ -142,7 +142,9 @@ TEST_F(GraphicsSetup, InitwindowRefusesASizeItCannotShowAndKeepsTheWindowOpen) {
 TEST_F(GraphicsSetup, InitgraphAfterInitwindowHasItsOwnTitleCornerAndOptions) {
   start();
   initwindow(100, 100, "Mine", 40, 30, true, false);
+  EXPECT_TRUE(bgi::extendedkeys);
   open(DETECT, 0, 320, 200);
+  EXPECT_FALSE(bgi::extendedkeys) << "an initgraph window has plain keys";
   EXPECT_EQ(bgi::window->title, "Windows BGI");
   EXPECT_EQ(outer_rect().left, 0);
   EXPECT_EQ(outer_rect().top, 0);
