@@ -4,6 +4,12 @@
 // the mouse and extended keys), which programs written for it expect.
 #pragma once
 
+// The library's version: BGI_VERSION as text, and its parts as numbers.
+#define BGI_VERSION "0.2.0"
+#define BGI_VERSION_MAJOR 0
+#define BGI_VERSION_MINOR 2
+#define BGI_VERSION_PATCH 0
+
 // The header compiles as C (C99 and later) and as C++ (C++11 and later); every
 // operation has C linkage, so C and C++ programs link with the same library. C sees
 // the truth values as _Bool, without <stdbool.h>, so that a program may define its own

@@ -569,3 +569,11 @@ TEST_F(GraphicsSetup, GraphresultGivesThePendingCodeOnceAndEachCodeHasItsMessage
 }
 
 }  // namespace
+
+// The version that graphics.h states, as text and in parts (the build checks the text
+// against the project's version).
+TEST(GraphicsVersion, TheTextAndThePartsAgree) {
+  EXPECT_EQ(std::string(BGI_VERSION), std::to_string(BGI_VERSION_MAJOR) + "." +
+                                          std::to_string(BGI_VERSION_MINOR) + "." +
+                                          std::to_string(BGI_VERSION_PATCH));
+}
