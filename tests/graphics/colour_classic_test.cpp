@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "allocation_count.h"
+#include "fill_maps.h"
 #include "graphics.h"
 #include "internal.h"
 #include "platform/platform.h"
@@ -41,17 +42,7 @@ class ColourClassic : public ::testing::Test {
  protected:
   static constexpr int width = 40, height = 30;
 
-  void SetUp() override {
-    // The library's state lives as long as the process: CTest runs each case alone.
-    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
-    setenv("BGI_BACKEND", "headless", 1);
-    setenv("BGI_SCREEN", "320x240", 1);
-    unsetenv("BGI_SCRIPT");
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::windowdc, nullptr);
-    ASSERT_NE(bgi::pagedc, nullptr);
-  }
+  void SetUp() override { page_maps::open_window(width, height); }
 
   // The pixel at (x, y) of the page, after checking that the window holds the same.
   static std::uint32_t pixel(int x, int y) {

@@ -14,10 +14,10 @@
 namespace support {
 
 using Lines = std::vector<std::string>;
-using Symbol = char (*)(std::uint32_t rgb);
-
-// The w by h pixels of the page from (x0, y0), each given its symbol.
-inline Lines page_map(int x0, int y0, int w, int h, Symbol symbol_of) {
+// The w by h pixels of the page from (x0, y0), each given its symbol (symbol_of maps a
+// pixel value to a character).
+template <typename Symbol>
+Lines page_map(int x0, int y0, int w, int h, Symbol symbol_of) {
   const plat::Bitmap* b = bgi::pagebitmap;
   Lines map;
   for (int y = y0; y < y0 + h; ++y) {
@@ -29,7 +29,8 @@ inline Lines page_map(int x0, int y0, int w, int h, Symbol symbol_of) {
 }
 
 // The same pixels of the window's surface.
-inline Lines window_map(int x0, int y0, int w, int h, Symbol symbol_of) {
+template <typename Symbol>
+Lines window_map(int x0, int y0, int w, int h, Symbol symbol_of) {
   plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
   plat::Bitmap* copy = plat::create_compatible_bitmap(dc, w, h);
   plat::Object* old = plat::select_object(dc, copy);

@@ -17,6 +17,7 @@
 
 #include "allocation_count.h"
 #include "figure_maps.h"
+#include "fill_maps.h"
 
 namespace {
 
@@ -50,17 +51,7 @@ class Figures : public ::testing::Test {
  protected:
   static constexpr int width = 48, height = 32;
 
-  void SetUp() override {
-    // The library's state lives as long as the process: CTest runs each case alone.
-    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
-    setenv("BGI_BACKEND", "headless", 1);
-    setenv("BGI_SCREEN", "320x240", 1);
-    unsetenv("BGI_SCRIPT");
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::windowdc, nullptr);
-    ASSERT_NE(bgi::pagedc, nullptr);
-  }
+  void SetUp() override { page_maps::open_window(width, height); }
 
   // The pixels of the page at (x, y), w by h, after checking that the window shows
   // exactly the same.

@@ -1,6 +1,6 @@
-// The library's pictures as pixel maps for the filled figures' tests, which draw through graphics.h on
-// the headless backend: a fresh window for the test's process, and the page and the
-// window surface read back as rows of symbols, one per pixel, from a legend of colours.
+// The library's pictures as pixel maps for the filled figures' tests, which draw through graphics.h
+// on the headless backend: a fresh window for the test's process, and the page and the window
+// surface read back as rows of symbols, one per pixel, from a legend of colours.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_maps.h"
 #include "graphics.h"
 #include "platform/platform.h"
 #include "state.h"
@@ -47,32 +48,13 @@ inline void open_window(int width, int height) {
 }
 
 inline Lines page_map(Legend legend, int x0, int y0, int w, int h) {
-  const plat::Bitmap* b = bgi::pagebitmap;
-  Lines map;
-  for (int y = y0; y < y0 + h; ++y) {
-    std::string row;
-    for (int x = x0; x < x0 + w; ++x) row += symbol_of(legend, b->pixels[y * b->width + x]);
-    map.push_back(row);
-  }
-  return map;
+  return support::page_map(x0, y0, w, h,
+                           [legend](std::uint32_t rgb) { return symbol_of(legend, rgb); });
 }
 
-// The window surface, copied out through a memory context.
 inline Lines window_map(Legend legend, int x0, int y0, int w, int h) {
-  plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
-  plat::Bitmap* copy = plat::create_compatible_bitmap(dc, w, h);
-  plat::Object* old = plat::select_object(dc, copy);
-  plat::bit_blt(dc, 0, 0, w, h, bgi::windowdc, x0, y0);
-  Lines map;
-  for (int y = 0; y < h; ++y) {
-    std::string row;
-    for (int x = 0; x < w; ++x) row += symbol_of(legend, copy->pixels[y * w + x]);
-    map.push_back(row);
-  }
-  plat::select_object(dc, old);
-  plat::delete_dc(dc);
-  plat::delete_object(copy);
-  return map;
+  return support::window_map(x0, y0, w, h,
+                             [legend](std::uint32_t rgb) { return symbol_of(legend, rgb); });
 }
 
 // The page's pixels at (x, y), w by h, after checking that the window shows exactly

@@ -12,6 +12,7 @@
 #include "allocation_count.h"
 #include "graphics.h"
 #include "figure_maps.h"
+#include "fill_maps.h"
 #include "platform/platform.h"
 #include "state.h"
 
@@ -40,15 +41,7 @@ class LinesTest : public ::testing::Test {
  protected:
   static constexpr int width = 48, height = 32;
 
-  void SetUp() override {
-    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
-    setenv("BGI_BACKEND", "headless", 1);
-    setenv("BGI_SCREEN", "320x240", 1);
-    unsetenv("BGI_SCRIPT");
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::windowdc, nullptr);
-  }
+  void SetUp() override { page_maps::open_window(width, height); }
 
   // The page at (x, y), w by h, after checking that the window shows the same.
   static Lines shown(int x, int y, int w, int h) {
