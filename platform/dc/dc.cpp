@@ -103,14 +103,19 @@ Placement placement_of(Dc* dc) {
   Placement p;
   const raster::Target all = target_of(dc);
   if (all.empty()) return p;
-  Rect c{0, 0, all.width, all.height};
-  if (dc->clipped) {
-    c.left = std::max(c.left, dc->clip.left);
-    c.top = std::max(c.top, dc->clip.top);
-    c.right = std::min(c.right, dc->clip.right);
-    c.bottom = std::min(c.bottom, dc->clip.bottom);
-    if (c.left >= c.right || c.top >= c.bottom) return p;
+  // No clip: the whole target at the origin (nothing to work out, the common case).
+  if (!dc->clipped) {
+    p.target = all;
+    p.dx = dc->origin.x;
+    p.dy = dc->origin.y;
+    return p;
   }
+  Rect c{0, 0, all.width, all.height};
+  c.left = std::max(c.left, dc->clip.left);
+  c.top = std::max(c.top, dc->clip.top);
+  c.right = std::min(c.right, dc->clip.right);
+  c.bottom = std::min(c.bottom, dc->clip.bottom);
+  if (c.left >= c.right || c.top >= c.bottom) return p;
   p.target = raster::Target{all.pixels + static_cast<std::ptrdiff_t>(c.top) * all.stride + c.left,
                             c.right - c.left,
                             c.bottom - c.top,
