@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Remakes the pictures in docs/pictures/ that the README shows, from the real programs
+# run on the headless backend: each is played by a script into a moment worth showing
+# and snapped there.
+#
+#   scripts/make-pictures.sh    builds what is missing in build/, then writes
+#                               docs/pictures/slider.png, blaster.png and house.png
+#
+# BGI_BUILD_DIR overrides the build directory, as for setup.sh. The pictures come out
+# the same on every run: time is virtual on the headless backend, and slider's random
+# scramble is seeded from a clock that faketime holds still (scripts/setup.sh installs
+# it). Fonts are what fontconfig finds, so another set of fonts draws other text.
+set -euo pipefail
+
+if [[ "${1:-}" == -h || "${1:-}" == --help ]]; then
+  sed -n '2,12s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+  exit 0
+elif (($#)); then
+  echo "make-pictures.sh: takes no arguments (try --help)" >&2
+  exit 2
+fi
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+dir="${BGI_BUILD_DIR:-build}"
+[[ "$dir" == /* ]] || dir="$root/$dir"
+out="$root/docs/pictures"
+
+if ! command -v faketime >/dev/null; then
+  echo "make-pictures.sh: faketime is missing (scripts/setup.sh --no-build installs it)" >&2
+  exit 1
+fi
+
+if [[ ! -f "$dir/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$dir" -G Ninja
+fi
+cmake --build "$dir" -j "$(nproc)" --target slider blaster example_house
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# shoot NAME PROGRAM [WRAPPER...]: runs PROGRAM headless on the script read from
+# standard input, in which @OUT@ stands for docs/pictures; the program must end with
+# status 0 and have answered every snap.
+shoot() {
+  local name="$1" program="$2"
+  shift 2
+  sed "s|@OUT@|$out|g" >"$work/$name.txt"
+  local status=0
+  env -u BGI_SCREEN -u BGI_KEYS -u BGI_SCALE TZ=UTC \
+    BGI_BACKEND=headless BGI_SCRIPT="$work/$name.txt" BGI_REPLY="$work/$name.reply" \
+    "$@" "$program" </dev/null || status=$?
+  local wanted got
+  wanted="$(grep -c '^snap ' "$work/$name.txt")"
+  got="$(grep -c '^snap ' "$work/$name.reply" || true)"
+  if ((status != 0 || got != wanted)); then
+    echo "make-pictures.sh: $name ended with status $status after $got of $wanted snaps" >&2
+    exit 1
+  fi
+  grep '^snap ' "$work/$name.reply" | sed "s|^snap $root/|wrote |"
+}
+
+# slider: the title, the opening scramble, then the first level's board (scrambled
+# from the seed of 2026-01-01 12:00:00 UTC, which leaves the empty place at the top
+# left) after the player has slid three tiles; then q and N end the program.
+shoot slider "$dir/slider/slider" faketime -f '2026-01-01 12:00:00' <<'EOF'
+wait 3000
+key Space
+wait 500
+key Space
+wait 1500
+click 340 120
+wait 200
+click 340 200
+wait 200
+click 420 200
+wait 200
+snap @OUT@/slider.png
+key q
+wait 200
+key N
+EOF
+
+# blaster: through the story and the instructions into a game; the hidden key c
+# counts the score up one a frame to 40, where the warning screen brings on the last
+# phase with its two craft. There the ship moves and fires under their fire; then Esc,
+# N and a key on the credits screen end the program.
+{
+  cat <<'EOF'
+wait 500
+key Space
+wait 500
+key Space
+wait 500
+key Space
+move 400 560
+wait 100
+EOF
+  for ((i = 0; i < 40; ++i)); do printf 'key c\nwait 20\n'; done
+  printf 'wait 300\nkey Space\nwait 50\n'
+  for ((i = 0; i <= 12; ++i)); do
+    x=$((250 + (i * 37) % 300))
+    printf 'move %d 560\nclick %d 560\nwait 120\n' "$x" "$x"
+  done
+  cat <<'EOF'
+snap @OUT@/blaster.png
+key Esc
+wait 100
+key N
+wait 100
+key Space
+EOF
+} | shoot blaster "$dir/blaster/blaster"
+
+# One of the example programs: examples/house.c, flood-filled figures.
+shoot house "$dir/examples/house" <<'EOF'
+wait 500
+snap @OUT@/house.png
+key Space
+EOF
