@@ -26,10 +26,9 @@ std::string unique_suffix() {
   static std::atomic<std::uint64_t> counter{0};
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^
-                    static_cast<std::uint64_t>(now.tv_sec) << 30 ^
-                    static_cast<std::uint64_t>(::getpid()) << 40 ^
-                    counter.fetch_add(1) * 0x9E3779B97F4A7C15u;
+  std::uint64_t x =
+      static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
+      static_cast<std::uint64_t>(::getpid()) << 40 ^ counter.fetch_add(1) * 0x9E3779B97F4A7C15u;
   // splitmix64's finaliser, so that neighbouring counts give unrelated names
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
@@ -60,15 +59,15 @@ int create_beside(const std::string& target, mode_t mode, std::string& name) {
 }  // namespace
 
 WholeFile::WholeFile(const std::string& path) : target_(path) {
-  struct stat named{};
+  struct stat named {};
   const bool exists = ::stat(path.c_str(), &named) == 0;
   const int stat_error = errno;
-  struct stat link{};
+  struct stat link {};
   // Nothing there at all: not even a link whose file is missing (that is written
   // through, as opening it would).
   const bool nothing_there = !exists && stat_error == ENOENT && ::lstat(path.c_str(), &link) != 0;
-  const bool beside = !path.empty() && path.back() != '/' &&
-                      ((exists && S_ISREG(named.st_mode)) || nothing_there);
+  const bool beside =
+      !path.empty() && path.back() != '/' && ((exists && S_ISREG(named.st_mode)) || nothing_there);
   if (!beside) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) open_error_ = reason("cannot open", errno);

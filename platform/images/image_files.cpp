@@ -37,7 +37,8 @@ T fail(Error e, T value) {
 }
 
 void write_bytes(void* context, void* data, int size) {
-  if (size > 0) static_cast<backend::WholeFile*>(context)->write(data, static_cast<std::size_t>(size));
+  if (size > 0)
+    static_cast<backend::WholeFile*>(context)->write(data, static_cast<std::size_t>(size));
 }
 
 }  // namespace

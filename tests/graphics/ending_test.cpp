@@ -202,20 +202,20 @@ TEST_F(EndToEnd, SnapLinesWriteTheWindowAndThePageAndReplyWhenWritten) {
 // line, as in a shell's `{ echo earlier; program; } > out.txt`.
 TEST_F(EndToEnd, RepliesOnTheStandardOutputComeInOrderWithWhatTheProgramPrints) {
   const std::string out = path("out.txt"), shot = path("shot.ppm");
-  for (const std::string& reply : {std::string("-"), std::string("/dev/stdout"),
-                                   std::string("/proc/self/fd/1"), out}) {
+  for (const std::string& reply :
+       {std::string("-"), std::string("/dev/stdout"), std::string("/proc/self/fd/1"), out}) {
     SCOPED_TRACE("BGI_REPLY=" + reply);
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "earlier\n", 8), 8);
     // The program prints (into its stdio buffer), opens its window, and in its delay
     // the script snaps; then it prints again and ends.
-    Child child({console, "print", "before\n", "window", "20", "10", "delay", "5", "print",
-                 "after\n"},
-                {{"BGI_BACKEND", "headless"},
-                 {"BGI_SCRIPT", write_script("wait 1\nsnap " + shot + "\nwait 100\n")},
-                 {"BGI_REPLY", reply}},
-                fd);
+    Child child(
+        {console, "print", "before\n", "window", "20", "10", "delay", "5", "print", "after\n"},
+        {{"BGI_BACKEND", "headless"},
+         {"BGI_SCRIPT", write_script("wait 1\nsnap " + shot + "\nwait 100\n")},
+         {"BGI_REPLY", reply}},
+        fd);
     ::close(fd);
     const std::optional<int> status = child.wait();
     ASSERT_TRUE(status.has_value());

@@ -435,7 +435,8 @@ TEST_F(Images, WriteimagefileThatFailsLeavesTheOldFileAsItWas) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);  // reachable once the run gives up root
   // The whole page in colours that do not compress: 48 by 32 pixels take 4 kB or more.
   std::uint32_t x = 12345;
-  for (std::uint32_t& pixel : bgi::pagebitmap->pixels) pixel = (x = x * 1664525u + 1013904223u) >> 8;
+  for (std::uint32_t& pixel : bgi::pagebitmap->pixels)
+    pixel = (x = x * 1664525u + 1013904223u) >> 8;
   for (const auto& c : cases) {
     for (const char* name : {"picture.bmp", "picture.png"}) {
       SCOPED_TRACE(std::string(c.name) + ": " + name);
@@ -472,8 +473,8 @@ TEST_F(Images, WriteimagefileThatFailsLeavesTheOldFileAsItWas) {
           << "nothing of the new file is left";
       if (c.old_file) {
         const std::string after = contents(file);
-        EXPECT_TRUE(after == before) << "the old file is not as it was: " << after.size()
-                                     << " bytes, not " << before.size();
+        EXPECT_TRUE(after == before)
+            << "the old file is not as it was: " << after.size() << " bytes, not " << before.size();
       }
     }
   }

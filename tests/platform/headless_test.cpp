@@ -621,7 +621,8 @@ std::string contents(const std::string& file) {
 void paint_noise(const Surface& s) {
   std::uint32_t x = 12345;
   for (int y = 0; y < s.height; ++y)
-    for (int i = 0; i < s.width; ++i) s.pixels[y * s.stride + i] = (x = x * 1664525u + 1013904223u) >> 8;
+    for (int i = 0; i < s.width; ++i)
+      s.pixels[y * s.stride + i] = (x = x * 1664525u + 1013904223u) >> 8;
 }
 
 TEST_F(Headless, SnapshotReplacesAFileWholeKeepingItsPermissionsAndLinks) {
@@ -640,12 +641,10 @@ TEST_F(Headless, SnapshotReplacesAFileWholeKeepingItsPermissionsAndLinks) {
   open(*backend, map);
   backend->wait(no_deadline);
   EXPECT_EQ(read_png(path("kept.png")), map);
-  EXPECT_EQ(std::filesystem::status(path("kept.png")).permissions(),
-            std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(path("kept.png")).permissions(), std::filesystem::perms(0640));
   EXPECT_TRUE(std::filesystem::is_symlink(path("link.ppm"))) << "the link stays a link";
   EXPECT_EQ(read_ppm(path("real/linked.ppm")), map) << "the file it names is replaced";
-  EXPECT_EQ(std::filesystem::status(path("new.png")).permissions(),
-            std::filesystem::perms(0644))
+  EXPECT_EQ(std::filesystem::status(path("new.png")).permissions(), std::filesystem::perms(0644))
       << "a new file has what opening it under the umask gives";
   // Nothing else is left beside them.
   EXPECT_EQ(support::names_in(dir_),
@@ -718,8 +717,8 @@ TEST_F(HeadlessDeath, SnapshotThatFailsLeavesTheOldFileAsItWas) {
           << "nothing of the new file is left";
       if (c.old_file) {
         const std::string after = contents(file);
-        EXPECT_TRUE(after == before) << "the old file is not as it was: " << after.size()
-                                     << " bytes, not " << before.size();
+        EXPECT_TRUE(after == before)
+            << "the old file is not as it was: " << after.size() << " bytes, not " << before.size();
       }
     }
   }
@@ -743,7 +742,8 @@ TEST_F(HeadlessDeath, ReplyThatCannotBeWrittenStopsWithStatus2) {
         backend->wait(no_deadline);
       },
       ::testing::ExitedWithCode(2),
-      "^BGI_REPLY=/dev/full: cannot write `snap " + path("shot.ppm") + "`: No space left on device\n$");
+      "^BGI_REPLY=/dev/full: cannot write `snap " + path("shot.ppm") +
+          "`: No space left on device\n$");
   for (int status : {0, 7}) {
     SCOPED_TRACE(status);
     script("key q\n");

@@ -38,10 +38,10 @@ void close_channel() {
 // The standard output (1) or error (2) when `path` names its file, or -1.
 int standard_stream_named(const char* path) {
   if (std::strcmp(path, "-") == 0) return 1;
-  struct stat named{};
+  struct stat named {};
   if (::stat(path, &named) != 0) return -1;
   for (int fd : {1, 2}) {
-    struct stat open{};
+    struct stat open {};
     if (::fstat(fd, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
       return fd;
   }
