@@ -17,6 +17,9 @@ enum ExitStatus : int {
   exit_no_window = 1,       // no window can be shown: no display, or none was ever opened
   exit_bad_setting = 2,     // a BGI_* setting or a line of the script is malformed
   exit_script_used_up = 3,  // the headless script ended while the program waited for input
+  // A headless snapshot or reply line cannot be written: like a bad setting, what the
+  // run was asked to produce cannot be had, so it has the same status.
+  exit_cannot_write = exit_bad_setting,
 };
 
 // Keys that carry no character; a key press with a character uses `Key::none` unless

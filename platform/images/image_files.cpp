@@ -1,6 +1,7 @@
 // Image files: BMP, PNG, JPEG and GIF files read into 32-bit bitmaps through
-// stb_image, and bitmaps written as 24-bit BMP or PNG files through stb_image_write.
-// Both are header-only, compiled here alone, with their functions kept to this file.
+// stb_image, and bitmaps written as 24-bit BMP or PNG files through stb_image_write,
+// whole or not at all (whole_file.h). Both are header-only, compiled here alone, with
+// their functions kept to this file.
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -8,6 +9,7 @@
 
 #include "internal.h"
 #include "platform/images.h"
+#include "whole_file.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -34,18 +36,9 @@ T fail(Error e, T value) {
   return value;
 }
 
-// The file being written, and whether every byte reached it.
-struct Output {
-  std::FILE* file;
-  bool failed;
-};
-
 void write_bytes(void* context, void* data, int size) {
-  auto* out = static_cast<Output*>(context);
-  if (size <= 0 || out->failed) return;
-  if (std::fwrite(data, 1, static_cast<std::size_t>(size), out->file) !=
-      static_cast<std::size_t>(size))
-    out->failed = true;
+  if (size > 0)
+    static_cast<backend::WholeFile*>(context)->write(data, static_cast<std::size_t>(size));
 }
 
 }  // namespace
@@ -91,18 +84,17 @@ bool save_image(const char* path, const Bitmap* bitmap, ImageFormat format) {
     q[2] = static_cast<unsigned char>(pixel);
     q += 3;
   }
-  Output out{std::fopen(path, "wb"), false};
-  if (out.file == nullptr) return fail(Error::write_fault, false);
+  // A file that fails is never left half written, and a file that stood at the path
+  // stays as it was: the new one replaces it only once complete.
+  backend::WholeFile out(path);
+  if (out.get() == nullptr) return fail(Error::write_fault, false);
   const int encoded = format == ImageFormat::png
                           ? stbi_write_png_to_func(write_bytes, &out, bitmap->width, bitmap->height,
                                                    3, bytes.data(), bitmap->width * 3)
                           : stbi_write_bmp_to_func(write_bytes, &out, bitmap->width, bitmap->height,
                                                    3, bytes.data());
-  if (std::fclose(out.file) != 0) out.failed = true;
-  if (encoded == 0 || out.failed) {
-    std::remove(path);  // no half-written file is left behind
-    return fail(out.failed ? Error::write_fault : Error::out_of_memory, false);
-  }
+  if (encoded == 0 && !out.failed()) return fail(Error::out_of_memory, false);
+  if (!out.commit().empty()) return fail(Error::write_fault, false);
   return true;
 }
 

@@ -2,7 +2,9 @@
 // used-up script, a malformed line), the snapshot files and replies they write, and a
 // driver that talks to a running program through FIFOs. Every run is bounded: a child
 // that outlives its limit is killed and the test fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +25,7 @@ using Strings = std::vector<std::string>;
 
 const std::string slider = BGI_BUILD_DIR "/slider/slider";
 const std::string waiter = BGI_BUILD_DIR "/tests/programs/waiter";
+const std::string console = BGI_BUILD_DIR "/tests/programs/console";
 
 // Generous: a headless run takes milliseconds of real time, more under sanitizers.
 constexpr auto run_limit = 30s;
@@ -32,17 +35,21 @@ constexpr auto run_limit = 30s;
 // of the scope if still running.
 class Child : public support::Child {
  public:
-  Child(const Strings& argv, const std::vector<std::pair<std::string, std::string>>& settings)
-      : support::Child(argv, own_settings(settings)) {}
+  // With `out_fd` not -1, its standard output is that descriptor.
+  Child(const Strings& argv, const std::vector<std::pair<std::string, std::string>>& settings,
+        int out_fd = -1)
+      : support::Child(argv, own_settings(settings, out_fd)) {}
 
   // Waits for the end, at most `limit`: the exit status (-signal when a signal ended
   // it), or nothing when the limit passed.
   std::optional<int> wait(std::chrono::milliseconds limit = run_limit) { return wait_for(limit); }
 
  private:
-  static Launch own_settings(const std::vector<std::pair<std::string, std::string>>& settings) {
+  static Launch own_settings(const std::vector<std::pair<std::string, std::string>>& settings,
+                             int out_fd) {
     Launch launch;
     launch.env = settings;
+    launch.out_fd = out_fd;
     launch.drop_prefix = "BGI_";
     launch.capture_errors = true;
     launch.no_input = true;
@@ -187,6 +194,36 @@ TEST_F(EndToEnd, SnapLinesWriteTheWindowAndThePageAndReplyWhenWritten) {
   EXPECT_EQ(contents(page).substr(0, page_header.size()), page_header);
 }
 
+// --- replies on the standard output -------------------------------------------------
+
+// BGI_REPLY naming the standard output, however it is named, writes to it as it
+// stands: nothing that was in its file before is lost, and the lines come in order
+// with what the program prints. Here the output goes to a file that already holds a
+// line, as in a shell's `{ echo earlier; program; } > out.txt`.
+TEST_F(EndToEnd, RepliesOnTheStandardOutputComeInOrderWithWhatTheProgramPrints) {
+  const std::string out = path("out.txt"), shot = path("shot.ppm");
+  for (const std::string& reply :
+       {std::string("-"), std::string("/dev/stdout"), std::string("/proc/self/fd/1"), out}) {
+    SCOPED_TRACE("BGI_REPLY=" + reply);
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "earlier\n", 8), 8);
+    // The program prints (into its stdio buffer), opens its window, and in its delay
+    // the script snaps; then it prints again and ends.
+    Child child(
+        {console, "print", "before\n", "window", "20", "10", "delay", "5", "print", "after\n"},
+        {{"BGI_BACKEND", "headless"},
+         {"BGI_SCRIPT", write_script("wait 1\nsnap " + shot + "\nwait 100\n")},
+         {"BGI_REPLY", reply}},
+        fd);
+    ::close(fd);
+    const std::optional<int> status = child.wait();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0) << child.errors();
+    EXPECT_EQ(contents(out), "earlier\nbefore\nsnap " + shot + "\nafter\nexit 0\n");
+  }
+}
+
 // --- a driver on FIFOs ---------------------------------------------------------------
 
 TEST_F(EndToEnd, ADriverOnFifosSeesRepliesAsItGoesAndTheExitStatus) {
@@ -216,6 +253,36 @@ TEST_F(EndToEnd, ADriverOnFifosSeesRepliesAsItGoesAndTheExitStatus) {
   const std::optional<int> status = program.wait_for(run_limit);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
+}
+
+// A driver that stops listening (closes its end of the reply FIFO) leaves the program
+// running: the replies from then on are dropped, the snapshots are still taken, and the
+// program ends on its own with its own status.
+TEST_F(EndToEnd, ADriverThatStopsListeningLeavesTheProgramRunningToItsOwnEnd) {
+  support::FifoProgram program({waiter, "getch"}, dir_);
+  ASSERT_TRUE(program.send("wait 10\nsync\n"));
+  EXPECT_EQ(program.reply(10s), "sync 10.000");
+  program.close_replies();
+  const std::string snap = path("unheard.ppm");
+  ASSERT_TRUE(program.send("sync\nsnap " + snap + "\nwait 10\nkey a\nwait 10\n"));
+  const std::optional<int> status = program.wait_for(run_limit);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 7) << "the waiter's own status after its key";
+  EXPECT_EQ(contents(snap).size(), std::string("P6\n640 480\n255\n").size() + 640u * 480u * 3u);
+}
+
+// A driver that closes the script while the program waits for input has used it up:
+// the program ends with status 3 and replies it.
+TEST_F(EndToEnd, ADriverThatClosesTheScriptEarlyHasUsedItUp) {
+  support::FifoProgram program({waiter, "getch"}, dir_);
+  ASSERT_TRUE(program.send("wait 10\nsync\n"));
+  EXPECT_EQ(program.reply(10s), "sync 10.000");
+  program.close_script();
+  EXPECT_EQ(program.reply(10s), "exit 3");
+  EXPECT_EQ(program.reply(10s), "<eof>");
+  const std::optional<int> status = program.wait_for(run_limit);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //
 // Each test runs in its own process (CTest runs every case alone): initgraph once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "platform/platform.h"
 #include "state.h"
 #include "temp_dir.h"
+#include "write_failures.h"
 
 namespace {
 
@@ -404,6 +406,103 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
   bgi::grapherror = grOk;
   readimagefile(nullptr, 0, 0, 1, 1);
   EXPECT_EQ(bgi::grapherror, grFileNotFound);
+}
+
+std::string contents(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A file that cannot be written says grIOerror, and leaves nothing of itself: a file
+// that stood at the name stays byte for byte as it was. Each case runs in a process of
+// its own, which makes its writes fail: a full disk (a file size limit), a folder that
+// cannot be written, a file that cannot be written.
+TEST_F(Images, WriteimagefileThatFailsLeavesTheOldFileAsItWas) {
+  enum class Failure { disk_full, folder_locked, file_read_only };
+  // clang-format off
+  const struct {
+    const char* name;
+    Failure failure;
+    bool old_file;  // a file stands at the name before
+  } cases[] = {
+      {"disk full", Failure::disk_full, true},
+      {"disk full, a new file", Failure::disk_full, false},
+      {"folder locked", Failure::folder_locked, true},
+      {"folder locked, a new file", Failure::folder_locked, false},
+      {"file read-only", Failure::file_read_only, true},
+  };
+  // clang-format on
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);  // reachable once the run gives up root
+  // The whole page in colours that do not compress: 48 by 32 pixels take 4 kB or more.
+  std::uint32_t x = 12345;
+  for (std::uint32_t& pixel : bgi::pagebitmap->pixels)
+    pixel = (x = x * 1664525u + 1013904223u) >> 8;
+  for (const auto& c : cases) {
+    for (const char* name : {"picture.bmp", "picture.png"}) {
+      SCOPED_TRACE(std::string(c.name) + ": " + name);
+      const std::string folder = dir_.file("pictures"), file = folder + "/" + name;
+      std::filesystem::remove_all(folder);
+      ASSERT_TRUE(std::filesystem::create_directory(folder));
+      ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+      if (c.old_file) {
+        writeimagefile(file.c_str(), 0, 0, 1, 0);  // a small picture to keep
+        ASSERT_EQ(bgi::grapherror, grOk);
+      }
+      const std::string before = contents(file);
+      if (c.failure == Failure::folder_locked) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+      }
+      if (c.failure == Failure::file_read_only) {
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+      }
+      // The run ends with the graphresult's code as its status.
+      EXPECT_EXIT(
+          {
+            if (c.failure == Failure::disk_full) {
+              support::limit_file_size(2048);
+            } else {
+              support::give_up_privileges();
+            }
+            writeimagefile(file.c_str(), 0, 0, width - 1, height - 1);
+            std::_Exit(-bgi::grapherror);
+          },
+          ::testing::ExitedWithCode(-grIOerror), "");
+      ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+      EXPECT_EQ(support::names_in(folder),
+                c.old_file ? std::vector<std::string>{name} : std::vector<std::string>{})
+          << "nothing of the new file is left";
+      if (c.old_file) {
+        const std::string after = contents(file);
+        EXPECT_TRUE(after == before)
+            << "the old file is not as it was: " << after.size() << " bytes, not " << before.size();
+      }
+    }
+  }
+}
+
+// A file that replaces another keeps that file's permissions; a device such as
+// /dev/full is written as it is, and not removed when the write fails.
+TEST_F(Images, WriteimagefileReplacesAFileWholeAndWritesADeviceAsItIs) {
+  const std::string file = dir_.file("kept.png");
+  paint(0, 0, {"RG"});
+  writeimagefile(file.c_str(), 0, 0, 1, 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  paint(0, 0, {"BW"});
+  writeimagefile(file.c_str(), 0, 0, 1, 0);
+  EXPECT_EQ(bgi::grapherror, grOk);
+  const std::optional<support::Image> image = support::read_png(file);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(pagemaps::map_of(image->pixels.data(), image->width, 0, 0, image->width, image->height),
+            Lines{"BW"});
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(support::names_in(dir_.path()), std::vector<std::string>{"kept.png"});
+
+  const std::string full = dir_.file("full.png");
+  ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
+  writeimagefile(full.c_str(), 0, 0, 1, 0);
+  EXPECT_EQ(bgi::grapherror, grIOerror);
+  EXPECT_TRUE(std::filesystem::is_symlink(full)) << "the link to the device is left alone";
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace

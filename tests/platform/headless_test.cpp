@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "backend.h"
+#include "image_file.h"
+#include "write_failures.h"
 
 namespace {
 
@@ -603,6 +606,155 @@ TEST_F(HeadlessDeath, SnapshotThatCannotBeWrittenStops) {
         },
         ::testing::ExitedWithCode(2), "^BGI_SCRIPT line 2: " + c.message + "\n$");
     EXPECT_EQ(replies(), (Lines{"sync 0.000", "exit 2"})) << "no reply claims the snapshot";
+  }
+}
+
+std::string contents(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Fills a surface with pixels that do not compress, so that its PNG is about as large
+// as its PPM.
+void paint_noise(const Surface& s) {
+  std::uint32_t x = 12345;
+  for (int y = 0; y < s.height; ++y)
+    for (int i = 0; i < s.width; ++i)
+      s.pixels[y * s.stride + i] = (x = x * 1664525u + 1013904223u) >> 8;
+}
+
+TEST_F(Headless, SnapshotReplacesAFileWholeKeepingItsPermissionsAndLinks) {
+  const std::vector<std::uint32_t> old_pixels(2, colour_of('R'));
+  const Surface old{const_cast<std::uint32_t*>(old_pixels.data()), 2, 1, 2};
+  std::filesystem::create_directory(path("real"));
+  ASSERT_EQ(plat::backend::image_file::write(path("kept.png"), old), "");
+  ASSERT_EQ(plat::backend::image_file::write(path("real/linked.ppm"), old), "");
+  ASSERT_EQ(::chmod(path("kept.png").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("real/linked.ppm", path("link.ppm").c_str()), 0);
+  ::umask(022);
+  const Lines map = {"GB", "xW"};
+  script("snap " + path("kept.png") + "\nsnap " + path("link.ppm") + "\nsnap " + path("new.png") +
+         "\nkey q\n");
+  auto backend = start();
+  open(*backend, map);
+  backend->wait(no_deadline);
+  EXPECT_EQ(read_png(path("kept.png")), map);
+  EXPECT_EQ(std::filesystem::status(path("kept.png")).permissions(), std::filesystem::perms(0640));
+  EXPECT_TRUE(std::filesystem::is_symlink(path("link.ppm"))) << "the link stays a link";
+  EXPECT_EQ(read_ppm(path("real/linked.ppm")), map) << "the file it names is replaced";
+  EXPECT_EQ(std::filesystem::status(path("new.png")).permissions(), std::filesystem::perms(0644))
+      << "a new file has what opening it under the umask gives";
+  // Nothing else is left beside them.
+  EXPECT_EQ(support::names_in(dir_),
+            (Lines{"kept.png", "link.ppm", "new.png", "real", "reply", "script"}));
+  EXPECT_EQ(support::names_in(path("real")), Lines{"linked.ppm"});
+}
+
+// A snapshot that cannot be written stops the run as before, and leaves the file that
+// stood at its path byte for byte as it was, with nothing of the new one beside it: a
+// disk that fills (a file size limit), a folder that cannot be written, a file that
+// cannot be written.
+TEST_F(HeadlessDeath, SnapshotThatFailsLeavesTheOldFileAsItWas) {
+  enum class Failure { disk_full, folder_locked, file_read_only };
+  struct Case {
+    const char* name;
+    Failure failure;
+    bool old_file;  // a file stands at the path before
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"disk full", Failure::disk_full, true, "cannot write: File too large"},
+      {"disk full, a new file", Failure::disk_full, false, "cannot write: File too large"},
+      {"folder locked", Failure::folder_locked, true, "cannot open: Permission denied"},
+      {"folder locked, a new file", Failure::folder_locked, false,
+       "cannot open: Permission denied"},
+      {"file read-only", Failure::file_read_only, true, "cannot open: Permission denied"},
+  };
+  // The run gives up root for the locked cases: everything else must stay reachable.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  const std::vector<std::uint32_t> old_pixels = {colour_of('R'), colour_of('G')};
+  const Surface old{const_cast<std::uint32_t*>(old_pixels.data()), 2, 1, 2};
+  for (const Case& c : cases) {
+    for (const char* name : {"shot.png", "shot.ppm"}) {
+      SCOPED_TRACE(std::string(c.name) + ": " + name);
+      const std::string folder = path("shots"), file = folder + "/" + name;
+      std::filesystem::remove_all(folder);
+      ASSERT_TRUE(std::filesystem::create_directory(folder));
+      ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+      if (c.old_file) {
+        ASSERT_EQ(plat::backend::image_file::write(file, old), "");
+      }
+      const std::string before = c.old_file ? contents(file) : "";
+      if (c.failure == Failure::folder_locked) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+      }
+      if (c.failure == Failure::file_read_only) {
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+      }
+      script("sync\nsnap " + file + "\nkey q\n");
+      std::filesystem::remove(path("reply"));  // made afresh by the run, as whoever it runs as
+      EXPECT_EXIT(
+          {
+            if (c.failure == Failure::disk_full) {
+              support::limit_file_size(16384);  // a 100 by 100 snapshot takes 30000 bytes
+            } else {
+              support::give_up_privileges();
+            }
+            auto backend = start();
+            int w = 0;
+            int h = 0;
+            backend->open_window("t", 0, 0, 100, 100, false, w, h);
+            paint_noise(backend->surface());
+            backend->wait(no_deadline);
+          },
+          ::testing::ExitedWithCode(2),
+          "^BGI_SCRIPT line 2: snapshot " + file + ": " + c.reason + "\n$");
+      EXPECT_EQ(replies(), (Lines{"sync 0.000", "exit 2"})) << "no reply claims the snapshot";
+      ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+      EXPECT_EQ(support::names_in(folder), c.old_file ? Lines{name} : Lines{})
+          << "nothing of the new file is left";
+      if (c.old_file) {
+        const std::string after = contents(file);
+        EXPECT_TRUE(after == before)
+            << "the old file is not as it was: " << after.size() << " bytes, not " << before.size();
+      }
+    }
+  }
+}
+
+// ---- replies that cannot be written ---------------------------------------------------
+
+// A reply that cannot be written ends the run with status 2 and one line, whichever
+// reply it is, `exit` included: a driver must never take a missing line for an
+// answer. No later reply is tried.
+TEST_F(HeadlessDeath, ReplyThatCannotBeWrittenStopsWithStatus2) {
+  setenv("BGI_REPLY", "/dev/full", 1);
+  script("sync\nkey q\n");
+  EXPECT_EXIT(start()->wait(no_deadline), ::testing::ExitedWithCode(2),
+              "^BGI_REPLY=/dev/full: cannot write `sync 0.000`: No space left on device\n$");
+  script("snap " + path("shot.ppm") + "\nkey q\n");
+  EXPECT_EXIT(
+      {
+        auto backend = start();
+        open(*backend, {"R"});
+        backend->wait(no_deadline);
+      },
+      ::testing::ExitedWithCode(2),
+      "^BGI_REPLY=/dev/full: cannot write `snap " + path("shot.ppm") +
+          "`: No space left on device\n$");
+  for (int status : {0, 7}) {
+    SCOPED_TRACE(status);
+    script("key q\n");
+    EXPECT_EXIT(
+        {
+          start()->wait(no_deadline);
+          std::exit(status);
+        },
+        ::testing::ExitedWithCode(2),
+        "^BGI_REPLY=/dev/full: cannot write `exit " + std::to_string(status) +
+            "`: No space left on device\n$");
   }
 }
 

@@ -5,6 +5,7 @@
 //   getch | getche | kbhit        prints the result
 //   delay MS | sound HZ | nosound
 //   print TEXT      prints TEXT
+//   window W H      opens a window of W by H pixels (initwindow)
 // It ends with status 0 after the last one.
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
       sound(number());
     } else if (std::strcmp(a, "nosound") == 0) {
       nosound();
+    } else if (std::strcmp(a, "window") == 0) {
+      const int width = number();
+      initwindow(width, number());
     } else if (std::strcmp(a, "print") == 0 && i + 1 < argc) {
       std::fputs(argv[++i], stdout);
     } else {

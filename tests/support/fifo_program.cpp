@@ -125,6 +125,13 @@ void FifoProgram::close_script() {
   script_fd_ = -1;
 }
 
+void FifoProgram::close_replies() {
+  if (reply_fd_ >= 0) ::close(reply_fd_);
+  reply_fd_ = -1;
+  buffer_.clear();
+  at_end_ = true;
+}
+
 std::optional<int> FifoProgram::wait_for(std::chrono::milliseconds limit) {
   return child_->wait_for(limit);
 }

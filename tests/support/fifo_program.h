@@ -47,6 +47,10 @@ class FifoProgram {
   // Closes the script channel: the program sees the end of its script.
   void close_script();
 
+  // Closes the reply channel, as a driver that stops listening does; reply() then
+  // gives "<eof>".
+  void close_replies();
+
   // Waits up to `limit` for the program's end: its exit status (-signal when a signal
   // ended it), or nothing when it is still running.
   std::optional<int> wait_for(std::chrono::milliseconds limit);

@@ -102,6 +102,7 @@ Child::Child(const std::vector<std::string>& argv, const Launch& launch) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
     if (capture) ::dup2(out[1], STDOUT_FILENO);
+    if (launch.out_fd >= 0) ::dup2(launch.out_fd, STDOUT_FILENO);
     if (null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
     if (launch.capture_errors) ::dup2(err[1], STDERR_FILENO);
     if (input_fd >= 0) ::dup2(input_fd, STDIN_FILENO);

@@ -36,6 +36,7 @@ class Child {
     bool quiet = false;           // standard error to /dev/null
     bool no_input = false;        // standard input from /dev/null
     int keep_fd = -1;             // if not -1, stays open in the child
+    int out_fd = -1;              // if not -1, the child's standard output (it shares the offset)
   };
   Child(const std::vector<std::string>& argv, const Launch& launch);
 

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cinttypes>
@@ -23,48 +22,11 @@
 
 #include "backend.h"
 #include "image_file.h"
+#include "reply_channel.h"
 #include "script.h"
 
 namespace plat::backend {
 namespace {
-
-// ---- the reply channel ---------------------------------------------------------------
-// One per process: it outlives the backend that opened it, so that `exit <status>`
-// reaches the driver however and whenever the program ends.
-
-std::atomic<int> reply_fd{-1};
-
-void write_fully(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the driver has gone (EPIPE with SIGPIPE ignored): nobody to tell
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// One reply line, written at once (a single write keeps a FIFO's lines whole).
-void reply(std::string line) {
-  int fd = reply_fd.load();
-  if (fd < 0) return;
-  line += '\n';
-  write_fully(fd, line);
-}
-
-void reply_exit_status(int status, void*) {
-  char line[32];
-  std::snprintf(line, sizeof line, "exit %d", status & 0xff);
-  reply(line);
-}
-
-// Makes `fd` the process's reply channel (closing any earlier one) and registers,
-// once per process, the handler that reports the exit status on it.
-void install_reply_channel(int fd) {
-  static std::atomic<bool> registered{false};
-  int previous = reply_fd.exchange(fd);
-  if (previous >= 0) ::close(previous);
-  if (!registered.exchange(true)) on_exit(reply_exit_status, nullptr);
-}
 
 // ---- settings ------------------------------------------------------------------------
 
@@ -205,11 +167,7 @@ class Headless final : public Backend {
     ::signal(SIGPIPE, SIG_IGN);
     // The reply channel first: a driver opens it for reading before it opens the
     // script for writing, so the other order would leave both sides blocked.
-    if (const char* path = std::getenv("BGI_REPLY")) {
-      install_reply_channel(open_setting("BGI_REPLY", path, O_WRONLY | O_CREAT | O_TRUNC));
-    } else {
-      install_reply_channel(-1);
-    }
+    reply_channel::open_from_setting();
     if (const char* path = std::getenv("BGI_SCRIPT")) {
       int fd = open_setting("BGI_SCRIPT", path, O_RDONLY);
       struct stat info;
@@ -448,22 +406,24 @@ class Headless final : public Backend {
     Surface source = command.page ? page_ : surface();
     std::string answer = (command.page ? "snappage " : "snap ") + command.path;
     if (!source.pixels) {
-      reply(answer + " empty");
+      reply_channel::write_line(answer + " empty");
       return;
     }
     std::string error = image_file::write(command.path, source);
     if (!error.empty()) {
+      // The run cannot give what it was asked for: it ends here, and no reply claims
+      // the snapshot. A file that stood at the path is left as it was.
       std::fprintf(stderr, "BGI_SCRIPT line %ld: snapshot %s: %s\n", script_->lines_read(),
                    command.path.c_str(), error.c_str());
-      std::exit(exit_bad_setting);
+      std::exit(exit_cannot_write);
     }
-    reply(answer);
+    reply_channel::write_line(answer);
   }
 
   void run(const script::Sync&) {
     char line[48];
     std::snprintf(line, sizeof line, "sync %" PRId64 ".%03" PRId64, now_ / 1000, now_ % 1000);
-    reply(line);
+    reply_channel::write_line(line);
   }
 
   EventSink* sink_ = nullptr;

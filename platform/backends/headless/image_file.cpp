@@ -1,5 +1,6 @@
-// Snapshot files: PNG through libpng, P6 PPM by hand. Failures come back as text so
-// the caller decides how to stop; nothing here exits or throws.
+// Snapshot files: PNG through libpng, P6 PPM by hand, each written whole or not at
+// all (whole_file.h). Failures come back as text so the caller decides how to stop;
+// nothing here exits or throws.
 #include "image_file.h"
 
 #include <png.h>
@@ -7,51 +8,13 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "whole_file.h"
+
 namespace plat::backend::image_file {
 namespace {
-
-// Owns an open FILE and remembers the first write error, so the reason reported is
-// the one that really stopped the write.
-class OutputFile {
- public:
-  explicit OutputFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) error_ = errno;
-  }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() {
-    if (file_) std::fclose(file_);
-  }
-
-  FILE* get() const { return file_; }
-  bool failed() const { return error_ != 0; }
-  std::string open_error() const { return std::string("cannot open: ") + std::strerror(error_); }
-
-  void write(const void* data, std::size_t size) {
-    if (error_ == 0 && std::fwrite(data, 1, size, file_) != size) error_ = errno ? errno : EIO;
-  }
-  // A write error seen by someone else writing to get().
-  void write_failed(int error) {
-    if (error_ == 0) error_ = error ? error : EIO;
-  }
-
-  // Flushes and closes; an empty string when everything reached the file.
-  std::string close() {
-    FILE* file = file_;
-    file_ = nullptr;
-    if (std::fflush(file) != 0) write_failed(errno);
-    if (std::fclose(file) != 0) write_failed(errno);
-    return error_ ? std::string("cannot write: ") + std::strerror(error_) : std::string();
-  }
-
- private:
-  FILE* file_;
-  int error_ = 0;
-};
 
 // Converts one row of 0x00RRGGBB pixels to packed RGB bytes.
 void to_rgb(const std::uint32_t* pixels, int width, unsigned char* rgb) {
@@ -122,7 +85,7 @@ bool write_png_stream(PngJob& job) {
 }  // namespace
 
 std::string write_png(const std::string& path, const Surface& surface) {
-  OutputFile file(path);
+  WholeFile file(path);
   if (!file.get()) return file.open_error();
   std::vector<unsigned char> row(static_cast<std::size_t>(surface.width) * 3);
   PngJob job{file.get(), &surface, row.data(), 0, {}};
@@ -130,11 +93,11 @@ std::string write_png(const std::string& path, const Surface& surface) {
     if (!std::ferror(file.get())) return std::string("PNG error: ") + job.message;
     file.write_failed(job.saved_errno);
   }
-  return file.close();
+  return file.commit();
 }
 
 std::string write_ppm(const std::string& path, const Surface& surface) {
-  OutputFile file(path);
+  WholeFile file(path);
   if (!file.get()) return file.open_error();
   char header[64];
   int length =
@@ -145,7 +108,7 @@ std::string write_ppm(const std::string& path, const Surface& surface) {
     to_rgb(row_of(surface, y), surface.width, row.data());
     file.write(row.data(), row.size());
   }
-  return file.close();
+  return file.commit();
 }
 
 std::string write(const std::string& path, const Surface& surface) {

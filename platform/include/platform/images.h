@@ -44,9 +44,11 @@ bool stretch_di_bits(Dc* dc, const WideRect& box, const Rect& clip, const DibPix
 Bitmap* load_image(const char* path);
 
 enum class ImageFormat { bmp, png };
-// Writes a 32-bit bitmap to `path` as a 24-bit BMP or PNG file. Fails with
-// invalid_handle for a missing or 1-bit bitmap, write_fault when the file cannot be
-// written, out_of_memory.
+// Writes a 32-bit bitmap to `path` as a 24-bit BMP or PNG file, whole or not at all: a
+// regular file is written beside the path and renamed over it once complete, so that
+// on failure no part of it is left and a file that stood there is untouched. Fails
+// with invalid_handle for a missing or 1-bit bitmap, write_fault when the file cannot
+// be written (its folder must be writable), out_of_memory.
 bool save_image(const char* path, const Bitmap* bitmap, ImageFormat format);
 
 }  // namespace plat

@@ -1,0 +1,56 @@
+// A file written whole or not at all: the headless backend's snapshots and the
+// platform's image files go through it, so that a write that fails (a full disk, a
+// file size limit, a folder that cannot be written) never leaves a truncated file or
+// destroys the good one that stood there.
+//
+// A regular file, or a path where nothing stands yet, is written to a new file beside
+// it (in the same folder, named `.NAME.XXXXXX`) that is renamed over the path only once
+// every byte is written and flushed; on failure it is removed and the old file stays as
+// it was. A file that could not be opened for writing (no write permission) is refused
+// before anything is made. A symbolic link to a regular file is followed: the file it
+// names is replaced, the link stays. Anything else (a FIFO, a device such as
+// /dev/stdout or /dev/full) is written directly, as it is opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace plat::backend {
+
+class WholeFile {
+ public:
+  // Opens the file for writing; check open_error().
+  explicit WholeFile(const std::string& path);
+  // Without a successful commit(): closes the file and removes the file beside it.
+  ~WholeFile();
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  // The stream to write to; null when the file could not be opened.
+  std::FILE* get() const { return file_; }
+  // Why the file could not be opened ("cannot open: ..."), or empty when it is open.
+  const std::string& open_error() const { return open_error_; }
+
+  // Writes bytes; the first failure is kept, and later writes do nothing.
+  void write(const void* data, std::size_t size);
+  // Notes a write failure seen by another writer of get() (errno, or 0 for unknown).
+  void write_failed(int error);
+  bool failed() const { return error_ != 0; }
+
+  // Flushes and closes the stream and, when written beside the path, renames the file
+  // into place. Empty on success, otherwise the reason ("cannot write: ..."); after a
+  // failure nothing of the new file is left and an old file is untouched.
+  std::string commit();
+
+ private:
+  void discard();
+
+  std::FILE* file_ = nullptr;
+  std::string target_;     // the file that the new one replaces
+  std::string temporary_;  // the new file beside it; empty when written directly
+  std::string open_error_;
+  int error_ = 0;
+};
+
+}  // namespace plat::backend
