@@ -47,6 +47,11 @@ for source in "$examples"/*.c; do
   gcc -std=c99 -Wall -Wextra -pedantic -Werror "$source" -o "$tmp/c/$name" $flags -lm
 done
 
+# One linked with the static library, as docs/installing.md shows.
+# shellcheck disable=SC2046
+gcc -std=c99 -Wall -Wextra -pedantic -Werror "$examples/pies.c" -o "$tmp/c/pies_static" \
+  $(pkg-config --cflags bgi) $(pkg-config --static --libs bgi | sed 's/-lbgi\b/-l:libbgi.a/') -lm
+
 echo "-- C++ examples with CMake and find_package(bgi)"
 mkdir -p "$tmp/cxx"
 cat >"$tmp/cxx/CMakeLists.txt" <<CMAKE
@@ -72,8 +77,11 @@ for program in "$tmp/c/house" "$tmp/cxx/build/barchart"; do
   LD_LIBRARY_PATH="$libdir" ldd "$program" | grep -q "libbgi.so.* => $libdir/libbgi.so" ||
     fail "$(basename "$program") does not load $libdir/libbgi.so"
 done
-[[ "$(needed "$tmp/cxx/build/colours")" != *libbgi* ]] || fail "colours (static) needs libbgi.so"
-echo "-- house and barchart load $(needed "$tmp/c/house" | grep libbgi); colours has it inside"
+for program in "$tmp/cxx/build/colours" "$tmp/c/pies_static"; do
+  [[ "$(needed "$program")" != *libbgi* ]] || fail "$(basename "$program") (static) needs libbgi.so"
+done
+echo "-- house and barchart load $(needed "$tmp/c/house" | grep libbgi); colours and pies_static" \
+  "have the library inside"
 
 # Runs PROGRAM headless on a script whose lines `check NAME` become snapshots that must
 # equal the reference picture NAME, pixel for pixel; the program must end with status 0.
@@ -101,6 +109,7 @@ run() {
 }
 run "$tmp/c/house" $'wait 50\ncheck house\nkey a'
 run "$tmp/c/fonts" $'wait 50\ncheck fonts\nkey a'
+run "$tmp/c/pies_static" $'wait 50\ncheck pies\nkey a\nwait 50\ncheck pies-cleared\nkey a'
 run "$tmp/cxx/build/barchart" $'wait 50\ncheck barchart\nkey a'
 run "$tmp/cxx/build/colours" $'wait 50\ncheck colours\nkey a\nwait 50\ncheck colours-background\nkey a'
 
