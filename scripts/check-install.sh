@@ -86,8 +86,8 @@ echo "-- house and barchart load $(needed "$tmp/c/house" | grep libbgi); colours
 # Runs PROGRAM headless on a script whose lines `check NAME` become snapshots that must
 # equal the reference picture NAME, pixel for pixel; the program must end with status 0.
 run() {
-  local program="$1" script="$2" name snaps=() status=0
-  local lines="$tmp/$(basename "$program").script"
+  local program="$1" script="$2" name snaps=() status=0 lines
+  lines="$tmp/$(basename "$program").script"
   : >"$lines"
   while read -r command name; do
     if [[ "$command" == check ]]; then
@@ -102,8 +102,10 @@ run() {
   ((status == 0)) || fail "$(basename "$program") ended with status $status"
   for name in "${snaps[@]}"; do
     local differing
-    differing="$(compare -metric AE "$refs/$name.png" "$tmp/$name.ppm" null: 2>&1)" &&
-      [[ "$differing" == 0 ]] || fail "$name: $differing pixels differ from $refs/$name.png"
+    if ! differing="$(compare -metric AE "$refs/$name.png" "$tmp/$name.ppm" null: 2>&1)" ||
+      [[ "$differing" != 0 ]]; then
+      fail "$name: $differing pixels differ from $refs/$name.png"
+    fi
     echo "-- $name: as its reference"
   done
 }
