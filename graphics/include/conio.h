@@ -6,16 +6,18 @@
 // C++ (C++11 and later), with C linkage.
 #pragma once
 
+#include "bgi_api.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-int getch(void);
-int getche(void);  // getch that echoes the character it reads on the terminal
-int kbhit(void);
-void clrscr(void);
-void gotoxy(int x, int y);  // column x, row y, from 1, 1 at the top left
-void textcolor(int color);  // colours 0 to 15 as graphics.h names them; 128 adds blinking
+BGI_API int getch(void);
+BGI_API int getche(void);  // getch that echoes the character it reads on the terminal
+BGI_API int kbhit(void);
+BGI_API void clrscr(void);
+BGI_API void gotoxy(int x, int y);  // column x, row y, from 1, 1 at the top left
+BGI_API void textcolor(int color);  // colours 0 to 15 as graphics.h names them; 128 adds blinking
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -5,13 +5,15 @@
 // with C linkage.
 #pragma once
 
+#include "bgi_api.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-void delay(int ms);
-void sound(int hz);  // starts a tone of hz hertz until nosound; 0 or less stops it
-void nosound(void);
+BGI_API void delay(int ms);
+BGI_API void sound(int hz);  // starts a tone of hz hertz until nosound; 0 or less stops it
+BGI_API void nosound(void);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -4,6 +4,8 @@
 // the mouse and extended keys), which programs written for it expect.
 #pragma once
 
+#include "bgi_api.h"
+
 // The library's version: BGI_VERSION as text, and its parts as numbers.
 #define BGI_VERSION "0.2.0"
 #define BGI_VERSION_MAJOR 0
@@ -108,50 +110,51 @@ enum { BOTTOM_TEXT = 0, TOP_TEXT = 2 };
 // C++ programs may give the window's size (0 by 0: the size the driver and mode
 // choose); C programs call it with the classic three arguments.
 #ifdef __cplusplus
-void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width = 0,
-               int height = 0);
+BGI_API void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width = 0,
+                       int height = 0);
 #else
-void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width, int height);
+BGI_API void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width,
+                       int height);
 #define initgraph(graphdriver, graphmode, pathtodriver) \
   initgraph((graphdriver), (graphmode), (pathtodriver), 0, 0)
 #endif
-void graphdefaults(void);
-void cleardevice(void);
+BGI_API void graphdefaults(void);
+BGI_API void cleardevice(void);
 
 // Colours and fill styles.
-void setcolor(int color);
-void setfillstyle(int pattern, int color);
+BGI_API void setcolor(int color);
+BGI_API void setfillstyle(int pattern, int color);
 
 // Figures, drawn into the page and the window. Lines and outlines use the drawing
 // colour; bar and the inside of fillellipse use the fill style and fill colour.
 // Angles are whole degrees counter-clockwise from 3 o'clock.
-void line(int x1, int y1, int x2, int y2);           // without its last point
-void rectangle(int left, int top, int right, int bottom);
-void drawpoly(int numpoints, const int* polypoints);  // numpoints pairs x, y
-void bar(int left, int top, int right, int bottom);  // right and bottom edges excluded
-void arc(int x, int y, int stangle, int endangle, int radius);
-void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius);
-void fillellipse(int x, int y, int xradius, int yradius);
-void putpixel(int x, int y, int color);
+BGI_API void line(int x1, int y1, int x2, int y2);  // without its last point
+BGI_API void rectangle(int left, int top, int right, int bottom);
+BGI_API void drawpoly(int numpoints, const int* polypoints);  // numpoints pairs x, y
+BGI_API void bar(int left, int top, int right, int bottom);   // right and bottom edges excluded
+BGI_API void arc(int x, int y, int stangle, int endangle, int radius);
+BGI_API void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius);
+BGI_API void fillellipse(int x, int y, int xradius, int yradius);
+BGI_API void putpixel(int x, int y, int color);
 
 // Text. settextstyle chooses the font (0 to 10), the direction (HORIZ_DIR, or VERT_DIR
 // reading upward) and the character size (1 to 10; larger is taken as 10); outtextxy
 // draws a string in the drawing colour on a box of the background colour (colour 0
 // until setbkcolor), with (x, y) at the top left of horizontal text (as settextjustify
 // places it).
-void settextstyle(int font, int direction, int charsize);
-void outtextxy(int x, int y, const char* text);
+BGI_API void settextstyle(int font, int direction, int charsize);
+BGI_API void outtextxy(int x, int y, const char* text);
 
 // Waiting and input. Once the window has been closed, the next of these calls (or the
 // one that is waiting when it closes) ends the program with status 0.
-void delay(int ms);
-int kbhit(void);
-int getch(void);
-BGI_BOOL clickhit(void);
-BGI_BOOL presshit(void);
-int clickx(void);
-int clicky(void);
-int pointerx(void);
+BGI_API void delay(int ms);
+BGI_API int kbhit(void);
+BGI_API int getch(void);
+BGI_API BGI_BOOL clickhit(void);
+BGI_API BGI_BOOL presshit(void);
+BGI_API int clickx(void);
+BGI_API int clicky(void);
+BGI_API int pointerx(void);
 
 // ---- The classic interface beyond the figures above ----------------------------------
 
@@ -220,12 +223,12 @@ struct viewporttype {
 // close box does not end the program. Returns the window's number. In C the trailing
 // arguments may be left out as in C++.
 #ifdef __cplusplus
-int initwindow(int width, int height, const char* title = "Windows BGI", int left = 0,
-               int top = 0, bool dbflag = false, bool closeflag = true);
-void closegraph(int window = ALL_WINDOWS);
+BGI_API int initwindow(int width, int height, const char* title = "Windows BGI", int left = 0,
+                       int top = 0, bool dbflag = false, bool closeflag = true);
+BGI_API void closegraph(int window = ALL_WINDOWS);
 #else
-int initwindow(int width, int height, const char* title, int left, int top, _Bool dbflag,
-               _Bool closeflag);
+BGI_API int initwindow(int width, int height, const char* title, int left, int top, _Bool dbflag,
+                       _Bool closeflag);
 #define BGI_NARGS_(a1, a2, a3, a4, a5, a6, a7, n, ...) n
 #define BGI_NARGS(...) BGI_NARGS_(__VA_ARGS__, 7, 6, 5, 4, 3, 2, 1, 0)
 #define BGI_PASTE_(a, b) a##b
@@ -237,55 +240,55 @@ int initwindow(int width, int height, const char* title, int left, int top, _Boo
 #define BGI_INITWINDOW_6(w, h, t, l, tp, d) (initwindow)((w), (h), (t), (l), (tp), (d), 1)
 #define BGI_INITWINDOW_7(w, h, t, l, tp, d, c) (initwindow)((w), (h), (t), (l), (tp), (d), (c))
 #define initwindow(...) BGI_PASTE(BGI_INITWINDOW_, BGI_NARGS(__VA_ARGS__))(__VA_ARGS__)
-void closegraph(int window);
+BGI_API void closegraph(int window);
 // closegraph() is closegraph(ALL_WINDOWS).
 #define closegraph(...) (closegraph)((__VA_ARGS__ + 0) - !(sizeof(#__VA_ARGS__) - 1))
 #endif
 
-void detectgraph(int* graphdriver, int* graphmode);
-int graphresult(void);
-char* grapherrormsg(int errorcode);
-int getgraphmode(void);
-void setgraphmode(int mode);
-int getmaxmode(void);
-void getmoderange(int graphdriver, int* lomode, int* himode);
-char* getmodename(int mode_number);
-char* getdrivername(void);
-void restorecrtmode(void);
-int getmaxx(void);
-int getmaxy(void);
-int getx(void);
-int gety(void);
-int getmaxcolor(void);
-int getpalettesize(void);
-void getaspectratio(int* xasp, int* yasp);
-void setaspectratio(int xasp, int yasp);
+BGI_API void detectgraph(int* graphdriver, int* graphmode);
+BGI_API int graphresult(void);
+BGI_API char* grapherrormsg(int errorcode);
+BGI_API int getgraphmode(void);
+BGI_API void setgraphmode(int mode);
+BGI_API int getmaxmode(void);
+BGI_API void getmoderange(int graphdriver, int* lomode, int* himode);
+BGI_API char* getmodename(int mode_number);
+BGI_API char* getdrivername(void);
+BGI_API void restorecrtmode(void);
+BGI_API int getmaxx(void);
+BGI_API int getmaxy(void);
+BGI_API int getx(void);
+BGI_API int gety(void);
+BGI_API int getmaxcolor(void);
+BGI_API int getpalettesize(void);
+BGI_API void getaspectratio(int* xasp, int* yasp);
+BGI_API void setaspectratio(int xasp, int yasp);
 
 // ---- drawing
 
 enum putimage_ops { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
 
-void circle(int x, int y, int radius);
-void moveto(int x, int y);
-void moverel(int dx, int dy);
-void lineto(int x, int y);
-void linerel(int dx, int dy);
-void pieslice(int x, int y, int stangle, int endangle, int radius);
-void sector(int x, int y, int stangle, int endangle, int xradius, int yradius);
-void fillpoly(int numpoints, const int* polypoints);
-void bar3d(int left, int top, int right, int bottom, int depth, int topflag);
-void floodfill(int x, int y, int border);
-int getpixel(int x, int y);
-void setlinestyle(int linestyle, unsigned upattern, int thickness);
-void getlinesettings(struct linesettingstype* lineinfo);
-void setwritemode(int mode);
-void setfillpattern(const char* upattern, int color);
-void getfillpattern(char* pattern);
-void getfillsettings(struct fillsettingstype* fillinfo);
-void getarccoords(struct arccoordstype* arccoords);
-void setviewport(int left, int top, int right, int bottom, int clip);
-void getviewsettings(struct viewporttype* viewport);
-void clearviewport(void);
+BGI_API void circle(int x, int y, int radius);
+BGI_API void moveto(int x, int y);
+BGI_API void moverel(int dx, int dy);
+BGI_API void lineto(int x, int y);
+BGI_API void linerel(int dx, int dy);
+BGI_API void pieslice(int x, int y, int stangle, int endangle, int radius);
+BGI_API void sector(int x, int y, int stangle, int endangle, int xradius, int yradius);
+BGI_API void fillpoly(int numpoints, const int* polypoints);
+BGI_API void bar3d(int left, int top, int right, int bottom, int depth, int topflag);
+BGI_API void floodfill(int x, int y, int border);
+BGI_API int getpixel(int x, int y);
+BGI_API void setlinestyle(int linestyle, unsigned upattern, int thickness);
+BGI_API void getlinesettings(struct linesettingstype* lineinfo);
+BGI_API void setwritemode(int mode);
+BGI_API void setfillpattern(const char* upattern, int color);
+BGI_API void getfillpattern(char* pattern);
+BGI_API void getfillsettings(struct fillsettingstype* fillinfo);
+BGI_API void getarccoords(struct arccoordstype* arccoords);
+BGI_API void setviewport(int left, int top, int right, int bottom, int clip);
+BGI_API void getviewsettings(struct viewporttype* viewport);
+BGI_API void clearviewport(void);
 
 // ---- colour
 
@@ -299,46 +302,46 @@ void clearviewport(void);
 #define GREEN_VALUE(v) ((int)(((v) >> 8) & 0xFF))
 #define BLUE_VALUE(v) ((int)((v)&0xFF))
 
-void setbkcolor(int color);
-int getbkcolor(void);
-int getcolor(void);
-void setpalette(int colornum, int color);
-void setallpalette(const struct palettetype* palette);
-void getpalette(struct palettetype* palette);
-struct palettetype* getdefaultpalette(void);
-void setrgbpalette(int colornum, int red, int green, int blue);
+BGI_API void setbkcolor(int color);
+BGI_API int getbkcolor(void);
+BGI_API int getcolor(void);
+BGI_API void setpalette(int colornum, int color);
+BGI_API void setallpalette(const struct palettetype* palette);
+BGI_API void getpalette(struct palettetype* palette);
+BGI_API struct palettetype* getdefaultpalette(void);
+BGI_API void setrgbpalette(int colornum, int red, int green, int blue);
 
 // ---- text
 
 // settextjustify places the reference point on the box that textwidth and textheight
 // measure; outtext draws at the current position and, for horizontal left-justified
 // text, moves it past the string; setusercharsize scales USER_CHAR_SIZE.
-void outtext(const char* text);
-void settextjustify(int horiz, int vert);
-void gettextsettings(struct textsettingstype* texttypeinfo);
-void setusercharsize(int multx, int divx, int multy, int divy);
-int textwidth(const char* text);
-int textheight(const char* text);
+BGI_API void outtext(const char* text);
+BGI_API void settextjustify(int horiz, int vert);
+BGI_API void gettextsettings(struct textsettingstype* texttypeinfo);
+BGI_API void setusercharsize(int multx, int divx, int multy, int divy);
+BGI_API int textwidth(const char* text);
+BGI_API int textheight(const char* text);
 
 // ---- pages and images
 
 // Four pages, 0 to 3, each as large as the screen: figures draw into the active page
 // and the window shows the visual page (both 0 at first). swapbuffers makes the active
 // page visual and the visual page active.
-void setactivepage(int page);
-void setvisualpage(int page);
-int getactivepage(void);
-int getvisualpage(void);
-int swapbuffers(void);
+BGI_API void setactivepage(int page);
+BGI_API void setvisualpage(int page);
+BGI_API int getactivepage(void);
+BGI_API int getvisualpage(void);
+BGI_API int swapbuffers(void);
 // An image buffer holds two 32-bit ints, the width and the height, then the pixels
 // (0x00RRGGBB, row by row); imagesize gives its bytes, 0 when they do not fit. The
 // rectangles hold both corners; readimagefile scales the file's picture into its
 // rectangle, writeimagefile writes PNG for a name ending in .png, else BMP.
-unsigned imagesize(int left, int top, int right, int bottom);
-void getimage(int left, int top, int right, int bottom, void* bitmap);
-void putimage(int left, int top, const void* bitmap, int op);
-void readimagefile(const char* filename, int left, int top, int right, int bottom);
-void writeimagefile(const char* filename, int left, int top, int right, int bottom);
+BGI_API unsigned imagesize(int left, int top, int right, int bottom);
+BGI_API void getimage(int left, int top, int right, int bottom, void* bitmap);
+BGI_API void putimage(int left, int top, const void* bitmap, int op);
+BGI_API void readimagefile(const char* filename, int left, int top, int right, int bottom);
+BGI_API void writeimagefile(const char* filename, int left, int top, int right, int bottom);
 
 // ---- the mouse
 
@@ -375,17 +378,17 @@ void writeimagefile(const char* filename, int left, int top, int right, int bott
 #define WM_MBUTTONDBLCLK 0x0209
 #endif
 
-BGI_BOOL ismouseclick(int kind);
-void clearmouseclick(int kind);
-int mousex(void);
-int mousey(void);
-void registermousehandler(int kind, void (*handler)(int x, int y));
+BGI_API BGI_BOOL ismouseclick(int kind);
+BGI_API void clearmouseclick(int kind);
+BGI_API int mousex(void);
+BGI_API int mousey(void);
+BGI_API void registermousehandler(int kind, void (*handler)(int x, int y));
 // Where the oldest click of this kind was, and forgets it; -1, -1 when there was none.
 // C passes the two variables as C++ does (the macro takes their addresses).
 #ifdef __cplusplus
-void getmouseclick(int kind, int& x, int& y);
+BGI_API void getmouseclick(int kind, int& x, int& y);
 #else
-void getmouseclick(int kind, int* x, int* y);
+BGI_API void getmouseclick(int kind, int* x, int* y);
 #define getmouseclick(kind, x, y) (getmouseclick)((kind), &(x), &(y))
 #endif
 

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Uses the library as a program outside the tree does, after the build: installs the
+# build into a temporary prefix; builds the installed examples there, the C ones with
+# pkg-config and C++ ones with CMake's find_package(bgi) (one on bgi::bgi, one on
+# bgi::bgi_static); runs some of them headless against the tests' reference pictures;
+# then builds the Debian package (scripts/package.sh) and lists what it holds.
+#
+#   scripts/check-install.sh      after scripts/test.sh, on build/
+#
+# BGI_BUILD_DIR picks another build directory, as for setup.sh.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BGI_BUILD_DIR:-build}"
+[[ "$build" == /* ]] || build="$root/$build"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+prefix="$tmp/prefix"
+refs="$root/tests/examples/ref"
+
+fail() {
+  echo "check-install.sh: $*" >&2
+  exit 1
+}
+
+echo "-- installing $build into a temporary prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+pc="$(find "$prefix" -name bgi.pc)"
+[[ -n "$pc" ]] || fail "no bgi.pc installed"
+pcdir="$(dirname "$pc")"
+libdir="$(dirname "$pcdir")"
+examples="$prefix/share/doc/chalk/examples"
+export PKG_CONFIG_PATH="$pcdir"
+
+version="$(sed -n 's/^#define BGI_VERSION "\(.*\)"$/\1/p' "$prefix/include/bgi/graphics.h")"
+[[ "$(pkg-config --modversion bgi)" == "$version" ]] ||
+  fail "pkg-config --modversion bgi says '$(pkg-config --modversion bgi)', graphics.h '$version'"
+flags="$(pkg-config --cflags --libs bgi)"
+[[ "$flags" != *SDL* && "$flags" != *X11* ]] || fail "pkg-config --libs bgi names SDL or X11: $flags"
+echo "-- pkg-config: bgi $version: $flags"
+
+echo "-- C examples with gcc and pkg-config"
+mkdir -p "$tmp/c"
+for source in "$examples"/*.c; do
+  name="$(basename "$source" .c)"
+  # shellcheck disable=SC2086 # pkg-config's flags are words
+  gcc -std=c99 -Wall -Wextra -pedantic -Werror "$source" -o "$tmp/c/$name" $flags -lm
+done
+
+# One linked with the static library, as docs/installing.md shows.
+# shellcheck disable=SC2046
+gcc -std=c99 -Wall -Wextra -pedantic -Werror "$examples/pies.c" -o "$tmp/c/pies_static" \
+  $(pkg-config --cflags bgi) $(pkg-config --static --libs bgi | sed 's/-lbgi\b/-l:libbgi.a/') -lm
+
+echo "-- C++ examples with CMake and find_package(bgi)"
+mkdir -p "$tmp/cxx"
+cat >"$tmp/cxx/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.16)
+project(examples CXX)
+find_package(bgi REQUIRED COMPONENTS static)
+add_executable(barchart $examples/barchart.cpp)
+target_link_libraries(barchart PRIVATE bgi::bgi)
+add_executable(colours $examples/colours.cpp)
+target_link_libraries(colours PRIVATE bgi::bgi_static)
+CMAKE
+cmake -S "$tmp/cxx" -B "$tmp/cxx/build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_STANDARD=11 \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra -pedantic -Werror" >/dev/null
+cmake --build "$tmp/cxx/build" >/dev/null
+
+# What each program loads: libbgi.so alone (SDL and X11 come through it), or for the
+# static one no libbgi.so at all.
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
+for program in "$tmp/c/house" "$tmp/cxx/build/barchart"; do
+  libraries="$(needed "$program" | tr '\n' ' ')"
+  [[ "$libraries" == *libbgi.so.* && "$libraries" != *SDL* && "$libraries" != *X11* ]] ||
+    fail "$(basename "$program") needs $libraries"
+  LD_LIBRARY_PATH="$libdir" ldd "$program" | grep -q "libbgi.so.* => $libdir/libbgi.so" ||
+    fail "$(basename "$program") does not load $libdir/libbgi.so"
+done
+for program in "$tmp/cxx/build/colours" "$tmp/c/pies_static"; do
+  [[ "$(needed "$program")" != *libbgi* ]] || fail "$(basename "$program") (static) needs libbgi.so"
+done
+echo "-- house and barchart load $(needed "$tmp/c/house" | grep libbgi); colours and pies_static" \
+  "have the library inside"
+
+# Runs PROGRAM headless on a script whose lines `check NAME` become snapshots that must
+# equal the reference picture NAME, pixel for pixel; the program must end with status 0.
+run() {
+  local program="$1" script="$2" name snaps=() status=0 lines
+  lines="$tmp/$(basename "$program").script"
+  : >"$lines"
+  while read -r command name; do
+    if [[ "$command" == check ]]; then
+      echo "snap $tmp/$name.ppm" >>"$lines"
+      snaps+=("$name")
+    else
+      echo "$command $name" >>"$lines"
+    fi
+  done <<<"$script"
+  BGI_BACKEND=headless BGI_SCREEN=1280x800 BGI_SCRIPT="$lines" LD_LIBRARY_PATH="$libdir" \
+    timeout 60 "$program" >/dev/null || status=$?
+  ((status == 0)) || fail "$(basename "$program") ended with status $status"
+  for name in "${snaps[@]}"; do
+    local differing
+    if ! differing="$(compare -metric AE "$refs/$name.png" "$tmp/$name.ppm" null: 2>&1)" ||
+      [[ "$differing" != 0 ]]; then
+      fail "$name: $differing pixels differ from $refs/$name.png"
+    fi
+    echo "-- $name: as its reference"
+  done
+}
+run "$tmp/c/house" $'wait 50\ncheck house\nkey a'
+run "$tmp/c/fonts" $'wait 50\ncheck fonts\nkey a'
+run "$tmp/c/pies_static" $'wait 50\ncheck pies\nkey a\nwait 50\ncheck pies-cleared\nkey a'
+run "$tmp/cxx/build/barchart" $'wait 50\ncheck barchart\nkey a'
+run "$tmp/cxx/build/colours" $'wait 50\ncheck colours\nkey a\nwait 50\ncheck colours-background\nkey a'
+
+echo "-- the Debian package"
+deb="$(bash "$root/scripts/package.sh" | tail -n 1)"
+dpkg-deb -I "$deb"
+dpkg-deb -c "$deb"
+echo "check-install.sh: the installed library works; $deb"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the Debian package: a Release build for /usr in build-package/ (without the
+# tests and benchmarks), then cpack -G DEB. Leaves dist/chalk_<version>_<arch>.deb
+# (e.g. dist/chalk_0.2.0_amd64.deb) and prints its path.
+#
+#   scripts/package.sh
+#
+# BGI_JOBS sets the build's parallel jobs (default: the number of processors).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+dir="$root/build-package"
+dist="$root/dist"
+
+# The packages that building needs, dpkg-shlibdeps (dpkg-dev) among them.
+bash "$root/scripts/setup.sh" --no-build >/dev/null
+
+generator=()
+[[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
+cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX=/usr -DBGI_TESTS=OFF -DBGI_BENCH=OFF >/dev/null
+cmake --build "$dir" -j "${BGI_JOBS:-$(nproc)}"
+
+# CPack stages the installed tree and writes the package in build-package/cpack/.
+rm -rf "$dir/cpack"
+(cd "$dir" && cpack -G DEB -B "$dir/cpack" >/dev/null)
+shopt -s nullglob
+debs=("$dir"/cpack/*.deb)
+if ((${#debs[@]} != 1)); then
+  echo "package.sh: cpack made ${#debs[@]} packages in $dir/cpack, not one" >&2
+  exit 1
+fi
+mkdir -p "$dist"
+cp "${debs[0]}" "$dist/"
+echo "$dist/$(basename "${debs[0]}")"
