@@ -1,4 +1,4 @@
-// Snapshot files: PNG through libpng, P6 PPM by hand. Failures come back as text so
+// Picture files: PNG through libpng, P6 PPM by hand. Failures come back as text so
 // the caller decides how to stop; nothing here exits or throws.
 #include "image_file.h"
 
@@ -18,7 +18,8 @@ namespace {
 // the one that really stopped the write.
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+  // `mode` is fopen's: "wb" replaces a file, "wbx" fails on one that is there.
+  OutputFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {
     if (!file_) error_ = errno;
   }
   OutputFile(const OutputFile&) = delete;
@@ -29,6 +30,7 @@ class OutputFile {
 
   FILE* get() const { return file_; }
   bool failed() const { return error_ != 0; }
+  bool already_there() const { return !file_ && error_ == EEXIST; }
   std::string open_error() const { return std::string("cannot open: ") + std::strerror(error_); }
 
   void write(const void* data, std::size_t size) {
@@ -119,10 +121,8 @@ bool write_png_stream(PngJob& job) {
   return true;
 }
 
-}  // namespace
-
-std::string write_png(const std::string& path, const Surface& surface) {
-  OutputFile file(path);
+std::string write_png_file(OutputFile& file, const Surface& surface) {
+  if (file.already_there()) return image_file::already_there;
   if (!file.get()) return file.open_error();
   std::vector<unsigned char> row(static_cast<std::size_t>(surface.width) * 3);
   PngJob job{file.get(), &surface, row.data(), 0, {}};
@@ -133,8 +133,20 @@ std::string write_png(const std::string& path, const Surface& surface) {
   return file.close();
 }
 
+}  // namespace
+
+std::string write_png(const std::string& path, const Surface& surface) {
+  OutputFile file(path, "wb");
+  return write_png_file(file, surface);
+}
+
+std::string write_new_png(const std::string& path, const Surface& surface) {
+  OutputFile file(path, "wbx");
+  return write_png_file(file, surface);
+}
+
 std::string write_ppm(const std::string& path, const Surface& surface) {
-  OutputFile file(path);
+  OutputFile file(path, "wb");
   if (!file.get()) return file.open_error();
   char header[64];
   int length =
