@@ -7,16 +7,16 @@
 //   sdl_present [WIDTHxHEIGHT]   the desktop (default 1920x1080); the client area is
 //                                the desktop halved, so that at scale 2 the window
 //                                fills the screen
-#include "backend.h"
-#include "backends/sdl/scale.h"
-#include "x_server.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "backend.h"
+#include "backends/sdl/scale.h"
+#include "x_server.h"
 
 namespace {
 

@@ -17,8 +17,8 @@ using plat::backend::Area;
 using plat::backend::auto_scale;
 using plat::backend::divide_down;
 using plat::backend::parse_scale;
-using plat::backend::ScaleSetting;
 using plat::backend::scale_area;
+using plat::backend::ScaleSetting;
 using plat::backend::Surface;
 using support::pixel_maps::Lines;
 using namespace std::chrono_literals;
@@ -62,18 +62,18 @@ TEST(SdlScale, AutoPicksTheLargestFactorThatFits) {
     int usable_width, usable_height, client_width, client_height, factor;
   };
   const Case cases[] = {
-      {1920, 1050, 640, 480, 2},   // 3 would be 1928 wide
-      {1920, 1050, 320, 200, 5},   // 6 would be 1928 wide
-      {3840, 2100, 640, 480, 4},   // 5 would be 2427 high
-      {1280, 1024, 640, 480, 1},   // 2 would be 1288 wide
-      {1280, 1024, 636, 498, 2},   // exactly 1280 by 1023
-      {1280, 1023, 636, 498, 2},   // exactly 1280 by 1023
-      {1280, 1022, 636, 498, 1},   // one row short
-      {1279, 1024, 636, 498, 1},   // one column short
-      {1920, 1080, 100, 100, 8},   // never more than 8
-      {1920, 1080, 0, 0, 8},       // an empty client counts as one pixel
-      {800, 600, 1024, 768, 1},    // bigger than the desktop: 1
-      {0, 0, 640, 480, 1},         // no usable area known
+      {1920, 1050, 640, 480, 2},  // 3 would be 1928 wide
+      {1920, 1050, 320, 200, 5},  // 6 would be 1928 wide
+      {3840, 2100, 640, 480, 4},  // 5 would be 2427 high
+      {1280, 1024, 640, 480, 1},  // 2 would be 1288 wide
+      {1280, 1024, 636, 498, 2},  // exactly 1280 by 1023
+      {1280, 1023, 636, 498, 2},  // exactly 1280 by 1023
+      {1280, 1022, 636, 498, 1},  // one row short
+      {1279, 1024, 636, 498, 1},  // one column short
+      {1920, 1080, 100, 100, 8},  // never more than 8
+      {1920, 1080, 0, 0, 8},      // an empty client counts as one pixel
+      {800, 600, 1024, 768, 1},   // bigger than the desktop: 1
+      {0, 0, 640, 480, 1},        // no usable area known
   };
   for (const Case& c : cases)
     EXPECT_EQ(auto_scale(c.usable_width, c.usable_height, c.client_width, c.client_height),
@@ -83,7 +83,7 @@ TEST(SdlScale, AutoPicksTheLargestFactorThatFits) {
 }
 
 TEST(SdlScale, PositionsDivideTowardsMinusInfinity) {
-  const int cases[][3] = {{0, 2, 0}, {1, 2, 0}, {2, 2, 1}, {5, 3, 1}, {-1, 2, -1},
+  const int cases[][3] = {{0, 2, 0},   {1, 2, 0},   {2, 2, 1}, {5, 3, 1},  {-1, 2, -1},
                           {-2, 2, -1}, {-3, 2, -2}, {7, 1, 7}, {-7, 1, -7}};
   for (const auto& c : cases) EXPECT_EQ(divide_down(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
 }
@@ -121,15 +121,26 @@ TEST(SdlScale, CopiesEachPixelAsASquare) {
     Lines shown;
   };
   const Case cases[] = {
-      {"the whole picture, doubled", 2, {0, 0, 3, 2}, 6, 4,
+      {"the whole picture, doubled",
+       2,
+       {0, 0, 3, 2},
+       6,
+       4,
        {"RRGGBB", "RRGGBB", "CCMMYY", "CCMMYY"}},
-      {"one pixel, tripled", 3, {1, 1, 2, 2}, 9, 6,
+      {"one pixel, tripled",
+       3,
+       {1, 1, 2, 2},
+       9,
+       6,
        {".........", ".........", ".........", "...MMM...", "...MMM...", "...MMM..."}},
-      {"an area reaching outside the source", 2, {-1, 1, 9, 5}, 6, 4,
+      {"an area reaching outside the source",
+       2,
+       {-1, 1, 9, 5},
+       6,
+       4,
        {"......", "......", "CCMMYY", "CCMMYY"}},
       // A destination that ends inside a scaled pixel takes its part of it.
-      {"a destination short of the last pixel", 2, {0, 0, 3, 2}, 5, 3,
-       {"RRGGB", "RRGGB", "CCMMY"}},
+      {"a destination short of the last pixel", 2, {0, 0, 3, 2}, 5, 3, {"RRGGB", "RRGGB", "CCMMY"}},
       {"factor 1 copies as it is", 1, {0, 0, 3, 2}, 4, 2, {"RGB.", "CMY."}},
       {"an empty area", 2, {2, 0, 2, 2}, 6, 4, {"......", "......", "......", "......"}},
   };
@@ -152,8 +163,8 @@ TEST(SdlScale, BadValueEndsTheProgramWithOneLine) {
   for (const char* value : {"0", "9", "-1", "2x"}) {
     SCOPED_TRACE(value);
     support::Child::Launch launch;
-    launch.env = {{"BGI_BACKEND", "sdl"}, {"BGI_SCALE", value}, {"DISPLAY", ""},
-                  {"WAYLAND_DISPLAY", ""}};
+    launch.env = {
+        {"BGI_BACKEND", "sdl"}, {"BGI_SCALE", value}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
     launch.capture_errors = true;
     support::Child probe({PROBE_PROGRAM, dir.file("record.txt")}, launch);
     EXPECT_EQ(probe.wait_for(10s), 2);
@@ -163,8 +174,9 @@ TEST(SdlScale, BadValueEndsTheProgramWithOneLine) {
   }
   const std::string script = dir.file("script.txt");
   std::ofstream(script) << "wait 50\nclose\n";
-  support::Child headless({PROBE_PROGRAM, dir.file("record.txt")},
-                          {{"BGI_BACKEND", "headless"}, {"BGI_SCALE", "9"}, {"BGI_SCRIPT", script}});
+  support::Child headless(
+      {PROBE_PROGRAM, dir.file("record.txt")},
+      {{"BGI_BACKEND", "headless"}, {"BGI_SCALE", "9"}, {"BGI_SCRIPT", script}});
   EXPECT_EQ(headless.wait_for(10s), 0);
 }
 

@@ -2,12 +2,13 @@
 // the program and the time, and one line on stderr that says where (or why not).
 #include "screenshot.h"
 
-#include "image_file.h"
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+
+#include "image_file.h"
 
 namespace plat::backend {
 namespace {

@@ -201,8 +201,8 @@ class SdlBackend final : public Backend {
     top = std::clamp(top, -far, far);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    window_ = SDL_CreateWindow(title, left * scale_, top * scale_, width * scale_,
-                               height * scale_, flags);
+    window_ = SDL_CreateWindow(title, left * scale_, top * scale_, width * scale_, height * scale_,
+                               flags);
     if (!window_) {
       std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
       std::exit(exit_no_window);
