@@ -144,9 +144,10 @@ int x_error(Display* display, XErrorEvent* error) {
 }
 
 // Xlib's handler of a lost connection (the X server ended or went out of reach). Xlib
-// ends the program after it returns, and its own handler's message would come again
-// from the exit handlers that still talk to the server; so this one says it once and
-// ends the program at once, with what the program wrote so far flushed.
+// calls exit() once a handler returns, and the exit handlers then shut SDL down, which
+// talks to the lost server again: Xlib's own handler reports a second time, or the
+// shutdown hangs. So this one says it once and ends the program at once (_exit), with
+// the program's C streams flushed.
 int x_connection_lost(Display* display) {
   const char* name = display ? DisplayString(display) : nullptr;
   std::fprintf(stderr, "the display went away: %s\n", name && *name ? name : "(unnamed)");
