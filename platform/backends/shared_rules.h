@@ -15,6 +15,7 @@ inline constexpr int frame_height = 27;
 enum ExitStatus : int {
   exit_closed = 0,          // the window was closed (the program's own status otherwise)
   exit_no_window = 1,       // no window can be shown: no display, or none was ever opened
+  exit_display_lost = 1,    // the display went away under the open window
   exit_bad_setting = 2,     // a BGI_* setting or a line of the script is malformed
   exit_script_used_up = 3,  // the headless script ended while the program waited for input
   // A headless snapshot or reply line cannot be written: like a bad setting, what the

@@ -58,7 +58,8 @@ int create_beside(const std::string& target, mode_t mode, std::string& name) {
 
 }  // namespace
 
-WholeFile::WholeFile(const std::string& path) : target_(path) {
+WholeFile::WholeFile(const std::string& path, Existing existing)
+    : target_(path), keep_existing_(existing == Existing::keep) {
   struct stat named {};
   const bool exists = ::stat(path.c_str(), &named) == 0;
   const int stat_error = errno;
@@ -68,6 +69,11 @@ WholeFile::WholeFile(const std::string& path) : target_(path) {
   const bool nothing_there = !exists && stat_error == ENOENT && ::lstat(path.c_str(), &link) != 0;
   const bool beside =
       !path.empty() && path.back() != '/' && ((exists && S_ISREG(named.st_mode)) || nothing_there);
+  if (keep_existing_ && !nothing_there) {
+    already_there_ = true;
+    open_error_ = reason("cannot open", EEXIST);
+    return;
+  }
   if (!beside) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) open_error_ = reason("cannot open", errno);
@@ -133,7 +139,16 @@ std::string WholeFile::commit() {
     discard();
     return reason("cannot write", error_);
   }
-  if (!temporary_.empty()) {
+  if (!temporary_.empty() && keep_existing_) {
+    // link() never replaces: a file made at the path meanwhile is kept.
+    if (::link(temporary_.c_str(), target_.c_str()) != 0) {
+      const int error = errno;
+      already_there_ = error == EEXIST;
+      discard();
+      return reason("cannot link into place", error);
+    }
+    discard();  // the name beside it goes; the file stays at the path
+  } else if (!temporary_.empty()) {
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
       const int error = errno;
       discard();

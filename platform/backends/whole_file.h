@@ -10,6 +10,10 @@
 // before anything is made. A symbolic link to a regular file is followed: the file it
 // names is replaced, the link stays. Anything else (a FIFO, a device such as
 // /dev/stdout or /dev/full) is written directly, as it is opened.
+//
+// A file opened with `Existing::keep` is only ever new: it is written beside the path
+// in the same way and linked into place at commit, which fails on a file that is
+// there by then (already_there()), so nothing that stands at the path is replaced.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +24,11 @@ namespace plat::backend {
 
 class WholeFile {
  public:
+  // What becomes of a file that stands at the path: replaced, or kept as it is.
+  enum class Existing { replace, keep };
+
   // Opens the file for writing; check open_error().
-  explicit WholeFile(const std::string& path);
+  explicit WholeFile(const std::string& path, Existing existing = Existing::replace);
   // Without a successful commit(): closes the file and removes the file beside it.
   ~WholeFile();
   WholeFile(const WholeFile&) = delete;
@@ -37,6 +44,8 @@ class WholeFile {
   // Notes a write failure seen by another writer of get() (errno, or 0 for unknown).
   void write_failed(int error);
   bool failed() const { return error_ != 0; }
+  // With Existing::keep: a file stood at the path, so nothing was written there.
+  bool already_there() const { return already_there_; }
 
   // Flushes and closes the stream and, when written beside the path, renames the file
   // into place. Empty on success, otherwise the reason ("cannot write: ..."); after a
@@ -51,6 +60,8 @@ class WholeFile {
   std::string temporary_;  // the new file beside it; empty when written directly
   std::string open_error_;
   int error_ = 0;
+  bool keep_existing_ = false;
+  bool already_there_ = false;
 };
 
 }  // namespace plat::backend

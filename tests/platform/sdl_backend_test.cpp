@@ -1,11 +1,15 @@
 // The SDL backend through its interface, on a real window of a fresh X server: what
 // the desktop's keys, buttons and window changes become, what present() puts on the
-// screen, and how wait() keeps its deadline.
+// screen, and how wait() keeps its deadline; at BGI_SCALE=2, the sizes and positions
+// it reports and takes; the screenshot key, which gives no event.
 #include "backend.h"
+#include "temp_dir.h"
 #include "x_server.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -47,6 +51,7 @@ class SdlBackend : public ::testing::Test {
   void SetUp() override {
     if (!support::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
     server_ = std::make_unique<support::XServer>();
+    ::setenv("BGI_SCALE", scale_setting(), 1);
     backend_ = plat::backend::make_sdl();
     backend_->set_sink(&recorder_);
     backend_->open_window(title, 0, 0, 640, 480, false, client_width_, client_height_);
@@ -63,7 +68,10 @@ class SdlBackend : public ::testing::Test {
   void TearDown() override {
     backend_.reset();
     server_.reset();
+    ::unsetenv("BGI_SCALE");
   }
+
+  virtual const char* scale_setting() const { return "1"; }
 
   std::string id() const { return std::to_string(window_.id); }
 
@@ -421,6 +429,139 @@ TEST_F(SdlBackend, WaitWithoutDeadlineEndsWithAnEvent) {
   backend_->wait(plat::backend::no_deadline);
   EXPECT_FALSE(recorder_.events.empty());
   EXPECT_EQ(typist.wait_for(5s), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The screenshot key saves a picture of the surface in the current folder and hands
+// up nothing at all: no key down, no key up, no character.
+TEST_F(SdlBackend, PrintScreenGivesNoEvent) {
+  Surface s = backend_->surface();
+  fill(s, 0x00336699);
+  support::TempDir dir;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::vector<Event> events;
+  EXPECT_EQ(type("Print shift+Print a", &events), (std::vector<int>{'a'}));
+  std::filesystem::current_path(before);
+  // Shift, the a and the full stop (whose release comes after the typing is over):
+  // none of the screenshot key.
+  std::vector<Key> ups;
+  for (const Event& e : events)
+    if (e.kind == Kind::key_up) ups.push_back(e.key);
+  EXPECT_EQ(ups, (std::vector<Key>{Key::shift, Key::other}));
+  std::vector<Key> downs;
+  for (const Event& e : events)
+    if (e.kind == Kind::key_down && e.character < 0) downs.push_back(e.key);
+  EXPECT_EQ(downs, (std::vector<Key>{Key::shift, Key::other, Key::other}));
+  std::vector<std::filesystem::path> pictures;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    pictures.push_back(entry.path());
+  ASSERT_EQ(pictures.size(), 2u);  // one per press, the second beside the first
+  for (const auto& path : pictures) {
+    const auto picture = support::read_png(path);
+    ASSERT_TRUE(picture) << path;
+    EXPECT_EQ(picture->width, 640);
+    EXPECT_EQ(picture->height, 480);
+    EXPECT_EQ(picture->at(0, 0), 0x336699u);
+    EXPECT_EQ(picture->at(639, 479), 0x336699u);
+  }
+}
+
+class ScaledSdlBackend : public SdlBackend {
+ protected:
+  const char* scale_setting() const override { return "2"; }
+};
+
+// The program's sizes and positions are the screen's halved: the screen, the client
+// area and its surface, where a window opens, and the pointer.
+TEST_F(ScaledSdlBackend, ReportsAndTakesHalfSizes) {
+  EXPECT_EQ(client_width_, 640);
+  EXPECT_EQ(client_height_, 480);
+  EXPECT_EQ(window_.width, 1280);
+  EXPECT_EQ(window_.height, 960);
+  int w = 0, h = 0;
+  backend_->screen_size(w, h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 512);
+  const Surface s = backend_->surface();
+  ASSERT_NE(s.pixels, nullptr);
+  EXPECT_EQ(s.width, 640);
+  EXPECT_EQ(s.height, 480);
+
+  ASSERT_TRUE(server_->xdotool({"mousemove", "--window", id(), "321", "123"}));
+  ASSERT_TRUE(pump_until([](const auto& ev) {
+    return !ev.empty() && ev.back().kind == Kind::pointer_move && ev.back().x == 160 &&
+           ev.back().y == 61;
+  }));
+
+  backend_->close_window();
+  backend_->open_window("Placed", 60, 40, 150, 100, false, w, h);
+  EXPECT_EQ(w, 150);
+  EXPECT_EQ(h, 100);
+  const auto info = server_->wait_window("Placed");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->x, 120);
+  EXPECT_EQ(info->y, 80);
+  EXPECT_EQ(info->width, 300);
+  EXPECT_EQ(info->height, 200);
+}
+
+// present() shows each given area of the surface as two by two pixels, clipped to the
+// surface, and nothing else.
+TEST_F(ScaledSdlBackend, PresentShowsEachAreaDoubled) {
+  Surface s = backend_->surface();
+  fill(s, 0);
+  const Area all{0, 0, 640, 480};
+  backend_->present({&all, 1});
+  fill(s, 0x000000FF);
+  const Area areas[] = {{1, 0, 3, 1}, {-4, -4, 1, 1}, {639, 479, 900, 900}};
+  backend_->present(areas);
+  const std::vector<std::pair<std::uint32_t, char>> legend{{0, '.'}, {0xFF, 'B'}};
+  const std::vector<std::string> top_left{
+      "BBBBBB..",
+      "BBBBBB..",
+      "........",
+  };
+  EXPECT_EQ(screen_map(0, 0, 8, 3, legend), top_left);
+  const std::vector<std::string> bottom_right{
+      "....",
+      "....",
+      "..BB",
+      "..BB",
+  };
+  EXPECT_EQ(screen_map(1276, 956, 1280, 960, legend), bottom_right);
+}
+
+// With `auto` the factor is the largest at which the window with its frame fits the
+// desktop (1280 by 1024 here): 2 for 636 by 498, 1 for 640 by 480.
+TEST(SdlBackendAuto, PicksTheFactorForEachWindow) {
+  if (!support::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+  support::XServer server;
+  ::setenv("BGI_SCALE", "auto", 1);
+  auto backend = plat::backend::make_sdl();
+  ::unsetenv("BGI_SCALE");
+  Recorder recorder;
+  backend->set_sink(&recorder);
+  struct Case {
+    int width, height, window_width, window_height, screen_width;
+  };
+  for (const Case& c : {Case{636, 498, 1272, 996, 640}, Case{640, 480, 640, 480, 1280}}) {
+    int w = 0, h = 0;
+    backend->open_window(title, 0, 0, c.width, c.height, false, w, h);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    const auto info = server.wait_window(title);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->width, c.window_width);
+    EXPECT_EQ(info->height, c.window_height);
+    int sw = 0, sh = 0;
+    backend->screen_size(sw, sh);
+    EXPECT_EQ(sw, c.screen_width);
+    backend->close_window();
+  }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The probe program in a real window of a fresh X server: the desktop's keys, buttons,
 // pointer, resize and close box as the library's queries report them, and the window
 // on the screen pixel for pixel the same as the headless backend's snapshot of the
-// same drawing.
+// same drawing (at BGI_SCALE=2, each pixel of it as two by two); the screenshot key,
+// and the end of a program whose X server goes away.
+#include "backends/sdl/screenshot.h"
 #include "temp_dir.h"
 #include "x_server.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -58,20 +62,47 @@ class Record {
   std::size_t seen_ = 0;
 };
 
-bool is_640_by_480(const support::WindowInfo& w) { return w.width == 640 && w.height == 480; }
+// The size of the probe's window on the screen that wait_window accepts.
+int expected_width = 640, expected_height = 480;
+bool has_expected_size(const support::WindowInfo& w) {
+  return w.width == expected_width && w.height == expected_height;
+}
 
+// Each pixel of `image` as `factor` by `factor` pixels.
+support::Image scaled(const support::Image& image, int factor) {
+  support::Image out;
+  out.width = image.width * factor;
+  out.height = image.height * factor;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      out.pixels[static_cast<std::size_t>(y) * out.width + x] = image.at(x / factor, y / factor);
+  return out;
+}
+
+// The probe in a window of the SDL backend at the scale `scale()` gives, with the
+// test's own folder as its current folder and its standard error kept.
 class RealWindow : public ::testing::Test {
  protected:
+  virtual int scale() const { return 1; }
+
   void SetUp() override {
     if (!support::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
     server_ = std::make_unique<support::XServer>();
     // The pointer starts away from the window: nothing of it reaches the probe.
     ASSERT_TRUE(server_->xdotool({"mousemove", "1000", "900"}));
+    support::Child::Launch launch;
+    launch.env = {{"BGI_BACKEND", "sdl"}, {"BGI_SCALE", std::to_string(scale())}};
+    launch.capture_errors = true;
     probe_ = std::make_unique<support::Child>(
-        std::vector<std::string>{PROBE_PROGRAM, dir_.file("record.txt")},
-        std::vector<std::pair<std::string, std::string>>{{"BGI_BACKEND", "sdl"}});
-    const auto info = server_->wait_window(title, is_640_by_480);
-    ASSERT_TRUE(info) << "no 640 by 480 window titled " << title;
+        std::vector<std::string>{"sh", "-c", "cd \"$0\" && exec \"$1\" \"$2\"", dir_.path(),
+                                 PROBE_PROGRAM, dir_.file("record.txt")},
+        launch);
+    expected_width = 640 * scale();
+    expected_height = 480 * scale();
+    const auto info = server_->wait_window(title, has_expected_size);
+    ASSERT_TRUE(info) << "no " << expected_width << " by " << expected_height
+                      << " window titled " << title;
     window_ = *info;
     EXPECT_EQ(record_.next({"size 640 480", "ready"}), (Lines{"ready", "size 640 480"}));
     // No window manager gives the window the keyboard focus: the test does.
@@ -107,7 +138,8 @@ class RealWindow : public ::testing::Test {
     out.close();
     support::Child headless(
         {PROBE_PROGRAM, dir_.file("headless-record.txt")},
-        {{"BGI_BACKEND", "headless"}, {"BGI_SCRIPT", script}, {"BGI_SCREEN", "1280x1024"}});
+        {{"BGI_BACKEND", "headless"}, {"BGI_SCRIPT", script},
+         {"BGI_SCREEN", std::to_string(1280 / scale()) + "x" + std::to_string(1024 / scale())}});
     EXPECT_EQ(headless.wait_for(30s), 0);
     std::vector<support::Image> images;
     for (const std::string& path : snaps) {
@@ -116,6 +148,50 @@ class RealWindow : public ::testing::Test {
       images.push_back(image ? *image : support::Image{});
     }
     return images;
+  }
+
+  // The PNG files in the test's folder.
+  std::vector<std::string> pictures() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+      if (entry.path().extension() == ".png") names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Print Screen saves the client area at the program's own size, as the headless
+  // snapshot shows it, in a new file beside those of the same second (never over
+  // one), says where on stderr, and never reaches the program.
+  void print_screen_saves_the_picture() {
+    const auto reference = headless_snapshots({"wait 100", "snap picture.ppm", "close"});
+    // The names that the next few seconds would give first are taken already.
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> taken;
+    for (int s = 0; s < 4; ++s) {
+      taken.push_back(plat::backend::screenshot_name("probe", now + s, 1));
+      std::ofstream(dir_.file(taken.back())) << "taken";
+    }
+    ASSERT_TRUE(server_->xdotool({"key", "--delay", "20", "Print", "a"}));
+    EXPECT_EQ(record_.next({"key 97"}), (Lines{"key 97"}));
+    std::vector<std::string> fresh;
+    for (int tries = 0; tries < 200 && fresh.empty(); ++tries) {
+      for (const std::string& name : pictures())
+        if (std::find(taken.begin(), taken.end(), name) == taken.end()) fresh.push_back(name);
+      if (fresh.empty()) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(fresh.size(), 1u) << "no new picture";
+    const std::string& name = fresh.front();
+    EXPECT_TRUE(name.ends_with("-2.png")) << name;
+    for (const std::string& other : taken) {
+      std::ifstream in(dir_.file(other));
+      std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(kept, "taken") << other << " was written over";
+    }
+    const auto saved = support::read_png(dir_.file(name));
+    ASSERT_TRUE(saved) << name;
+    EXPECT_EQ(support::difference(*saved, reference.at(0)), "");
+    close_and_expect_exit();
+    EXPECT_EQ(probe_->errors(), "screenshot saved: " + dir_.file(name) + "\n");
   }
 
   std::unique_ptr<support::XServer> server_;
@@ -179,6 +255,75 @@ TEST_F(RealWindow, ResizeRepaintsFromThePage) {
   EXPECT_EQ(support::difference(*shot, reference.at(0)), "");
   close_and_expect_exit();
 }
+
+TEST_F(RealWindow, PrintScreenSavesTheClientArea) { print_screen_saves_the_picture(); }
+
+// The X server ending under the program ends it with status 1 and one line of ours.
+TEST_F(RealWindow, TheDisplayGoingAwayEndsTheProgramWithOneLine) {
+  ASSERT_EQ(::kill(server_->pid(), SIGKILL), 0);
+  EXPECT_EQ(probe_->wait_for(10s), 1);
+  EXPECT_EQ(probe_->errors(), "the display went away: " + server_->name() + "\n");
+}
+
+class ScaledWindow : public RealWindow {
+ protected:
+  int scale() const override { return 2; }
+};
+
+TEST_F(ScaledWindow, ShowsEachPixelAsTwoByTwo) {
+  const auto reference = headless_snapshots({"wait 100", "snap picture.ppm", "close"});
+  const auto shot = server_->screenshot(window_.id);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(support::difference(*shot, scaled(reference.at(0), 2)), "");
+  close_and_expect_exit();
+}
+
+// A screen position in the window reaches the program halved, rounded down.
+TEST_F(ScaledWindow, PointerPositionsComeBackHalved) {
+  struct Step {
+    std::vector<std::string> actions;
+    Lines lines;
+  };
+  const Step steps[] = {
+      {{"mousemove", "--window", id(), "201", "161", "click", "1"},
+       {"click 100 80", "pointer 100", "press 100 80"}},
+      {{"mousemove", "--window", id(), "400", "300", "click", "3"},
+       {"click 200 150", "pointer 200", "press 200 150"}},
+      {{"mousemove", "--window", id(), "1279", "959"}, {"pointer 639"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.lines.front());
+    ASSERT_TRUE(server_->xdotool(step.actions));
+    EXPECT_EQ(record_.next(step.lines), step.lines);
+  }
+  close_and_expect_exit();
+}
+
+// A window made 801 by 601 holds 400 by 300 whole pixels: the program sees that
+// size, the picture shows doubled, and the odd column and row are black.
+TEST_F(ScaledWindow, AnOddSizeShowsWholePixels) {
+  const auto reference =
+      headless_snapshots({"wait 100", "resize 400 300", "wait 100", "snap resized.ppm", "close"});
+  ASSERT_TRUE(server_->xdotool({"windowsize", "--sync", id(), "801", "601"}));
+  EXPECT_EQ(record_.next({"size 400 300"}), (Lines{"size 400 300"}));
+  const auto shot = server_->screenshot(window_.id);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width, 801);
+  ASSERT_EQ(shot->height, 601);
+  EXPECT_EQ(support::difference(support::crop(*shot, {0, 0, 800, 600}),
+                                scaled(reference.at(0), 2)),
+            "");
+  EXPECT_EQ(support::difference(support::crop(*shot, {800, 0, 1, 601}),
+                                support::Image{1, 601, std::vector<std::uint32_t>(601, 0)}),
+            "");
+  EXPECT_EQ(support::difference(support::crop(*shot, {0, 600, 801, 1}),
+                                support::Image{801, 1, std::vector<std::uint32_t>(801, 0)}),
+            "");
+  close_and_expect_exit();
+}
+
+// At scale 2 the picture is saved at the program's own size.
+TEST_F(ScaledWindow, PrintScreenSavesTheUnscaledClientArea) { print_screen_saves_the_picture(); }
 
 // Without a display the program stops at once: one line that names the way to run
 // without one, and exit status 1 (every later wait would hang).

@@ -1,11 +1,17 @@
 // The SDL backend: a real window on the desktop, its window surface as the pixels the
 // platform draws into, the desktop's keyboard and mouse, the real clock, and tones
-// through SDL's audio (tone.h).
+// through SDL's audio (tone.h). At a scale above 1 (scale.h) the program draws into a
+// surface of the backend's own, and presenting copies each area into the window
+// surface, every pixel as N by N; pointer positions come back divided by N. The
+// Print Screen key saves the program's surface as a PNG (screenshot.h) and never
+// reaches the program.
 //
 // SDL is used through its plain window surface (no renderer): with framebuffer
 // acceleration off, presenting a rectangle takes X11's shared-memory path, which costs
 // a fraction of a millisecond instead of a trip through OpenGL on a CPU rasterizer.
 #include "backend.h"
+#include "scale.h"
+#include "screenshot.h"
 #include "tone.h"
 
 #include <SDL.h>
@@ -20,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -136,9 +143,24 @@ int x_error(Display* display, XErrorEvent* error) {
   return g_default_x_handler(display, error);
 }
 
+// Xlib's handler of a lost connection (the X server ended or went out of reach). Xlib
+// calls exit() once a handler returns, and the exit handlers then shut SDL down, which
+// talks to the lost server again: Xlib's own handler reports a second time, or the
+// shutdown hangs. So this one says it once and ends the program at once (_exit), with
+// the program's C streams flushed.
+int x_connection_lost(Display* display) {
+  const char* name = display ? DisplayString(display) : nullptr;
+  std::fprintf(stderr, "the display went away: %s\n", name && *name ? name : "(unnamed)");
+  std::fflush(nullptr);
+  ::_exit(exit_display_lost);
+}
+
 class SdlBackend final : public Backend {
  public:
-  SdlBackend() : start_(std::chrono::steady_clock::now()) {}
+  explicit SdlBackend(ScaleSetting setting)
+      : setting_(setting),
+        scale_(setting.automatic ? 1 : setting.factor),
+        start_(std::chrono::steady_clock::now()) {}
 
   ~SdlBackend() override {
     g_x_shutting_down = true;
@@ -154,8 +176,8 @@ class SdlBackend final : public Backend {
     if (display < 0) display = 0;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
-      width = mode.w;
-      height = mode.h;
+      width = mode.w / scale_;
+      height = mode.h / scale_;
     } else {
       width = height = 0;
     }
@@ -164,9 +186,24 @@ class SdlBackend final : public Backend {
   void open_window(const char* title, int left, int top, int width, int height, bool maximised,
                    int& client_width, int& client_height) override {
     if (window_) close_window();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (setting_.automatic) {
+      SDL_Rect usable;
+      scale_ = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                   ? auto_scale(usable.w, usable.h, width, height)
+                   : 1;
+    }
+    // Sizes and positions beyond any screen, kept from overflowing when scaled.
+    constexpr int far = 1 << 20;
+    width = std::min(width, far);
+    height = std::min(height, far);
+    left = std::clamp(left, -far, far);
+    top = std::clamp(top, -far, far);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    window_ = SDL_CreateWindow(title, left, top, std::max(width, 1), std::max(height, 1), flags);
+    window_ = SDL_CreateWindow(title, left * scale_, top * scale_, width * scale_, height * scale_,
+                               flags);
     if (!window_) {
       std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
       std::exit(exit_no_window);
@@ -175,9 +212,13 @@ class SdlBackend final : public Backend {
     SDL_ShowWindow(window_);
     if (maximised) SDL_MaximizeWindow(window_);
     SDL_StartTextInput();
-    settle(maximised, width, height);
+    settle(maximised, width * scale_, height * scale_);
     minimised_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
     current_size(client_width, client_height);
+    if (scale_ > 1) {
+      window_surface();  // a window surface the copy cannot fill ends the program here
+      size_own_surface(client_width, client_height);
+    }
     reported_width_ = client_width;
     reported_height_ = client_height;
   }
@@ -190,31 +231,40 @@ class SdlBackend final : public Backend {
     window_id_ = 0;
     surface_width_ = surface_height_ = 0;
     minimised_ = false;
+    own_.clear();
+    own_.shrink_to_fit();
+    own_width_ = own_height_ = 0;
   }
 
+  // The surface the program draws into: at scale 1 the window surface itself, above
+  // it the backend's own.
   Surface surface() override {
     if (!window_ || minimised_) return {};
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
-    if (!s || s->w <= 0 || s->h <= 0) return {};
-    if (s->format->format != SDL_PIXELFORMAT_XRGB8888) {
-      std::fprintf(stderr,
-                   "the window surface is %s; the SDL backend draws 32-bit XRGB8888 "
-                   "(a display of depth 24)\n",
-                   SDL_GetPixelFormatName(s->format->format));
-      std::exit(exit_no_window);
+    if (scale_ > 1) {
+      if (own_width_ <= 0 || own_height_ <= 0) return {};
+      return {own_.data(), own_width_, own_height_, own_width_};
     }
-    surface_width_ = s->w;
-    surface_height_ = s->h;
-    return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+    const Surface s = window_surface();
+    surface_width_ = s.width;
+    surface_height_ = s.height;
+    return s;
   }
 
   void present(std::span<const Area> areas) override {
     if (!window_ || minimised_ || areas.empty()) return;
+    const Surface shown = scale_ > 1 ? window_surface() : Surface{};
+    const int width = scale_ > 1 ? own_width_ : surface_width_;
+    const int height = scale_ > 1 ? own_height_ : surface_height_;
     rects_.clear();
     for (const Area& a : areas) {
       const int l = std::max(a.left, 0), t = std::max(a.top, 0);
-      const int r = std::min(a.right, surface_width_), b = std::min(a.bottom, surface_height_);
-      if (r > l && b > t) rects_.push_back(SDL_Rect{l, t, r - l, b - t});
+      const int r = std::min(a.right, width), b = std::min(a.bottom, height);
+      if (r <= l || b <= t) continue;
+      if (scale_ > 1) {
+        if (!shown.pixels) return;
+        scale_area(own_surface(), shown, scale_, Area{l, t, r, b});
+      }
+      rects_.push_back(SDL_Rect{l * scale_, t * scale_, (r - l) * scale_, (b - t) * scale_});
     }
     if (rects_.empty()) return;
     // Fails harmlessly when a resize has just made the surface stale: the platform
@@ -281,12 +331,68 @@ class SdlBackend final : public Backend {
     return handed;
   }
 
+  // The client size that the program sees: the window's in whole scaled pixels.
   void current_size(int& width, int& height) {
     if (minimised_) {
       width = height = 0;
     } else {
       SDL_GetWindowSize(window_, &width, &height);
+      width /= scale_;
+      height /= scale_;
     }
+  }
+
+  // SDL's window surface, which must be 32-bit XRGB8888; empty when SDL has none.
+  Surface window_surface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || s->w <= 0 || s->h <= 0) return {};
+    if (s->format->format != SDL_PIXELFORMAT_XRGB8888) {
+      std::fprintf(stderr,
+                   "the window surface is %s; the SDL backend draws 32-bit XRGB8888 "
+                   "(a display of depth 24)\n",
+                   SDL_GetPixelFormatName(s->format->format));
+      std::exit(exit_no_window);
+    }
+    return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+  }
+
+  Surface own_surface() { return {own_.data(), own_width_, own_height_, own_width_}; }
+
+  // Gives the own surface a new size, keeping the pixels that fit (the rest black).
+  void size_own_surface(int width, int height) {
+    if (width == own_width_ && height == own_height_) return;
+    std::vector<std::uint32_t> fresh(static_cast<std::size_t>(std::max(width, 0)) *
+                                     static_cast<std::size_t>(std::max(height, 0)));
+    const int keep_width = std::min(width, own_width_), keep_height = std::min(height, own_height_);
+    for (int y = 0; y < keep_height; ++y)
+      std::copy_n(own_.data() + static_cast<std::size_t>(y) * own_width_, keep_width,
+                  fresh.data() + static_cast<std::size_t>(y) * width);
+    own_ = std::move(fresh);
+    own_width_ = width;
+    own_height_ = height;
+  }
+
+  // Above scale 1, after the window changed size or was uncovered: the window surface
+  // is new (or its pixels lost), so the whole own surface is shown again, and the strip
+  // beyond the last whole scaled pixel is black.
+  void show_whole_window() {
+    if (scale_ == 1 || !window_ || minimised_) return;
+    int w, h;
+    current_size(w, h);
+    size_own_surface(w, h);
+    const Surface shown = window_surface();
+    if (!shown.pixels) return;
+    scale_area(own_surface(), shown, scale_, Area{0, 0, own_width_, own_height_});
+    const int covered_width = std::min(own_width_ * scale_, shown.width);
+    const int covered_height = std::min(own_height_ * scale_, shown.height);
+    for (int y = 0; y < shown.height; ++y) {
+      std::uint32_t* row = shown.pixels + static_cast<std::ptrdiff_t>(y) * shown.stride;
+      if (y >= covered_height)
+        std::fill_n(row, shown.width, 0u);
+      else
+        std::fill(row + covered_width, row + shown.width, 0u);
+    }
+    SDL_UpdateWindowSurface(window_);
   }
 
   // Lets the window manager map the window and, when maximised, settle its size: the
@@ -360,6 +466,7 @@ class SdlBackend final : public Backend {
         e.x = sdl.motion.x;
         e.y = sdl.motion.y;
         unclamp(e.x, e.y);
+        to_client(e.x, e.y);
         emit(e);
         return true;
       }
@@ -374,6 +481,7 @@ class SdlBackend final : public Backend {
   bool window_event(const SDL_WindowEvent& w) {
     switch (w.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+        show_whole_window();
         return report_size();
       case SDL_WINDOWEVENT_MINIMIZED:
         minimised_ = true;
@@ -381,8 +489,10 @@ class SdlBackend final : public Backend {
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
         minimised_ = false;
+        show_whole_window();
         return report_size();
       case SDL_WINDOWEVENT_EXPOSED:
+        show_whole_window();
         return simple(Event::Kind::exposed);
       case SDL_WINDOWEVENT_CLOSE:
         return simple(Event::Kind::close_box);
@@ -396,6 +506,12 @@ class SdlBackend final : public Backend {
   }
 
   bool key_event(const SDL_KeyboardEvent& k) {
+    // The screenshot key is the desktop's, not the program's: neither its press nor
+    // its release reaches the program, and holding it down saves one picture.
+    if (k.keysym.sym == SDLK_PRINTSCREEN) {
+      if (k.type == SDL_KEYDOWN && !k.repeat) save_screenshot(surface());
+      return false;
+    }
     Event e;
     e.key = key_of(k.keysym.sym);
     if ((k.keysym.mod & KMOD_NUM) == 0) e.key = keypad_key(k.keysym.sym, e.key);
@@ -464,12 +580,14 @@ class SdlBackend final : public Backend {
       e.x = b.x;
       e.y = b.y;
       unclamp(e.x, e.y);
+      to_client(e.x, e.y);
     } else if (b.windowID == 0) {
       // The pointer had left the window (SDL gives up the window's mouse focus then):
       // the event happened outside the client area, wherever SDL's position says.
       e.x = b.x;
       e.y = b.y;
       if (!real_pointer(e.x, e.y)) e.x = e.y = -1;
+      to_client(e.x, e.y);
     } else {
       return false;
     }
@@ -502,6 +620,17 @@ class SdlBackend final : public Backend {
     real_pointer(x, y);
   }
 
+  // A position in the window, in the program's client coordinates.
+  void to_client(int& x, int& y) const {
+    x = divide_down(x, scale_);
+    y = divide_down(y, scale_);
+  }
+
+  ScaleSetting setting_;
+  int scale_ = 1;  // the factor of the window open now (or the next, when fixed)
+  // Above scale 1, the surface the program draws into, own_width_ by own_height_.
+  std::vector<std::uint32_t> own_;
+  int own_width_ = 0, own_height_ = 0;
   EventSink* sink_ = nullptr;
   SDL_Window* window_ = nullptr;
   Uint32 window_id_ = 0;
@@ -517,6 +646,7 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> make_sdl() {
+  const ScaleSetting scale = read_scale_setting();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -544,7 +674,9 @@ std::unique_ptr<Backend> make_sdl() {
       SDL_Quit();
       no_display("SDL's video driver has no screen");
     }
-  return std::make_unique<SdlBackend>();
+  // After SDL_Init, which opens the connection (and may set a handler of its own).
+  if (std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(x_connection_lost);
+  return std::make_unique<SdlBackend>(scale);
 }
 
 }  // namespace plat::backend

@@ -1,4 +1,4 @@
-// Snapshot files: PNG through libpng, P6 PPM by hand, each written whole or not at
+// Picture files: PNG through libpng, P6 PPM by hand, each written whole or not at
 // all (whole_file.h). Failures come back as text so the caller decides how to stop;
 // nothing here exits or throws.
 #include "image_file.h"
@@ -82,10 +82,8 @@ bool write_png_stream(PngJob& job) {
   return true;
 }
 
-}  // namespace
-
-std::string write_png(const std::string& path, const Surface& surface) {
-  WholeFile file(path);
+std::string write_png_file(WholeFile& file, const Surface& surface) {
+  if (file.already_there()) return image_file::already_there;
   if (!file.get()) return file.open_error();
   std::vector<unsigned char> row(static_cast<std::size_t>(surface.width) * 3);
   PngJob job{file.get(), &surface, row.data(), 0, {}};
@@ -94,6 +92,19 @@ std::string write_png(const std::string& path, const Surface& surface) {
     file.write_failed(job.saved_errno);
   }
   return file.commit();
+}
+
+}  // namespace
+
+std::string write_png(const std::string& path, const Surface& surface) {
+  WholeFile file(path);
+  return write_png_file(file, surface);
+}
+
+std::string write_new_png(const std::string& path, const Surface& surface) {
+  WholeFile file(path, WholeFile::Existing::keep);
+  std::string failed = write_png_file(file, surface);
+  return file.already_there() ? image_file::already_there : failed;
 }
 
 std::string write_ppm(const std::string& path, const Surface& surface) {

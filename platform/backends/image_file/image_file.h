@@ -1,4 +1,5 @@
-// Snapshot files of the headless backend: a Surface written as PNG or binary PPM (P6).
+// Picture files of the backends: a Surface written as PNG or binary PPM (P6). The
+// headless backend's snapshots and the SDL backend's screenshot key both write here.
 #pragma once
 
 #include <string>
@@ -16,5 +17,12 @@ std::string write(const std::string& path, const Surface& surface);
 
 std::string write_png(const std::string& path, const Surface& surface);
 std::string write_ppm(const std::string& path, const Surface& surface);
+
+// The reason write_new_png gives when a file is already at the path.
+inline constexpr const char* already_there = "a file is already there";
+
+// Writes a PNG only where no file is yet: a file already at `path` is left as it was
+// and the reason is `already_there`.
+std::string write_new_png(const std::string& path, const Surface& surface);
 
 }  // namespace plat::backend::image_file
