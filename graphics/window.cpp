@@ -2,6 +2,8 @@
 // that initwindow shares, the drawing defaults, the window procedure, the first paint
 // that makes the device contexts and the screen-sized backing page, repaints from that
 // page, cleardevice and destruction.
+#include <algorithm>
+
 #include "graphics.h"
 #include "state.h"
 
@@ -69,6 +71,12 @@ void applymodetable(int* graphdriver, int* graphmode) {
   const ModeSize size = modesize(*graphdriver, *graphmode);
   windowwidth = size.width;
   windowheight = size.height;
+}
+
+// The window's outer side for a client side: the frame added in a wider type, the
+// client side taken within 1..largest_side first.
+int outerside(int side, int frame) {
+  return static_cast<int>(std::clamp<long long>(side, 1, plat::largest_side) + frame);
 }
 
 // The first paint makes the window DC (its paint stays begun until destruction), the
@@ -196,8 +204,9 @@ bool beginopening() {
 }
 
 bool openwindow(const char* title, int left, int top, bool maximised) {
-  window = plat::create_window(classname, title, left, top, windowwidth + plat::frame_width,
-                               windowheight + plat::frame_height);
+  window = plat::create_window(classname, title, left, top,
+                               outerside(windowwidth, plat::frame_width),
+                               outerside(windowheight, plat::frame_height));
   if (window == nullptr) {
     lasterror = static_cast<unsigned>(plat::last_error());
     grapherror = grNotDetected;
@@ -220,8 +229,8 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int w
   if (!beginopening()) return;
   applymodetable(graphdriver, graphmode);
   graphdefaults();
-  if (width != 0) windowwidth = width;
-  if (height != 0) windowheight = height;
+  if (width != 0) windowwidth = std::clamp(width, 1, plat::largest_side);
+  if (height != 0) windowheight = std::clamp(height, 1, plat::largest_side);
   recordopening(*graphdriver, *graphmode, windowtitle, 0, 0);
   doublebuffered = false;
   closeboxends = true;

@@ -1,6 +1,6 @@
 // Rules that every backend and the platform above it share: the frame that the window
-// system draws around a window's client area, the statuses a program ends with, and
-// the keys that the key messages name.
+// system draws around a window's client area, the largest side of a screen or a client
+// area, the statuses a program ends with, and the keys that the key messages name.
 // Nothing here depends on anything else, so the platform's own interface can name them.
 #pragma once
 
@@ -10,6 +10,10 @@ namespace plat {
 // window's outer size is its client size plus these.
 inline constexpr int frame_width = 8;
 inline constexpr int frame_height = 27;
+
+// The largest side, in pixels, of a screen (the headless BGI_SCREEN) and of a window's
+// client area (what a window is opened or resized to); sizes beyond are taken as this.
+inline constexpr int largest_side = 16384;
 
 // How a program of the library ends, whichever layer ends it.
 enum ExitStatus : int {

@@ -1,6 +1,8 @@
 // Window classes and windows: registration, creation, showing, painting flags,
 // destruction and the default window procedure.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,18 @@ bool live(Window* w) { return w != nullptr && !w->destroyed; }
 bool fail(Error e) {
   set_last_error(e);
   return false;
+}
+
+// The client side of an outer side, worked out without overflow for any int and taken
+// within 0..largest_side.
+int client_side(int outer, int frame) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{outer} - frame, 0, largest_side));
+}
+
+// An outer edge of a window at `corner` whose client side is `side`, kept inside int.
+int outer_edge(int corner, int side, int frame) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{corner} + side + frame, INT_MIN,
+                                                   INT_MAX));
 }
 
 }  // namespace
@@ -87,8 +101,8 @@ Window* create_window(const char* class_name, const char* title, int x, int y, i
   w->proc = cls->wc.proc;
   w->x = x;
   w->y = y;
-  w->client_width = std::max(0, width - frame_width);
-  w->client_height = std::max(0, height - frame_height);
+  w->client_width = client_side(width, frame_width);
+  w->client_height = client_side(height, frame_height);
   windows().push_back(std::move(owned));
   // The window procedure may destroy the window while it is being made.
   send_message(w, msg::create, 0, 0);
@@ -200,8 +214,8 @@ bool get_client_rect(Window* w, Rect& r) {
 
 bool get_window_rect(Window* w, Rect& r) {
   if (!live(w)) return fail(Error::invalid_window);
-  r = Rect{w->x, w->y, w->x + w->client_width + frame_width,
-           w->y + w->client_height + frame_height};
+  r = Rect{w->x, w->y, outer_edge(w->x, w->client_width, frame_width),
+           outer_edge(w->y, w->client_height, frame_height)};
   return true;
 }
 

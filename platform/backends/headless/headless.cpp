@@ -70,7 +70,7 @@ void install_reply_channel(int fd) {
 
 constexpr int default_screen_width = 1920;
 constexpr int default_screen_height = 1080;
-constexpr int max_side = script::max_side;
+constexpr int max_side = largest_side;
 
 bool parse_side(std::string_view text, int& side) {
   if (text.empty() || text.front() < '0' || text.front() > '9') return false;
