@@ -21,6 +21,7 @@ enum ExitStatus : int {
   exit_no_window = 1,       // no window can be shown: no display, or none was ever opened
   exit_bad_setting = 2,     // a BGI_* setting or a line of the script is malformed
   exit_script_used_up = 3,  // the headless script ended while the program waited for input
+  exit_out_of_memory = 4,   // the window system ran out of memory (its surface, its script)
 };
 
 // Keys that carry no character; a key press with a character uses `Key::none` unless

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,13 @@ void set_last_error(Error e) { g_last_error = e; }
 
 backend::Backend& the_backend() {
   static std::unique_ptr<backend::Backend> instance = [] {
-    auto b = backend::make_selected();
-    b->set_sink(&event_sink());
-    return b;
+    try {
+      auto b = backend::make_selected();
+      b->set_sink(&event_sink());
+      return b;
+    } catch (const std::bad_alloc&) {
+      backend::out_of_memory("starting the window system");
+    }
   }();
   return *instance;
 }
@@ -76,7 +81,11 @@ bool register_class(const WindowClass& wc) {
   if (wc.class_name == nullptr || wc.proc == nullptr) return fail(Error::invalid_argument);
   for (const auto& c : classes())
     if (c.name == wc.class_name) return fail(Error::class_already_exists);
-  classes().push_back({wc.class_name, wc});
+  try {
+    classes().push_back({wc.class_name, wc});
+  } catch (const std::bad_alloc&) {
+    return fail(Error::out_of_memory);
+  }
   return true;
 }
 
@@ -94,16 +103,22 @@ Window* create_window(const char* class_name, const char* title, int x, int y, i
     return nullptr;
   }
   the_backend();  // settings are read, and bad ones reported, before the window exists
-  auto owned = std::make_unique<Window>();
-  Window* w = owned.get();
-  w->class_name = cls->name;
-  w->title = title != nullptr ? title : "";
+  Window* w = nullptr;
+  try {
+    auto owned = std::make_unique<Window>();
+    owned->class_name = cls->name;
+    owned->title = title != nullptr ? title : "";
+    windows().push_back(std::move(owned));
+    w = windows().back().get();
+  } catch (const std::bad_alloc&) {
+    set_last_error(Error::out_of_memory);
+    return nullptr;
+  }
   w->proc = cls->wc.proc;
   w->x = x;
   w->y = y;
   w->client_width = client_side(width, frame_width);
   w->client_height = client_side(height, frame_height);
-  windows().push_back(std::move(owned));
   // The window procedure may destroy the window while it is being made.
   send_message(w, msg::create, 0, 0);
   if (live(w)) send_message(w, msg::size, 0, make_lparam(w->client_width, w->client_height));
