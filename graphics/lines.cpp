@@ -135,6 +135,8 @@ int getx() { return cpx; }
 int gety() { return cpy; }
 
 void lineto(int x, int y) {
+  // The pen first: a line that cannot be drawn for want of a pen does not move.
+  if (!selectpen(colourkey(drawcolor))) return;
   line(cpx, cpy, x, y);
   moveto(x, y);
 }

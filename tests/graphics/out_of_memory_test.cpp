@@ -157,6 +157,7 @@ TEST_F(OutOfMemory, AFigureThatNeedsANewPenFailsWholeAndDrawsNothing) {
     const char* name;
     void (*call)(int attempt);
     int x, y;  // a pixel the figure sets
+    int cpx_failed = 0, cpx_drawn = 0;  // the current position's x after it
   };
   const Case cases[] = {
       // each attempt a colour of its own, so each needs a pen the cache does not have
@@ -185,6 +186,13 @@ TEST_F(OutOfMemory, AFigureThatNeedsANewPenFailsWholeAndDrawsNothing) {
          rectangle(140, 10, 150, 20);
        },
        140, 15},
+      {"lineto",
+       [](int a) {
+         moveto(10, 60);
+         setcolor(COLOR(a & 0xFF, 128, 128));
+         lineto(40, 60);
+       },
+       20, 60, 10, 40},
   };
   open();
   for (const Case& c : cases) {
@@ -192,7 +200,7 @@ TEST_F(OutOfMemory, AFigureThatNeedsANewPenFailsWholeAndDrawsNothing) {
     int attempt = 0;
     const auto clear = [] {
       setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-      cleardevice();
+      cleardevice();  // and the current position to 0, 0
       (void)graphresult();
     };
     clear();
@@ -200,6 +208,7 @@ TEST_F(OutOfMemory, AFigureThatNeedsANewPenFailsWholeAndDrawsNothing) {
         [&] { c.call(attempt++); },
         [&](long n, bool failed) {
           SCOPED_TRACE(n);
+          EXPECT_EQ(getx(), failed ? c.cpx_failed : c.cpx_drawn);
           if (!failed) {
             EXPECT_EQ(graphresult(), grOk);
             EXPECT_NE(pagepixel(c.x, c.y), 0u);
