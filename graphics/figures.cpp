@@ -46,7 +46,9 @@ bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern) {
 
 }  // namespace
 
-bool selectpen(std::int32_t colorkey) { return selectstyledpen(colorkey, linestyle, linestylepattern()); }
+bool selectpen(std::int32_t colorkey) {
+  return selectstyledpen(colorkey, linestyle, linestylepattern());
+}
 
 bool selectcurvepen(std::int32_t colorkey) { return selectstyledpen(colorkey, SOLID_LINE, 0xFFFF); }
 

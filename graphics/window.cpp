@@ -225,9 +225,9 @@ bool beginopening() {
 }
 
 bool openwindow(const char* title, int left, int top, bool maximised) {
-  window = plat::create_window(classname, title, left, top,
-                               outerside(windowwidth, plat::frame_width),
-                               outerside(windowheight, plat::frame_height));
+  window =
+      plat::create_window(classname, title, left, top, outerside(windowwidth, plat::frame_width),
+                          outerside(windowheight, plat::frame_height));
   if (window == nullptr) {
     const plat::Error why = plat::last_error();
     colourrelease();

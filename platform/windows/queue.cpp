@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "internal.h"
+#include "platform/window.h"
 #include "windows/input_queue.h"
 #include "windows/ring.h"
-#include "platform/window.h"
 
 namespace plat {
 

@@ -1,5 +1,7 @@
 // Window classes and windows: registration, creation, showing, painting flags,
 // destruction and the default window procedure.
+#include "platform/window.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "internal.h"
-#include "platform/window.h"
 
 namespace plat {
 
@@ -49,8 +50,8 @@ int client_side(int outer, int frame) {
 
 // An outer edge of a window at `corner` whose client side is `side`, kept inside int.
 int outer_edge(int corner, int side, int frame) {
-  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{corner} + side + frame, INT_MIN,
-                                                   INT_MAX));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{corner} + side + frame, INT_MIN, INT_MAX));
 }
 
 }  // namespace

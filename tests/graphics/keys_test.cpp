@@ -177,9 +177,13 @@ const FloodCase flood_cases[] = {
     {"characters", false, floodchar, [](int i) { return Codes{33 + i % 94}; }},
     {"arrows and characters", true,
      [](int i) { return i % 3 == 1 ? std::string("Left") : floodchar(i); },
-     [](int i) { return i % 3 == 1 ? Codes{0, KEY_LEFT} : Codes{33 + i % 94}; }},
+     [](int i) {
+       return i % 3 == 1 ? Codes{0, KEY_LEFT} : Codes{33 + i % 94};
+     }},
     {"arrows only", true, [](int) { return std::string("Up"); },
-     [](int) { return Codes{0, KEY_UP}; }},
+     [](int) {
+       return Codes{0, KEY_UP};
+     }},
 };
 
 void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
@@ -206,12 +210,11 @@ TEST_P(KeyFlood, AHundredThousandKeysTypedAtOnceLeaveTheNewestWholeKeysInTheBuff
   EXPECT_EQ(drain(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyFlood, ::testing::ValuesIn(flood_cases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyFlood, ::testing::ValuesIn(flood_cases), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+});
 
 // --- BGI_KEYS in a real program, opened with initgraph ------------------------------
 

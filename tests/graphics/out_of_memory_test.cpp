@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <fstream>
-#include <vector>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "allocation_count.h"
 #include "graphics.h"
@@ -33,12 +33,12 @@ struct Held {
   bool operator==(const Held&) const = default;
 };
 Held held() {
-  return {live(Kind::bitmap), live(Kind::brush), live(Kind::pen),
-          live(Kind::palette), live(Kind::font), livedcs()};
+  return {live(Kind::bitmap),  live(Kind::brush), live(Kind::pen),
+          live(Kind::palette), live(Kind::font),  livedcs()};
 }
 void PrintTo(const Held& h, std::ostream* os) {
-  *os << h.bitmaps << " bitmaps, " << h.brushes << " brushes, " << h.pens << " pens, "
-      << h.palettes << " palettes, " << h.fonts << " fonts, " << h.dcs << " contexts";
+  *os << h.bitmaps << " bitmaps, " << h.brushes << " brushes, " << h.pens << " pens, " << h.palettes
+      << " palettes, " << h.fonts << " fonts, " << h.dcs << " contexts";
 }
 
 std::uint32_t pagepixel(int x, int y) {
@@ -85,7 +85,8 @@ TEST_F(OutOfMemory, AnOpeningFailsWholeOrOpensTheWholeWindow) {
       {"first initwindow", [] { return initwindow(200, 100); }},
       {"initwindow with a window open", [] { return initwindow(120, 80, "Again"); }},
       {"initwindow double buffered", [] { return initwindow(120, 80, "Two", 0, 0, true); }},
-      {"initgraph", [] {
+      {"initgraph",
+       [] {
          int driver = VGA, mode = VGAHI;
          initgraph(&driver, &mode, "", 150, 90);
          return plat::is_window(bgi::window) ? bgi::windownumber : -1;
@@ -107,8 +108,8 @@ TEST_F(OutOfMemory, AnOpeningFailsWholeOrOpensTheWholeWindow) {
             EXPECT_TRUE(plat::is_window(bgi::window));
             EXPECT_NE(bgi::pagedc, nullptr);
             const Held now = held();
-            firstcall = Held{now.bitmaps - 1 - (bgi::doublebuffered ? 1 : 0), now.brushes, 0, 0, 0,
-                             0};
+            firstcall =
+                Held{now.bitmaps - 1 - (bgi::doublebuffered ? 1 : 0), now.brushes, 0, 0, 0, 0};
             return;
           }
           EXPECT_EQ(result, -1);
@@ -133,20 +134,19 @@ TEST_F(OutOfMemory, AnOpeningFailsWholeOrOpensTheWholeWindow) {
 TEST_F(OutOfMemory, APageThatCannotBeMadeLeavesThePagesAsTheyWere) {
   open();
   const Held before = held();
-  const long failures = support::step_allocation_failures(
-      [] { setactivepage(1); },
-      [&](long n, bool failed) {
-        SCOPED_TRACE(n);
-        if (!failed) {
-          EXPECT_EQ(graphresult(), grOk);
-          EXPECT_EQ(getactivepage(), 1);
-          return;
-        }
-        EXPECT_EQ(graphresult(), grNoLoadMem);
-        EXPECT_EQ(getactivepage(), 0);
-        EXPECT_EQ(bgi::pagebitmaps[1], nullptr);
-        EXPECT_EQ(held(), before);
-      });
+  const long failures = support::step_allocation_failures([] { setactivepage(1); },
+                                                          [&](long n, bool failed) {
+                                                            SCOPED_TRACE(n);
+                                                            if (!failed) {
+                                                              EXPECT_EQ(graphresult(), grOk);
+                                                              EXPECT_EQ(getactivepage(), 1);
+                                                              return;
+                                                            }
+                                                            EXPECT_EQ(graphresult(), grNoLoadMem);
+                                                            EXPECT_EQ(getactivepage(), 0);
+                                                            EXPECT_EQ(bgi::pagebitmaps[1], nullptr);
+                                                            EXPECT_EQ(held(), before);
+                                                          });
   EXPECT_GT(failures, 0);
 }
 
@@ -156,7 +156,7 @@ TEST_F(OutOfMemory, AFigureThatNeedsANewPenFailsWholeAndDrawsNothing) {
   struct Case {
     const char* name;
     void (*call)(int attempt);
-    int x, y;  // a pixel the figure sets
+    int x, y;                           // a pixel the figure sets
     int cpx_failed = 0, cpx_drawn = 0;  // the current position's x after it
   };
   const Case cases[] = {
@@ -204,21 +204,21 @@ TEST_F(OutOfMemory, AFigureThatNeedsANewPenFailsWholeAndDrawsNothing) {
       (void)graphresult();
     };
     clear();
-    const long failures = support::step_allocation_failures(
-        [&] { c.call(attempt++); },
-        [&](long n, bool failed) {
-          SCOPED_TRACE(n);
-          EXPECT_EQ(getx(), failed ? c.cpx_failed : c.cpx_drawn);
-          if (!failed) {
-            EXPECT_EQ(graphresult(), grOk);
-            EXPECT_NE(pagepixel(c.x, c.y), 0u);
-          } else {
-            EXPECT_EQ(graphresult(), grNoLoadMem);
-            EXPECT_EQ(pagepixel(c.x, c.y), 0u);
-            EXPECT_LE(live(Kind::pen), bgi::pencachesize);
-          }
-          clear();
-        });
+    const long failures =
+        support::step_allocation_failures([&] { c.call(attempt++); },
+                                          [&](long n, bool failed) {
+                                            SCOPED_TRACE(n);
+                                            EXPECT_EQ(getx(), failed ? c.cpx_failed : c.cpx_drawn);
+                                            if (!failed) {
+                                              EXPECT_EQ(graphresult(), grOk);
+                                              EXPECT_NE(pagepixel(c.x, c.y), 0u);
+                                            } else {
+                                              EXPECT_EQ(graphresult(), grNoLoadMem);
+                                              EXPECT_EQ(pagepixel(c.x, c.y), 0u);
+                                              EXPECT_LE(live(Kind::pen), bgi::pencachesize);
+                                            }
+                                            clear();
+                                          });
     EXPECT_GT(failures, 0);
   }
 }
@@ -237,18 +237,18 @@ TEST_F(OutOfMemory, ASettingThatNeedsANewBrushFailsAndChangesNothing) {
       });
   EXPECT_GT(failures, 0);
   const Held before = held();
-  failures = support::step_allocation_failures(
-      [&] { setfillpattern(pattern, YELLOW); },
-      [&](long n, bool failed) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(graphresult(), failed ? grNoLoadMem : grOk);
-        fillsettingstype fill;
-        getfillsettings(&fill);
-        EXPECT_EQ(fill.pattern, failed ? SOLID_FILL : USER_FILL);
-        if (failed) {
-          EXPECT_EQ(held(), before);
-        }
-      });
+  failures =
+      support::step_allocation_failures([&] { setfillpattern(pattern, YELLOW); },
+                                        [&](long n, bool failed) {
+                                          SCOPED_TRACE(n);
+                                          EXPECT_EQ(graphresult(), failed ? grNoLoadMem : grOk);
+                                          fillsettingstype fill;
+                                          getfillsettings(&fill);
+                                          EXPECT_EQ(fill.pattern, failed ? SOLID_FILL : USER_FILL);
+                                          if (failed) {
+                                            EXPECT_EQ(held(), before);
+                                          }
+                                        });
   EXPECT_GT(failures, 0);
 }
 
@@ -288,19 +288,19 @@ TEST_F(OutOfMemory, TextThatNeedsANewFontOrGlyphsFailsWholeAndDrawsNothing) {
       });
   EXPECT_GT(failures, 0);
   // The font is made; glyphs it has not rendered yet.
-  failures = support::step_allocation_failures(
-      [] { outtextxy(0, 0, "pq"); },
-      [&](long n, bool failed) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(graphresult(), failed ? grNoLoadMem : grOk);
-        if (failed) {
-          EXPECT_EQ(pagepixels(0, 0, 60, 40), blank);
-        }
-        if (!failed) {
-          EXPECT_NE(pagepixels(0, 0, 60, 40), blank);
-        }
-        clear();
-      });
+  failures =
+      support::step_allocation_failures([] { outtextxy(0, 0, "pq"); },
+                                        [&](long n, bool failed) {
+                                          SCOPED_TRACE(n);
+                                          EXPECT_EQ(graphresult(), failed ? grNoLoadMem : grOk);
+                                          if (failed) {
+                                            EXPECT_EQ(pagepixels(0, 0, 60, 40), blank);
+                                          }
+                                          if (!failed) {
+                                            EXPECT_NE(pagepixels(0, 0, 60, 40), blank);
+                                          }
+                                          clear();
+                                        });
   EXPECT_GT(failures, 0);
 }
 
@@ -312,13 +312,13 @@ TEST_F(OutOfMemory, AnImageFileThatCannotBeReadOrWrittenForMemoryChangesNothing)
   const std::string file = dir.file("image.bmp");
   setfillstyle(SOLID_FILL, RED);
   bar(0, 0, 9, 9);
-  long failures = support::step_allocation_failures(
-      [&] { writeimagefile(file.c_str(), 0, 0, 9, 9); },
-      [&](long n, bool failed) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(graphresult(), failed ? grNoLoadMem : grOk);
-        EXPECT_EQ(std::ifstream(file).good(), !failed);
-      });
+  long failures =
+      support::step_allocation_failures([&] { writeimagefile(file.c_str(), 0, 0, 9, 9); },
+                                        [&](long n, bool failed) {
+                                          SCOPED_TRACE(n);
+                                          EXPECT_EQ(graphresult(), failed ? grNoLoadMem : grOk);
+                                          EXPECT_EQ(std::ifstream(file).good(), !failed);
+                                        });
   EXPECT_GT(failures, 0);
   cleardevice();
   const Held before = held();

@@ -4,7 +4,6 @@
 //
 // Each test runs in its own process (CTest runs every case alone): initgraph once.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,8 +16,8 @@
 
 #include "graphics.h"
 #include "headless_script.h"
-#include "state.h"
 #include "platform/platform.h"
+#include "state.h"
 
 namespace {
 
@@ -178,14 +177,22 @@ INSTANTIATE_TEST_SUITE_P(ModeTable, InitgraphSize, ::testing::ValuesIn(size_case
 // 1..16384, and the frame goes around what was taken (no overflow near INT_MAX).
 TEST_F(GraphicsWindow, InitgraphTakesEverySideWithinOneToTheLargestSide) {
   struct Case {
-    int width, height;        // asked for
-    int client_w, client_h;   // taken: the client area and getmaxx + 1, getmaxy + 1
+    int width, height;       // asked for
+    int client_w, client_h;  // taken: the client area and getmaxx + 1, getmaxy + 1
   };
   const Case cases[] = {
-      {INT_MAX, INT_MAX, 16384, 16384}, {INT_MAX, 100, 16384, 100}, {100, INT_MAX, 100, 16384},
-      {INT_MIN, INT_MIN, 1, 1},         {INT_MIN, 100, 1, 100},     {-1, -1, 1, 1},
-      {0, 0, 900, 480},                 {1, 1, 1, 1},               {16384, 16384, 16384, 16384},
-      {16385, 16385, 16384, 16384},     {16383, 2, 16383, 2},       {INT_MAX - 7, 640, 16384, 640},
+      {INT_MAX, INT_MAX, 16384, 16384},
+      {INT_MAX, 100, 16384, 100},
+      {100, INT_MAX, 100, 16384},
+      {INT_MIN, INT_MIN, 1, 1},
+      {INT_MIN, 100, 1, 100},
+      {-1, -1, 1, 1},
+      {0, 0, 900, 480},
+      {1, 1, 1, 1},
+      {16384, 16384, 16384, 16384},
+      {16385, 16385, 16384, 16384},
+      {16383, 2, 16383, 2},
+      {INT_MAX - 7, 640, 16384, 640},
   };
   start("wait 100000\n");
   for (const Case& c : cases) {

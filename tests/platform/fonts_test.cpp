@@ -3,7 +3,6 @@
 // code page 1252, the box placed by the alignment flags and turned with the
 // escapement, the blend toward the text colour, and the edges (bad arguments, far
 // coordinates, no font installed at all).
-#include "backend.h"
 #include "platform/fonts.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "allocation_count.h"
+#include "backend.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -194,28 +194,28 @@ TEST_F(Surface, AFontOrGlyphsWithoutMemoryFailAndDrawNothing) {
   };
   const long fonts = live();
   plat::Font* font = nullptr;
-  long failures = support::step_allocation_failures(
-      [&] { font = make("DejaVu Sans", -24); },
-      [&](long n, bool failed) {
-        SCOPED_TRACE(n);
-        if (failed) {
-          EXPECT_EQ(font, nullptr);
-          EXPECT_EQ(plat::last_error(), plat::Error::out_of_memory);
-          EXPECT_EQ(live(), fonts);
-        }
-      });
+  long failures = support::step_allocation_failures([&] { font = make("DejaVu Sans", -24); },
+                                                    [&](long n, bool failed) {
+                                                      SCOPED_TRACE(n);
+                                                      if (failed) {
+                                                        EXPECT_EQ(font, nullptr);
+                                                        EXPECT_EQ(plat::last_error(),
+                                                                  plat::Error::out_of_memory);
+                                                        EXPECT_EQ(live(), fonts);
+                                                      }
+                                                    });
   EXPECT_GT(failures, 0);
   ASSERT_NE(font, nullptr);
   use(font);
-  failures = support::step_allocation_failures(
-      [&] { out(10, 10, "Wag"); },
-      [&](long n, bool failed) {
-        SCOPED_TRACE(n);
-        if (failed) {
-          EXPECT_EQ(plat::last_error(), plat::Error::out_of_memory);
-          EXPECT_TRUE(untouched());
-        }
-      });
+  failures = support::step_allocation_failures([&] { out(10, 10, "Wag"); },
+                                               [&](long n, bool failed) {
+                                                 SCOPED_TRACE(n);
+                                                 if (failed) {
+                                                   EXPECT_EQ(plat::last_error(),
+                                                             plat::Error::out_of_memory);
+                                                   EXPECT_TRUE(untouched());
+                                                 }
+                                               });
   EXPECT_GT(failures, 0);
   const std::vector<std::uint32_t> drawn = bitmap->pixels;
   clear();

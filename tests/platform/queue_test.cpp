@@ -7,7 +7,6 @@
 // Each test runs in its own process (CTest runs every case alone), so each starts the
 // backend afresh on its own script.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -517,7 +516,8 @@ TEST_F(PlatformQueue, AFullQueueKeepsTheReleaseOfATakenPressAndDropsThatOfADropp
   hand_up({.kind = Event::Kind::key_up, .key = Key::left});
   // The right button goes down and is held: the flood pushes its press out before
   // its release comes.
-  hand_up({.kind = Event::Kind::button_down, .x = 5, .y = 6, .button = plat::backend::Button::right});
+  hand_up(
+      {.kind = Event::Kind::button_down, .x = 5, .y = 6, .button = plat::backend::Button::right});
   type(2000);
   hand_up({.kind = Event::Kind::button_up, .x = 5, .y = 6, .button = plat::backend::Button::right});
   hand_up({.kind = Event::Kind::key_down, .character = 'z'});

@@ -34,7 +34,8 @@ bool register_class(const WindowClass& wc);
 
 // Makes a window of the class with the given outer size, its outer top left corner at
 // (x, y) of the screen; the client area is the outer size less the frame, each side
-// taken within 0..largest_side (any int is a size it takes). Sends create and size. Only one window can exist at a time.
+// taken within 0..largest_side (any int is a size it takes). Sends create and size.
+// Only one window can exist at a time.
 Window* create_window(const char* class_name, const char* title, int x, int y, int width,
                       int height);
 
