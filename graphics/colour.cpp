@@ -59,14 +59,27 @@ const std::uint8_t patterns[12][8] = {
 constexpr std::size_t paletteblocksize = 1032;
 static_assert(sizeof(plat::LogPalette) <= paletteblocksize);
 
-// An 8 by 8 monochrome bitmap: each row is the pattern byte, then FF.
+// An 8 by 8 monochrome bitmap: each row is the pattern byte, then FF. Null (and
+// nothing made) when the bitmap or the brush cannot be made.
 plat::Brush* patternbrush(const std::uint8_t rows[8]) {
   std::uint8_t bits[16];
   for (int r = 0; r < 8; ++r) {
     bits[2 * r] = rows[r];
     bits[2 * r + 1] = 0xFF;
   }
-  return plat::create_pattern_brush(plat::create_bitmap(8, 8, 1, 1, bits));
+  plat::Bitmap* bitmap = plat::create_bitmap(8, 8, 1, 1, bits);
+  if (bitmap == nullptr) return nullptr;
+  plat::Brush* brush = plat::create_pattern_brush(bitmap);
+  if (brush == nullptr) plat::delete_object(bitmap);
+  return brush;
+}
+
+// A pattern brush goes with the bitmap it was made from.
+void deletepatternbrush(plat::Brush* brush) {
+  if (brush == nullptr) return;
+  plat::Bitmap* bitmap = brush->bitmap;
+  plat::delete_object(brush);
+  plat::delete_object(bitmap);
 }
 
 void settextcolourboth(int c) {
@@ -75,31 +88,43 @@ void settextcolourboth(int c) {
 
 }  // namespace
 
-void colourfirstcall() {
+bool colourfirstcall() {
+  if (backgroundbrush != nullptr) return true;  // an earlier opening made them
+  // All or nothing: when one cannot be made, those made so far go again.
+  plat::Brush* background = plat::create_solid_brush(colourref(0));
+  plat::Brush* made[fillstylecount] = {};
+  bool complete = background != nullptr;
+  for (int s = SOLID_FILL; complete && s <= USER_FILL; ++s) {
+    made[s] = patternbrush(patterns[s == USER_FILL ? SOLID_FILL : s]);
+    complete = made[s] != nullptr;
+  }
   // The block stays allocated until the process ends: the palette is made again from
   // it after another window has changed the system palette.
-  void* memory = std::calloc(1, paletteblocksize);
-  paletteblock = memory != nullptr ? new (memory) plat::LogPalette : nullptr;
-  if (paletteblock != nullptr) {
-    paletteblock->version = 0x300;
-    paletteblock->count = 256;
-    for (auto& e : paletteblock->entries) e = PaletteEntry{};
-    for (int i = 0; i < 64; ++i) {
-      paletteblock->entries[i] = {static_cast<std::uint8_t>(i), 0, 0, plat::pc_explicit};
-      paletteblock->entries[192 + i] = {static_cast<std::uint8_t>(192 + i), 0, 0, plat::pc_explicit};
-    }
+  void* memory = complete ? std::calloc(1, paletteblocksize) : nullptr;
+  if (memory == nullptr) {
+    for (plat::Brush* brush : made) deletepatternbrush(brush);
+    if (background != nullptr) plat::delete_object(background);
+    return false;
   }
-  backgroundbrush = plat::create_solid_brush(colourref(0));
+  paletteblock = new (memory) plat::LogPalette;
+  paletteblock->version = 0x300;
+  paletteblock->count = 256;
+  for (auto& e : paletteblock->entries) e = PaletteEntry{};
+  for (int i = 0; i < 64; ++i) {
+    paletteblock->entries[i] = {static_cast<std::uint8_t>(i), 0, 0, plat::pc_explicit};
+    paletteblock->entries[192 + i] = {static_cast<std::uint8_t>(192 + i), 0, 0, plat::pc_explicit};
+  }
+  backgroundbrush = background;
   fillbrushes[EMPTY_FILL] = static_cast<plat::Brush*>(plat::get_stock_object(plat::Stock::null_brush));
-  for (int s = SOLID_FILL; s <= CLOSE_DOT_FILL; ++s) fillbrushes[s] = patternbrush(patterns[s]);
-  fillbrushes[USER_FILL] = patternbrush(patterns[SOLID_FILL]);
+  for (int s = SOLID_FILL; s <= USER_FILL; ++s) fillbrushes[s] = made[s];
+  return true;
 }
 
-void colourbuildpalette() {
-  if (paletteblock == nullptr) return;
+bool colourbuildpalette() {
   for (int i = 10; i < 64; ++i) paletteblock->entries[i] = defaultcolors[0];
   for (int i = 0; i < 64; ++i) paletteblock->entries[colourentry(i)] = defaultcolors[i];
   palette = plat::create_palette(paletteblock);
+  return palette != nullptr;
 }
 
 void colourwindowdc() {
@@ -129,6 +154,7 @@ void palettechangedmessage() {
 void setfocusmessage() {
   if (!palettechanged) return;
   plat::Palette* fresh = plat::create_palette(paletteblock);
+  if (fresh == nullptr) return;  // the old palette stays; the next focus tries again
   plat::select_palette(windowdc, fresh, false);
   plat::realize_palette(windowdc);
   plat::select_palette(pagedc, fresh, false);

@@ -31,22 +31,26 @@ namespace {
 
 // The pen of this colour key, the current thickness and this style and pattern: a
 // solid pen for the solid pattern, a user-style pen for any other.
-void selectstyledpen(std::int32_t colorkey, int style, unsigned pattern) {
+bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern) {
   const PenKey key{colorkey, thickness, style, pattern};
-  selectcached(pencache, key, currentpen, [colorkey, pattern] {
+  const bool selected = selectcached(pencache, key, currentpen, [colorkey, pattern] {
     // The pen in the DCs stops being the PenCache's current one before another is made.
     currentpen = nullptr;
     const plat::Colour colour = keycolour(colorkey);
     if (pattern == 0xFFFF) return plat::create_pen(plat::Pen::Style::solid, thickness, colour);
     return plat::create_styled_pen(thickness, colour, static_cast<std::uint16_t>(pattern));
   });
+  if (!selected) grapherror = grNoLoadMem;
+  return selected;
 }
 
 }  // namespace
 
-void selectpen(std::int32_t colorkey) { selectstyledpen(colorkey, linestyle, linestylepattern()); }
+bool selectpen(std::int32_t colorkey) {
+  return selectstyledpen(colorkey, linestyle, linestylepattern());
+}
 
-void selectcurvepen(std::int32_t colorkey) { selectstyledpen(colorkey, SOLID_LINE, 0xFFFF); }
+bool selectcurvepen(std::int32_t colorkey) { return selectstyledpen(colorkey, SOLID_LINE, 0xFFFF); }
 
 PointOffset ellipsepoint(int angle, double a, double b) {
   if (a == 0 || b == 0) return {0, 0};
@@ -72,8 +76,7 @@ PointOffset ellipsepoint(int angle, double a, double b) {
 using namespace bgi;
 
 void drawpoly(int numpoints, const int* polypoints) {
-  if (numpoints <= 0 || polypoints == nullptr) return;
-  selectpen(drawcolorkey());
+  if (numpoints <= 0 || polypoints == nullptr || !selectpen(drawcolorkey())) return;
   if (writemode == XOR_PUT || linestylepattern() != 0xFFFF) {
     drawstyledpoly(numpoints, polypoints);
     return;
@@ -110,7 +113,7 @@ void bar(int left, int top, int right, int bottom) {
 }
 
 void arc(int x, int y, int stangle, int endangle, int radius) {
-  selectcurvepen(drawcolorkey());
+  if (!selectcurvepen(drawcolorkey())) return;
   const double a1 = stangle * degrees, a2 = endangle * degrees;
   const double r = radius;
   const plat::WidePoint start{x + cut(r * std::cos(a1)), y - cut(r * std::sin(a1))};
@@ -126,14 +129,14 @@ void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) 
   const PointOffset e = ellipsepoint(endangle, xradius, yradius);
   const long long cx = x, cy = y, rx = xradius, ry = yradius;
   const plat::WidePoint start{cx + s.dx, cy + s.dy}, end{cx + e.dx, cy + e.dy};
-  selectcurvepen(drawcolorkey());
+  if (!selectcurvepen(drawcolorkey())) return;
   const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};
   drawboth([&](plat::Dc* dc) { plat::arc(dc, box, start, end); });
   recordarc(x, y, start.x, start.y, end.x, end.y);
 }
 
 void fillellipse(int x, int y, int xradius, int yradius) {
-  selectcurvepen(drawcolorkey());
+  if (!selectcurvepen(drawcolorkey())) return;
   applyfillcolor();
   const long long cx = x, cy = y, rx = xradius, ry = yradius;
   const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};

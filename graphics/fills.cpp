@@ -35,7 +35,7 @@ std::int32_t drawcolorkey() { return static_cast<std::int32_t>(colourentry(drawc
 // The pie of the box from the start point's ray to the end point's, outlined with the
 // drawing colour's pen and filled with the fill style, into both DCs.
 void drawpie(int x, int y, const plat::WideRect& box, plat::WidePoint start, plat::WidePoint end) {
-  selectpen(drawcolorkey());
+  if (!selectpen(drawcolorkey())) return;
   applyfillcolor();
   drawboth([&](plat::Dc* dc) { plat::pie(dc, box, start, end); });
   recordarc(x, y, start.x, start.y, end.x, end.y);
@@ -69,8 +69,7 @@ void sector(int x, int y, int stangle, int endangle, int xradius, int yradius) {
 }
 
 void fillpoly(int numpoints, const int* polypoints) {
-  if (numpoints <= 0 || polypoints == nullptr) return;
-  selectpen(drawcolorkey());
+  if (numpoints <= 0 || polypoints == nullptr || !selectpen(drawcolorkey())) return;
   applyfillcolor();
   // The points are the platform's point records: pairs of ints, x then y.
   static_assert(sizeof(plat::Point) == 2 * sizeof(int));
@@ -157,8 +156,8 @@ void setfillpattern(const char* upattern, int color) {
   plat::Bitmap* bitmap = plat::create_bitmap(8, 8, 1, 1, bits);
   plat::Brush* brush = bitmap != nullptr ? plat::create_pattern_brush(bitmap) : nullptr;
   if (brush == nullptr) {
-    plat::delete_object(bitmap);
-    grapherror = grError;
+    if (bitmap != nullptr) plat::delete_object(bitmap);
+    grapherror = grNoLoadMem;
     return;
   }
   std::memcpy(userfillpattern, upattern, sizeof userfillpattern);

@@ -135,6 +135,8 @@ int getx() { return cpx; }
 int gety() { return cpy; }
 
 void lineto(int x, int y) {
+  // The pen first: a line that cannot be drawn for want of a pen does not move.
+  if (!selectpen(colourkey(drawcolor))) return;
   line(cpx, cpy, x, y);
   moveto(x, y);
 }
@@ -144,7 +146,7 @@ void linerel(int dx, int dy) { lineto(offset(cpx, dx), offset(cpy, dy)); }
 // ---- circle
 
 void circle(int x, int y, int radius) {
-  selectcurvepen(static_cast<std::int32_t>(colourentry(drawcolor)));
+  if (!selectcurvepen(static_cast<std::int32_t>(colourentry(drawcolor)))) return;
   const long long cx = x, cy = y, r = radius;
   const plat::WideRect box{cx - r, cy - r, cx + r, cy + r};
   // Equal rays: the whole outline.

@@ -52,10 +52,21 @@ void repaint() {
 // shown at once. Everything that can fail is made before anything changes: on failure
 // the pages stay as they were.
 int arrange(int active, int visual) {
-  if (!makepage(active) || !makepage(visual)) return grNoLoadMem;
+  const bool made[pagecount] = {pagebitmaps[0] != nullptr, pagebitmaps[1] != nullptr,
+                                pagebitmaps[2] != nullptr, pagebitmaps[3] != nullptr};
+  // A page made here goes again when the call fails after it.
+  const auto fail = [&made] {
+    for (int p = 0; p < pagecount; ++p)
+      if (!made[p] && pagebitmaps[p] != nullptr) {
+        plat::delete_object(pagebitmaps[p]);
+        pagebitmaps[p] = nullptr;
+      }
+    return grNoLoadMem;
+  };
+  if (!makepage(active) || !makepage(visual)) return fail();
   if (active != visual && showdc == nullptr) {
     showdc = plat::create_compatible_dc(windowdc);
-    if (showdc == nullptr) return grNoLoadMem;
+    if (showdc == nullptr) return fail();
   }
   // A bitmap lives in one context at a time: the show DC lets its page go first.
   if (activepage != visualpage) plat::select_object(showdc, showdcfirst);
@@ -89,10 +100,10 @@ void record(int result) {
 
 plat::Dc* visualpagedc() { return activepage == visualpage ? pagedc : showdc; }
 
-void pagesfirstpaint() {
+bool pagesfirstpaint() {
   pagebitmaps[0] = pagebitmap;
   activepage = visualpage = 0;
-  if (doublebuffered) record(arrange(1, 0));
+  return !doublebuffered || arrange(1, 0) == grOk;
 }
 
 void pagesrelease() {

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int squareaspect = 10000;
 // The largest side initwindow takes, and how far its corner may lie off the screen.
-constexpr int largestside = 16384;
+constexpr int largestside = plat::largest_side;
 constexpr int farthestcorner = 32767;
 
 // The title and corner of the last window, which setgraphmode opens again.

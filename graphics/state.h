@@ -190,11 +190,12 @@ using PenNode = PenCache::Node;
 extern PenCache pencache;
 extern plat::Pen* currentpen;  // the pen last selected into both DCs by the PenCache
 
-// Makes the pen of this colour key and the current line state current in both DCs.
-void selectpen(std::int32_t colorkey);
+// Makes the pen of this colour key and the current line state current in both DCs;
+// false (grNoLoadMem) when the pen cannot be made.
+bool selectpen(std::int32_t colorkey);
 // The same with a solid line style, for curves (arcs, circles, ellipses), which keep
 // the thickness but not the style.
-void selectcurvepen(std::int32_t colorkey);
+bool selectcurvepen(std::int32_t colorkey);
 
 // The offset from the centre to where the ray at `angle` degrees meets the ellipse of
 // radii a (x) and b (y), each cut toward zero.
@@ -218,13 +219,18 @@ using FontNode = FontCache::Node;
 extern FontCache fontcache;
 extern plat::Font* currentfont;  // the font last selected into both DCs by the FontCache
 
-// Finds or makes the font of this key and makes it current in both DCs.
-void selectfont(const FontKey& key);
+// Finds or makes the font of this key and makes it current in both DCs; false
+// (grNoLoadMem) when it cannot be made.
+bool selectfont(const FontKey& key);
+
+// outtextxy's steps: the font, the alignment and colour, the text into both DCs; false
+// (grNoLoadMem) when the font or a glyph cannot be made, and then nothing is drawn.
+bool textout(int x, int y, const char* text);
 
 // --- text: justification and measures
 // Finds or makes the font of the current text settings and makes it current in both
-// DCs, as outtextxy does before it draws.
-void selecttextfont();
+// DCs, as outtextxy does before it draws; false (grNoLoadMem) when it cannot be made.
+bool selecttextfont();
 
 // --- input
 struct KeyBuffer {
@@ -264,8 +270,9 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
                          std::intptr_t lparam);
 
 // Colour steps that the window's life calls at its points.
-void colourfirstcall();       // palette block, background and fill brushes (first initgraph)
-void colourbuildpalette();    // palette entries and the palette (every initgraph)
+// The opening's steps give false, having made nothing, when memory runs out.
+bool colourfirstcall();       // palette block, background and fill brushes (first opening)
+bool colourbuildpalette();    // palette entries and the palette (every opening)
 void colourwindowdc();        // first paint: the palette into the window DC, realised
 void colourpagedc();          // first paint: the palette into the new page DC
 void colourfirstpaint();      // first paint: text and background colour, fill brush
@@ -293,7 +300,8 @@ extern int activepage, visualpage;
 // starts on page 1 while page 0 shows.
 // The device context that holds the visual page (the page DC when it is also active).
 plat::Dc* visualpagedc();
-void pagesfirstpaint();  // first paint: page 0 is known; double buffering starts
+bool pagesfirstpaint();  // first paint: page 0 is known; double buffering starts (false:
+                         // page 1 could not be made)
 void pagesrelease();     // window destruction: the other pages go
 
 // The drawing-target rule: a figure is drawn into the page DC, then the window DC
@@ -317,9 +325,10 @@ void applyboth(Apply&& apply) {
 // selected into the window DC, then the page DC. A key not kept yet gets make(): the
 // new object becomes current and is selected before the cache keeps it, so the least
 // recently used object that it replaces, when the cache is full, is never in use when
-// it is deleted. An object that could not be made leaves the cache as it stands.
+// it is deleted. An object that could not be made leaves the cache as it stands and
+// gives false: the figure or text that needed it draws nothing (grNoLoadMem).
 template <typename Key, typename Handle, int capacity, typename Make>
-void selectcached(MruList<Key, Handle, capacity>& cache, const Key& key, Handle*& current,
+bool selectcached(MruList<Key, Handle, capacity>& cache, const Key& key, Handle*& current,
                   Make&& make) {
   const auto use = [&current](Handle* object) {
     current = object;
@@ -327,12 +336,13 @@ void selectcached(MruList<Key, Handle, capacity>& cache, const Key& key, Handle*
   };
   if (const auto* kept = cache.find(key)) {
     if (kept->handle != current) use(kept->handle);
-    return;
+    return true;
   }
   Handle* made = make();
-  if (made == nullptr) return;
+  if (made == nullptr) return false;
   use(made);
   cache.keep(key, made, [](Handle* old) { plat::delete_object(old); });
+  return true;
 }
 
 // --- console

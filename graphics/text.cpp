@@ -141,10 +141,10 @@ void centreacross(int& x, int& y) {
 
 }  // namespace
 
-void selecttextfont() { selectfont(fontkey()); }
+bool selecttextfont() { return selectfont(fontkey()); }
 
-void selectfont(const FontKey& key) {
-  selectcached(fontcache, key, currentfont, [&key] {
+bool selectfont(const FontKey& key) {
+  const bool selected = selectcached(fontcache, key, currentfont, [&key] {
     const FontEntry& entry = fonttable[fontrow(key.font)];
     return plat::create_font({.height = -key.height,
                               .width = key.width,
@@ -154,6 +154,8 @@ void selectfont(const FontKey& key) {
                               .pitch_and_family = entry.pitchandfamily,
                               .face = entry.face});
   });
+  if (!selected) grapherror = grNoLoadMem;
+  return selected;
 }
 
 }  // namespace bgi
@@ -167,17 +169,23 @@ void settextstyle(int fontnumber, int textdirection, int size) {
   textalignstate = 0;
 }
 
-void outtextxy(int x, int y, const char* text) {
-  if (text == nullptr) return;
+bool bgi::textout(int x, int y, const char* text) {
+  if (text == nullptr) return false;
   if (textalignstate != 2) {
     textalignstate = 2;
     const unsigned alignment = textalignment();
     applyboth([&](plat::Dc* dc) { plat::set_text_align(dc, alignment); });
   }
-  selectfont(fontkey());
+  if (!selectfont(fontkey())) return false;
   centreacross(x, y);
   applytextcolor();
   const std::size_t bytes = std::strlen(text);
   const int length = bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
-  drawboth([&](plat::Dc* dc) { plat::text_out(dc, x, y, text, length); });
+  // The page first: text that it cannot take (a glyph without memory) goes nowhere.
+  bool drawn = true;
+  drawboth([&](plat::Dc* dc) { drawn = drawn && plat::text_out(dc, x, y, text, length); });
+  if (!drawn) grapherror = grNoLoadMem;
+  return drawn;
 }
+
+void outtextxy(int x, int y, const char* text) { textout(x, y, text); }

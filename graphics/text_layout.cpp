@@ -23,10 +23,13 @@ plat::TextSize textbox(const char* text) {
     grapherror = grNoInitGraph;
     return size;
   }
-  selecttextfont();
+  if (!selecttextfont()) return size;
   const std::size_t bytes = std::strlen(text);
   const int length = bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
-  if (!plat::get_text_extent(pagedc, text, length, &size)) return plat::TextSize{};
+  if (!plat::get_text_extent(pagedc, text, length, &size)) {
+    if (plat::last_error() == plat::Error::out_of_memory) grapherror = grNoLoadMem;
+    return plat::TextSize{};
+  }
   return size;
 }
 
@@ -71,8 +74,7 @@ int textwidth(const char* text) { return textbox(text).width; }
 int textheight(const char* text) { return textbox(text).height; }
 
 void outtext(const char* text) {
-  if (text == nullptr) return;
-  outtextxy(cpx, cpy, text);
+  if (text == nullptr || !textout(cpx, cpy, text)) return;
   if (direction != HORIZ_DIR || horiz != LEFT_TEXT) return;
   const long long x = static_cast<long long>(cpx) + textwidth(text);
   cpx = x > INT_MAX ? INT_MAX : static_cast<int>(x);

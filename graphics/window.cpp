@@ -2,6 +2,8 @@
 // that initwindow shares, the drawing defaults, the window procedure, the first paint
 // that makes the device contexts and the screen-sized backing page, repaints from that
 // page, cleardevice and destruction.
+#include <algorithm>
+
 #include "graphics.h"
 #include "state.h"
 
@@ -71,27 +73,44 @@ void applymodetable(int* graphdriver, int* graphmode) {
   windowheight = size.height;
 }
 
+// The window's outer side for a client side: the frame added in a wider type, the
+// client side taken within 1..largest_side first.
+int outerside(int side, int frame) {
+  return static_cast<int>(std::clamp<long long>(side, 1, plat::largest_side) + frame);
+}
+
+// The first paint of a window could not make what it makes: the opening fails.
+bool firstpaintfailed = false;
+
 // The first paint makes the window DC (its paint stays begun until destruction), the
 // page DC and the page bitmap of the screen's size, sets their colours and clears the
-// page.
-void firstpaint(plat::Window* w) {
+// page (and, double buffered, makes page 1). False when one of them cannot be made:
+// what was made is the window's, and goes with it.
+bool firstpaint(plat::Window* w) {
   windowdc = plat::begin_paint(w, paintrecord);
+  if (windowdc == nullptr) return false;
   colourwindowdc();
   pagedc = plat::create_compatible_dc(windowdc);
+  if (pagedc == nullptr) return false;
   colourpagedc();
   screenwidth = plat::get_device_caps(windowdc, plat::DeviceCap::horz_res);
   screenheight = plat::get_device_caps(windowdc, plat::DeviceCap::vert_res);
   pagebitmap = plat::create_compatible_bitmap(windowdc, screenwidth, screenheight);
+  if (pagebitmap == nullptr) return false;
   plat::select_object(pagedc, pagebitmap);
   colourfirstpaint();
   const plat::Rect page{0, 0, screenwidth, screenheight};
   plat::fill_rect(pagedc, page, backgroundbrush);
-  pagesfirstpaint();
+  return pagesfirstpaint();
 }
 
 // Repaints copy from the visual page (the page itself unless a program chose others).
 void paint(plat::Window* w) {
-  if (windowdc == nullptr) firstpaint(w);
+  if (windowdc == nullptr && !firstpaint(w)) {
+    firstpaintfailed = true;
+    plat::validate_rect(w, nullptr);
+    return;
+  }
   withoutviewport([] {
     plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, visualpagedc(), 0, 0,
                   plat::Rop::srccopy);
@@ -179,32 +198,51 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
   }
 }
 
+namespace {
+
+// An opening that cannot go on leaves no window (an open one has closed already): the
+// graph result says why, grNoLoadMem when memory ran out, else grNotDetected.
+bool openingfailed(plat::Error why) {
+  lasterror = static_cast<unsigned>(why);
+  grapherror = why == plat::Error::out_of_memory ? grNoLoadMem : grNotDetected;
+  window = nullptr;
+  closedbyprogram = false;
+  return false;
+}
+
+}  // namespace
+
 bool beginopening() {
   closebeforeopening();
   lasterror = 0;
   if (!classregistered) {
-    if (!plat::register_class({.proc = windowproc, .class_name = classname})) {
-      lasterror = static_cast<unsigned>(plat::last_error());
-      grapherror = grNotDetected;
-      return false;
-    }
+    if (!plat::register_class({.proc = windowproc, .class_name = classname}))
+      return openingfailed(plat::last_error());
     classregistered = true;
-    colourfirstcall();
   }
-  colourbuildpalette();
+  if (!colourfirstcall() || !colourbuildpalette()) return openingfailed(plat::Error::out_of_memory);
   return true;
 }
 
 bool openwindow(const char* title, int left, int top, bool maximised) {
-  window = plat::create_window(classname, title, left, top, windowwidth + plat::frame_width,
-                               windowheight + plat::frame_height);
+  window =
+      plat::create_window(classname, title, left, top, outerside(windowwidth, plat::frame_width),
+                          outerside(windowheight, plat::frame_height));
   if (window == nullptr) {
-    lasterror = static_cast<unsigned>(plat::last_error());
-    grapherror = grNotDetected;
-    return false;
+    const plat::Error why = plat::last_error();
+    colourrelease();
+    return openingfailed(why);
   }
+  firstpaintfailed = false;
   plat::show_window(window, maximised ? plat::Show::maximised : plat::Show::normal);
   plat::update_window(window);
+  if (firstpaintfailed) {
+    // A window without its contexts and pages is no window: it goes, with what its
+    // first paint made and the palette, posting no quit request.
+    closedbyprogram = true;
+    plat::destroy_window(window);
+    return openingfailed(plat::Error::out_of_memory);
+  }
   grapherror = grOk;
   windownumber = nextwindownumber++;
   return true;
@@ -220,8 +258,8 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int w
   if (!beginopening()) return;
   applymodetable(graphdriver, graphmode);
   graphdefaults();
-  if (width != 0) windowwidth = width;
-  if (height != 0) windowheight = height;
+  if (width != 0) windowwidth = std::clamp(width, 1, plat::largest_side);
+  if (height != 0) windowheight = std::clamp(height, 1, plat::largest_side);
   recordopening(*graphdriver, *graphmode, windowtitle, 0, 0);
   doublebuffered = false;
   closeboxends = true;

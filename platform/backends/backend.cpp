@@ -16,6 +16,16 @@ void bad_setting(const char* fmt, ...) {
   std::exit(exit_bad_setting);
 }
 
+void out_of_memory(const char* fmt, ...) {
+  std::fputs("out of memory: ", stderr);
+  std::va_list args;
+  va_start(args, fmt);
+  std::vfprintf(stderr, fmt, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  std::exit(exit_out_of_memory);
+}
+
 namespace {
 // The Unicode characters of bytes 0x80..0x9F; the five undefined bytes stand for
 // themselves.

@@ -131,6 +131,11 @@ std::unique_ptr<Backend> make_sdl();
 // A bad setting: one clear line on stderr, exit status exit_bad_setting.
 [[noreturn]] void bad_setting(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// The window system itself has run out of memory (its start, the window surface, the
+// script): "out of memory: " and what it was making on stderr, exit status
+// exit_out_of_memory.
+[[noreturn]] void out_of_memory(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 // Code page 1252, the single-byte characters of every key and string. The five bytes
 // that the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the
 // Unicode characters of the same value when read, and no Unicode character is written

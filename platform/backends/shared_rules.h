@@ -1,6 +1,6 @@
 // Rules that every backend and the platform above it share: the frame that the window
-// system draws around a window's client area, the statuses a program ends with, and
-// the keys that the key messages name.
+// system draws around a window's client area, the largest side of a screen or a client
+// area, the statuses a program ends with, and the keys that the key messages name.
 // Nothing here depends on anything else, so the platform's own interface can name them.
 #pragma once
 
@@ -10,6 +10,10 @@ namespace plat {
 // window's outer size is its client size plus these.
 inline constexpr int frame_width = 8;
 inline constexpr int frame_height = 27;
+
+// The largest side, in pixels, of a screen (the headless BGI_SCREEN) and of a window's
+// client area (what a window is opened or resized to); sizes beyond are taken as this.
+inline constexpr int largest_side = 16384;
 
 // How a program of the library ends, whichever layer ends it.
 enum ExitStatus : int {
@@ -21,6 +25,7 @@ enum ExitStatus : int {
   // A headless snapshot or reply line cannot be written: like a bad setting, what the
   // run was asked to produce cannot be had, so it has the same status.
   exit_cannot_write = exit_bad_setting,
+  exit_out_of_memory = 4,   // the window system ran out of memory (its surface, its script)
 };
 
 // Keys that carry no character; a key press with a character uses `Key::none` unless

@@ -28,6 +28,9 @@ Bitmap* stock_bitmap() {
   static Bitmap one_pixel(1, 1, 1, true);
   return &one_pixel;
 }
+// Made as the program starts, as the stock objects are, so that no context meets its
+// making when memory runs out.
+[[maybe_unused]] const Bitmap* const stock_bitmap_made = stock_bitmap();
 
 void hold(Object* o) {
   if (o != nullptr) ++o->selected_in;

@@ -109,7 +109,13 @@ Palette* create_palette(const LogPalette* block) {
     set_last_error(Error::invalid_argument);
     return nullptr;
   }
-  std::vector<PaletteEntry> entries(block->entries, block->entries + block->count);
+  std::vector<PaletteEntry> entries;
+  try {
+    entries.assign(block->entries, block->entries + block->count);
+  } catch (const std::bad_alloc&) {
+    set_last_error(Error::out_of_memory);
+    return nullptr;
+  }
   Palette* p = allocate<Palette>(std::move(entries));
   if (p != nullptr) count_created(ObjectKind::palette);
   return p;
@@ -146,6 +152,12 @@ bool delete_object(Object* object) {
   delete object;
   return true;
 }
+
+namespace {
+// The stock objects are made as the program starts, so that no call meets their making
+// (the default palette allocates its entries) when memory runs out.
+[[maybe_unused]] const Object* const stock_made = get_stock_object(Stock::white_brush);
+}  // namespace
 
 // The system palette entry that an explicit palette entry names.
 PaletteEntry system_palette_entry(unsigned index) {

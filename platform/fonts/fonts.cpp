@@ -318,16 +318,22 @@ const MatchedFace& Font::matched() const {
 bool Font::fixed_pitch() const { return usable() && FT_IS_FIXED_WIDTH(face_->face); }
 
 const Glyph& Font::render_glyph(unsigned char byte) {
-  Glyph& g = glyphs_[byte];
-  if (!usable()) return g;
+  Glyph& kept = glyphs_[byte];
+  if (!usable()) return kept;
+  // Made aside and kept whole: a glyph whose coverage finds no memory stays unrendered.
+  Glyph g;
   g.rendered = true;
+  const auto keep = [&]() -> const Glyph& {
+    kept = std::move(g);
+    return kept;
+  };
   FT_Face f = face_->face;
   const char32_t code = backend::cp1252_to_unicode(byte);
   g.index = FT_Get_Char_Index(f, face_->symbol ? 0xF000u | byte : code);
-  if (FT_Load_Glyph(f, g.index, face_->load_flags) != 0) return g;
+  if (FT_Load_Glyph(f, g.index, face_->load_flags) != 0) return keep();
   FT_GlyphSlot slot = f->glyph;
   g.advance = static_cast<int>((slot->metrics.horiAdvance + 32) >> 6);
-  if (FT_Render_Glyph(slot, face_->render_mode) != 0) return g;
+  if (FT_Render_Glyph(slot, face_->render_mode) != 0) return keep();
   ++g_counters.glyphs_rendered;
   const FT_Bitmap& b = slot->bitmap;
   g.left = slot->bitmap_left;
@@ -336,10 +342,15 @@ const Glyph& Font::render_glyph(unsigned char byte) {
   g.rows = static_cast<int>(b.rows);
   if (g.width <= 0 || g.rows <= 0 || b.buffer == nullptr) {
     g.width = g.rows = 0;
-    return g;
+    return keep();
   }
-  g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.rows));
-  g.spans.resize(static_cast<std::size_t>(g.rows));
+  try {
+    g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.rows));
+    g.spans.resize(static_cast<std::size_t>(g.rows));
+  } catch (const std::bad_alloc&) {
+    set_last_error(Error::out_of_memory);
+    return kept;
+  }
   for (int y = 0; y < g.rows; ++y) {
     const unsigned char* row = b.buffer + static_cast<std::ptrdiff_t>(y) * b.pitch;
     std::uint8_t* out = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
@@ -359,33 +370,43 @@ const Glyph& Font::render_glyph(unsigned char byte) {
     }
     g.spans[static_cast<std::size_t>(y)] = Span{l, r - l};
   }
-  return g;
+  return keep();
+}
+
+bool Font::render_glyphs(const unsigned char* text, int length) {
+  for (int i = 0; i < length; ++i)
+    if (!glyph(text[i]).rendered) return false;
+  return true;
 }
 
 Font* create_font(const FontRequest& request) {
-  FontRequest r = request;
-  // Face names are at most 31 characters, as the logical font holds them.
-  r.face.resize(std::min({r.face.find('\0'), r.face.size(), std::size_t{31}}));
+  try {
+    FontRequest r = request;
+    // Face names are at most 31 characters, as the logical font holds them.
+    r.face.resize(std::min({r.face.find('\0'), r.face.size(), std::size_t{31}}));
 
-  std::unique_ptr<FontFace> opened(allocate<FontFace>());
-  if (opened == nullptr) return nullptr;
-  const std::optional<MatchedFace>& found =
-      match(MatchKey{r.face, r.weight, r.italic, r.pitch_and_family & 0xF3});
-  FT_Library library = freetype();
-  if (found && library != nullptr &&
-      FT_New_Face(library, found->file.c_str(), found->index, &opened->face) == 0) {
-    opened->matched = *found;
-    if (FT_Select_Charmap(opened->face, FT_ENCODING_UNICODE) != 0 &&
-        FT_Select_Charmap(opened->face, FT_ENCODING_MS_SYMBOL) == 0)
-      opened->symbol = true;
-  } else {
-    opened->face = nullptr;
-    warn_no_font();
+    auto opened = std::make_unique<FontFace>();
+    const std::optional<MatchedFace>& found =
+        match(MatchKey{r.face, r.weight, r.italic, r.pitch_and_family & 0xF3});
+    FT_Library library = freetype();
+    if (found && library != nullptr) opened->matched = *found;
+    if (found && library != nullptr &&
+        FT_New_Face(library, found->file.c_str(), found->index, &opened->face) == 0) {
+      if (FT_Select_Charmap(opened->face, FT_ENCODING_UNICODE) != 0 &&
+          FT_Select_Charmap(opened->face, FT_ENCODING_MS_SYMBOL) == 0)
+        opened->symbol = true;
+    } else {
+      opened->face = nullptr;
+      warn_no_font();
+    }
+    auto font = std::make_unique<Font>(std::move(r), std::move(opened));
+    ++counters().created[static_cast<int>(ObjectKind::font)];
+    return font.release();
+  } catch (const std::bad_alloc&) {
+    // Everything made so far (the face among it) went with the unwinding.
+    set_last_error(Error::out_of_memory);
+    return nullptr;
   }
-  Font* font = allocate<Font>(std::move(r), std::move(opened));
-  if (font == nullptr) return nullptr;
-  ++counters().created[static_cast<int>(ObjectKind::font)];
-  return font;
 }
 
 }  // namespace plat

@@ -253,6 +253,11 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   const raster::Target& target = placement.target;
   if (target.empty()) return true;
   const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+  // Every glyph is in the font's table before anything is drawn.
+  if (!font->render_glyphs(text, length)) {
+    set_last_error(Error::out_of_memory);
+    return false;
+  }
   const std::uint32_t bk = resolve_colour(dc, dc->bk_colour);
   const std::uint32_t ink = resolve_colour(dc, dc->text_colour);
   Rect written;

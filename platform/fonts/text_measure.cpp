@@ -35,6 +35,10 @@ bool get_text_extent(Dc* dc, const char* bytes, int length, TextSize* size) {
   Font* font = usable_font(dc);
   if (font == nullptr) return true;
   const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+  if (!font->render_glyphs(text, length)) {
+    set_last_error(Error::out_of_memory);
+    return false;
+  }
   std::int64_t advance = 0;
   for (int i = 0; i < length && advance < INT_MAX; ++i) advance += font->glyph(text[i]).advance;
   size->width = advance < INT_MAX ? static_cast<int>(advance) : INT_MAX;

@@ -85,16 +85,22 @@ bool save_image(const char* path, const Bitmap* bitmap, ImageFormat format) {
     q += 3;
   }
   // A file that fails is never left half written, and a file that stood at the path
-  // stays as it was: the new one replaces it only once complete.
-  backend::WholeFile out(path);
-  if (out.get() == nullptr) return fail(Error::write_fault, false);
-  const int encoded = format == ImageFormat::png
-                          ? stbi_write_png_to_func(write_bytes, &out, bitmap->width, bitmap->height,
-                                                   3, bytes.data(), bitmap->width * 3)
-                          : stbi_write_bmp_to_func(write_bytes, &out, bitmap->width, bitmap->height,
-                                                   3, bytes.data());
-  if (encoded == 0 && !out.failed()) return fail(Error::out_of_memory, false);
-  if (!out.commit().empty()) return fail(Error::write_fault, false);
+  // stays as it was: the new one replaces it only once complete. Making the names of
+  // the file beside it takes memory too.
+  try {
+    backend::WholeFile out(path);
+    if (out.get() == nullptr) return fail(Error::write_fault, false);
+    const int encoded =
+        format == ImageFormat::png
+            ? stbi_write_png_to_func(write_bytes, &out, bitmap->width, bitmap->height, 3,
+                                     bytes.data(), bitmap->width * 3)
+            : stbi_write_bmp_to_func(write_bytes, &out, bitmap->width, bitmap->height, 3,
+                                     bytes.data());
+    if (encoded == 0 && !out.failed()) return fail(Error::out_of_memory, false);
+    if (!out.commit().empty()) return fail(Error::write_fault, false);
+  } catch (const std::bad_alloc&) {
+    return fail(Error::out_of_memory, false);
+  }
   return true;
 }
 

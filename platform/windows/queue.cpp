@@ -3,8 +3,9 @@
 #include <climits>
 
 #include "internal.h"
-#include "windows/ring.h"
 #include "platform/window.h"
+#include "windows/input_queue.h"
+#include "windows/ring.h"
 
 namespace plat {
 
@@ -13,7 +14,7 @@ namespace {
 class Queue final : public backend::EventSink {
  public:
   Ring<Message, posted_queue_capacity> posted;
-  Ring<Message, input_queue_capacity> input;
+  InputQueue input;
   Ring<backend::Event, 256> window_events;
   bool quit_pending = false;
   int quit_code = 0;
@@ -42,6 +43,7 @@ bool inside(const Window* w, int x, int y) {
   return x >= 0 && y >= 0 && x < w->surface_width && y < w->surface_height;
 }
 
+// A full input queue makes room by dropping its oldest input (queue_full records it).
 void Queue::queue_input(Window* w, unsigned id, std::uintptr_t wparam, std::intptr_t lparam) {
   if (!input.push(Message{w, id, wparam, lparam, the_backend().now_us()}))
     set_last_error(Error::queue_full);
@@ -52,9 +54,9 @@ void Queue::move_pointer(Window* w, int x, int y) {
   pointer_x_ = x;
   pointer_y_ = y;
   if (!inside(w, x, y)) return;  // no capture: the window only sees its client area
-  if (!input.empty() && input.back().id == msg::mouse_move) {
-    input.back().lparam = make_lparam(x, y);
-    input.back().wparam = buttons_;
+  if (Message* last = input.last(); last != nullptr && last->id == msg::mouse_move) {
+    last->lparam = make_lparam(x, y);
+    last->wparam = buttons_;
     return;
   }
   queue_input(w, msg::mouse_move, buttons_, make_lparam(x, y));

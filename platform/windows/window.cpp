@@ -1,12 +1,16 @@
 // Window classes and windows: registration, creation, showing, painting flags,
 // destruction and the default window procedure.
+#include "platform/window.h"
+
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "internal.h"
-#include "platform/window.h"
 
 namespace plat {
 
@@ -38,6 +42,18 @@ bool fail(Error e) {
   return false;
 }
 
+// The client side of an outer side, worked out without overflow for any int and taken
+// within 0..largest_side.
+int client_side(int outer, int frame) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{outer} - frame, 0, largest_side));
+}
+
+// An outer edge of a window at `corner` whose client side is `side`, kept inside int.
+int outer_edge(int corner, int side, int frame) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{corner} + side + frame, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 Error last_error() { return g_last_error; }
@@ -45,9 +61,13 @@ void set_last_error(Error e) { g_last_error = e; }
 
 backend::Backend& the_backend() {
   static std::unique_ptr<backend::Backend> instance = [] {
-    auto b = backend::make_selected();
-    b->set_sink(&event_sink());
-    return b;
+    try {
+      auto b = backend::make_selected();
+      b->set_sink(&event_sink());
+      return b;
+    } catch (const std::bad_alloc&) {
+      backend::out_of_memory("starting the window system");
+    }
   }();
   return *instance;
 }
@@ -62,7 +82,11 @@ bool register_class(const WindowClass& wc) {
   if (wc.class_name == nullptr || wc.proc == nullptr) return fail(Error::invalid_argument);
   for (const auto& c : classes())
     if (c.name == wc.class_name) return fail(Error::class_already_exists);
-  classes().push_back({wc.class_name, wc});
+  try {
+    classes().push_back({wc.class_name, wc});
+  } catch (const std::bad_alloc&) {
+    return fail(Error::out_of_memory);
+  }
   return true;
 }
 
@@ -80,16 +104,22 @@ Window* create_window(const char* class_name, const char* title, int x, int y, i
     return nullptr;
   }
   the_backend();  // settings are read, and bad ones reported, before the window exists
-  auto owned = std::make_unique<Window>();
-  Window* w = owned.get();
-  w->class_name = cls->name;
-  w->title = title != nullptr ? title : "";
+  Window* w = nullptr;
+  try {
+    auto owned = std::make_unique<Window>();
+    owned->class_name = cls->name;
+    owned->title = title != nullptr ? title : "";
+    windows().push_back(std::move(owned));
+    w = windows().back().get();
+  } catch (const std::bad_alloc&) {
+    set_last_error(Error::out_of_memory);
+    return nullptr;
+  }
   w->proc = cls->wc.proc;
   w->x = x;
   w->y = y;
-  w->client_width = std::max(0, width - frame_width);
-  w->client_height = std::max(0, height - frame_height);
-  windows().push_back(std::move(owned));
+  w->client_width = client_side(width, frame_width);
+  w->client_height = client_side(height, frame_height);
   // The window procedure may destroy the window while it is being made.
   send_message(w, msg::create, 0, 0);
   if (live(w)) send_message(w, msg::size, 0, make_lparam(w->client_width, w->client_height));
@@ -200,8 +230,8 @@ bool get_client_rect(Window* w, Rect& r) {
 
 bool get_window_rect(Window* w, Rect& r) {
   if (!live(w)) return fail(Error::invalid_window);
-  r = Rect{w->x, w->y, w->x + w->client_width + frame_width,
-           w->y + w->client_height + frame_height};
+  r = Rect{w->x, w->y, outer_edge(w->x, w->client_width, frame_width),
+           outer_edge(w->y, w->client_height, frame_height)};
   return true;
 }
 

@@ -5,6 +5,7 @@
 // Each test runs in its own process (CTest runs every case alone): initgraph once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -158,6 +159,62 @@ TEST_F(Keys, APairHalfTakenKeepsItsScanCode) {
   expected.insert(expected.end(), {'a', 'x'});
   EXPECT_EQ(drain(), expected);
 }
+
+// However many keys come between two calls that handle the window's messages, the
+// KeyBuffer ends with the newest whole keys that fit in its 255 bytes, in order: the
+// input queue keeps the newest presses and the KeyBuffer the newest of those.
+struct FloodCase {
+  const char* name;
+  bool extended;
+  // The name of key i for a `key` line, and the codes it gives.
+  std::string (*key)(int i);
+  Codes (*codes)(int i);
+};
+
+std::string floodchar(int i) { return std::string(1, static_cast<char>(33 + i % 94)); }
+
+const FloodCase flood_cases[] = {
+    {"characters", false, floodchar, [](int i) { return Codes{33 + i % 94}; }},
+    {"arrows and characters", true,
+     [](int i) { return i % 3 == 1 ? std::string("Left") : floodchar(i); },
+     [](int i) {
+       return i % 3 == 1 ? Codes{0, KEY_LEFT} : Codes{33 + i % 94};
+     }},
+    {"arrows only", true, [](int) { return std::string("Up"); },
+     [](int) {
+       return Codes{0, KEY_UP};
+     }},
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyFlood : public Keys, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(KeyFlood, AHundredThousandKeysTypedAtOnceLeaveTheNewestWholeKeysInTheBuffer) {
+  const FloodCase& c = GetParam();
+  constexpr int total = 100000;
+  bgi::extendedkeys = c.extended;
+  std::vector<std::string> names;
+  for (int i = 0; i < total; ++i) names.push_back(c.key(i));
+  start(keylines(names) + "wait 100000\n");
+  // The newest whole keys whose codes fit in 255 bytes.
+  std::vector<Codes> kept;
+  std::size_t bytes = 0;
+  for (int i = total - 1; i >= 0 && bytes + c.codes(i).size() <= 255; --i) {
+    kept.push_back(c.codes(i));
+    bytes += kept.back().size();
+  }
+  Codes expected;
+  for (auto k = kept.rbegin(); k != kept.rend(); ++k)
+    expected.insert(expected.end(), k->begin(), k->end());
+  EXPECT_EQ(drain(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyFlood, ::testing::ValuesIn(flood_cases), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+});
 
 // --- BGI_KEYS in a real program, opened with initgraph ------------------------------
 

@@ -114,6 +114,12 @@ TEST_F(GraphicsSetup, InitwindowOpensTheWindowItIsAskedFor) {
       {"close box kept",
        [] { return initwindow(50, 40, "K", 0, 0, false, false); },
        {"K", 0, 0, 50, 40, false, false}},
+      {"the largest sides",
+       [] { return initwindow(16384, 16384, "L"); },
+       {"L", 0, 0, 16384, 16384, false, true}},
+      {"the smallest sides",
+       [] { return initwindow(1, 1, "S"); },
+       {"S", 0, 0, 1, 1, false, true}},
   };
   start();
   int number = 0;
@@ -129,7 +135,8 @@ TEST_F(GraphicsSetup, InitwindowRefusesASizeItCannotShowAndKeepsTheWindowOpen) {
   start();
   const int open = initwindow(100, 100, "Open");
   for (const auto& [width, height] :
-       {std::pair{0, 100}, {100, 0}, {-5, 100}, {16385, 10}, {10, 16385}, {INT_MAX, INT_MAX}}) {
+       {std::pair{0, 100}, {100, 0}, {-5, 100}, {-1, -1}, {16385, 10}, {10, 16385},
+        {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX, 10}, {10, INT_MIN}}) {
     SCOPED_TRACE(std::to_string(width) + " by " + std::to_string(height));
     EXPECT_EQ(initwindow(width, height), -1);
     EXPECT_EQ(graphresult(), grError);

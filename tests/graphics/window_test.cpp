@@ -4,10 +4,10 @@
 //
 // Each test runs in its own process (CTest runs every case alone): initgraph once.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,8 +16,8 @@
 
 #include "graphics.h"
 #include "headless_script.h"
-#include "state.h"
 #include "platform/platform.h"
+#include "state.h"
 
 namespace {
 
@@ -172,6 +172,46 @@ TEST_P(InitgraphSize, MakesTheWindowAndAScreenSizedPage) {
 
 INSTANTIATE_TEST_SUITE_P(ModeTable, InitgraphSize, ::testing::ValuesIn(size_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Any int is a side initgraph takes: 0 keeps the table's, the others are taken within
+// 1..16384, and the frame goes around what was taken (no overflow near INT_MAX).
+TEST_F(GraphicsWindow, InitgraphTakesEverySideWithinOneToTheLargestSide) {
+  struct Case {
+    int width, height;       // asked for
+    int client_w, client_h;  // taken: the client area and getmaxx + 1, getmaxy + 1
+  };
+  const Case cases[] = {
+      {INT_MAX, INT_MAX, 16384, 16384},
+      {INT_MAX, 100, 16384, 100},
+      {100, INT_MAX, 100, 16384},
+      {INT_MIN, INT_MIN, 1, 1},
+      {INT_MIN, 100, 1, 100},
+      {-1, -1, 1, 1},
+      {0, 0, 900, 480},
+      {1, 1, 1, 1},
+      {16384, 16384, 16384, 16384},
+      {16385, 16385, 16384, 16384},
+      {16383, 2, 16383, 2},
+      {INT_MAX - 7, 640, 16384, 640},
+  };
+  start("wait 100000\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height));
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "", c.width, c.height);
+    EXPECT_EQ(graphresult(), grOk);
+    ASSERT_TRUE(plat::is_window(bgi::window));
+    EXPECT_EQ(getmaxx(), c.client_w - 1);
+    EXPECT_EQ(getmaxy(), c.client_h - 1);
+    plat::Rect r;
+    ASSERT_TRUE(plat::get_client_rect(bgi::window, r));
+    EXPECT_EQ(r.right, c.client_w);
+    EXPECT_EQ(r.bottom, c.client_h);
+    ASSERT_TRUE(plat::get_window_rect(bgi::window, r));
+    EXPECT_EQ(r.right - r.left, c.client_w + plat::frame_width);
+    EXPECT_EQ(r.bottom - r.top, c.client_h + plat::frame_height);
+  }
+}
 
 TEST_F(GraphicsWindow, MinimisingGivesZeroByZeroAndRestoringRepaintsFromThePage) {
   start("minimize\nwait 20\nrestore\nwait 100000\n");

@@ -3,7 +3,6 @@
 // code page 1252, the box placed by the alignment flags and turned with the
 // escapement, the blend toward the text colour, and the edges (bad arguments, far
 // coordinates, no font installed at all).
-#include "backend.h"
 #include "platform/fonts.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
+#include "backend.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -181,6 +182,46 @@ TEST_F(Surface, EachGlyphIsRenderedOnce) {
   EXPECT_EQ(plat::font_counters().glyphs_rendered, before + 9);
   out(0, 90, "Scorez");
   EXPECT_EQ(plat::font_counters().glyphs_rendered, before + 10);
+}
+
+// Out of memory: a font that cannot be made is not made; a string whose glyphs cannot
+// all be rendered draws nothing and keeps no glyph half made, so that drawn at last it
+// is what another font of the same request draws.
+TEST_F(Surface, AFontOrGlyphsWithoutMemoryFailAndDrawNothing) {
+  const auto live = [] {
+    return plat::counters().created_of(plat::ObjectKind::font) -
+           plat::counters().deleted_of(plat::ObjectKind::font);
+  };
+  const long fonts = live();
+  plat::Font* font = nullptr;
+  long failures = support::step_allocation_failures([&] { font = make("DejaVu Sans", -24); },
+                                                    [&](long n, bool failed) {
+                                                      SCOPED_TRACE(n);
+                                                      if (failed) {
+                                                        EXPECT_EQ(font, nullptr);
+                                                        EXPECT_EQ(plat::last_error(),
+                                                                  plat::Error::out_of_memory);
+                                                        EXPECT_EQ(live(), fonts);
+                                                      }
+                                                    });
+  EXPECT_GT(failures, 0);
+  ASSERT_NE(font, nullptr);
+  use(font);
+  failures = support::step_allocation_failures([&] { out(10, 10, "Wag"); },
+                                               [&](long n, bool failed) {
+                                                 SCOPED_TRACE(n);
+                                                 if (failed) {
+                                                   EXPECT_EQ(plat::last_error(),
+                                                             plat::Error::out_of_memory);
+                                                   EXPECT_TRUE(untouched());
+                                                 }
+                                               });
+  EXPECT_GT(failures, 0);
+  const std::vector<std::uint32_t> drawn = bitmap->pixels;
+  clear();
+  use(make("DejaVu Sans", -24));
+  ASSERT_TRUE(out(10, 10, "Wag"));
+  EXPECT_EQ(bitmap->pixels, drawn);
 }
 
 struct Cp1252Case {

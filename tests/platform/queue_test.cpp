@@ -7,9 +7,10 @@
 // Each test runs in its own process (CTest runs every case alone), so each starts the
 // backend afresh on its own script.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,42 @@ TEST_F(PlatformQueue, CreateShowAndUpdateSendStraightToTheProcedure) {
   plat::update_window(w);  // the default procedure validated it: nothing more
   EXPECT_EQ(received(), Strings{"paint"});
   EXPECT_EQ(drain(), Strings{});
+}
+
+// The platform's own window takes any outer size and corner: the client is the outer
+// size less the frame within 0..16384, and the outer rectangle stays inside int.
+TEST_F(PlatformQueue, AWindowOfAnyOuterSizeHasAClientWithinTheLargestSide) {
+  struct Case {
+    int x, y, width, height;  // create_window's corner and outer size
+    int client_w, client_h;
+    plat::Rect outer;
+  };
+  const Case cases[] = {
+      {0, 0, INT_MAX, INT_MAX, 16384, 16384, {0, 0, 16392, 16411}},
+      {0, 0, INT_MIN, INT_MIN, 0, 0, {0, 0, 8, 27}},
+      {0, 0, -1, 0, 0, 0, {0, 0, 8, 27}},
+      {0, 0, 16392, 16411, 16384, 16384, {0, 0, 16392, 16411}},
+      {0, 0, 16393, 16412, 16384, 16384, {0, 0, 16392, 16411}},
+      {INT_MAX, INT_MAX, 100, 100, 92, 73, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+      {INT_MIN, INT_MIN, 100, 100, 92, 73, {INT_MIN, INT_MIN, INT_MIN + 100, INT_MIN + 100}},
+  };
+  start("wait 100000\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height) + " at " +
+                 std::to_string(c.x) + ", " + std::to_string(c.y));
+    plat::Window* w = plat::create_window("recorder", "", c.x, c.y, c.width, c.height);
+    ASSERT_NE(w, nullptr);
+    plat::Rect r;
+    ASSERT_TRUE(plat::get_client_rect(w, r));
+    EXPECT_EQ(r.right, c.client_w);
+    EXPECT_EQ(r.bottom, c.client_h);
+    ASSERT_TRUE(plat::get_window_rect(w, r));
+    EXPECT_EQ(r.left, c.outer.left);
+    EXPECT_EQ(r.top, c.outer.top);
+    EXPECT_EQ(r.right, c.outer.right);
+    EXPECT_EQ(r.bottom, c.outer.bottom);
+    plat::destroy_window(w);
+  }
 }
 
 TEST_F(PlatformQueue, WindowEventsAreSentBeforeAnythingIsRetrieved) {
@@ -395,7 +432,7 @@ TEST_F(PlatformQueue, SettingATimerAgainRestartsItAndKillingStopsIt) {
 
 // --- the input queue's bound ---------------------------------------------------------
 
-TEST_F(PlatformQueue, AFullInputQueueDropsNewEventsAndKeepsWhatItHolds) {
+TEST_F(PlatformQueue, AFullInputQueueDropsItsOldestWholePressesAndKeepsTheNewest) {
   static_assert(plat::input_queue_capacity == 1024);
   // 511 key presses are 1022 events; a move makes 1023, and one more key press fills
   // the queue with its key_down.
@@ -404,21 +441,21 @@ TEST_F(PlatformQueue, AFullInputQueueDropsNewEventsAndKeepsWhatItHolds) {
   plat::Window* w = open("text " + keys +
                          "\nmove 1 1\n"
                          "move 2 2\n"   // coalesces: the last event queued is a move
-                         "key Z\n"      // key_down fills the queue; key_up is dropped
-                         "move 3 3\n"   // dropped: the last event is no move
-                         "click 4 4\n"  // dropped
+                         "key Z\n"      // key_down fills the queue; key_up pushes out a, whole
+                         "move 3 3\n"   // the last event is no move: queued
+                         "click 4 4\n"  // the move coalesces; the press and release push out b
                          "wait 10\n"
                          "key y\n"
                          "wait 100000\n");
   (void)w;
   plat::set_last_error(plat::Error::none);
   Strings expected;
-  for (char c : keys) {
+  for (char c : keys.substr(2)) {
     expected.push_back(std::string("key_down ") + c);
     expected.push_back("key_up");
   }
-  expected.push_back("move 2,2");
-  expected.push_back("key_down Z");
+  for (const char* m : {"move 2,2", "key_down Z", "key_up", "move 4,4", "ldown 4,4", "lup 4,4"})
+    expected.push_back(m);
   const Strings got = drain();
   EXPECT_EQ(plat::last_error(), plat::Error::queue_full);
   ASSERT_EQ(got.size(), 1024u);
@@ -427,6 +464,76 @@ TEST_F(PlatformQueue, AFullInputQueueDropsNewEventsAndKeepsWhatItHolds) {
   Message m;
   ASSERT_TRUE(plat::get_message(m));
   EXPECT_EQ(describe(m), "key_down y");
+}
+
+// Any number of key presses between two retrievals: the queue keeps the newest 512,
+// whole and in order, each translating into its character.
+TEST_F(PlatformQueue, AMillionKeyPressesLeaveTheNewest512WholeAndInOrder) {
+  using plat::backend::Event;
+  open("wait 100000\n");
+  // Every seventh press is an arrow, with no character; the others cycle through 251
+  // characters, so that no two neighbouring windows of 512 presses look alike.
+  const auto press = [](long i) {
+    return i % 7 == 3 ? Event{.key = Key::left} : Event{.character = static_cast<int>(1 + i % 251)};
+  };
+  constexpr long total = 1'000'000;
+  for (long i = 0; i < total; ++i) {
+    Event e = press(i);
+    e.kind = Event::Kind::key_down;
+    plat::event_sink().backend_event(e);
+    e.kind = Event::Kind::key_up;
+    e.character = -1;
+    plat::event_sink().backend_event(e);
+  }
+  Strings expected;
+  for (long i = total - 512; i < total; ++i) {
+    const Event e = press(i);
+    const Message down{nullptr, msg::key_down, static_cast<std::uintptr_t>(e.key), e.character, 0};
+    expected.push_back(describe(down));
+    if (e.character >= 0) expected.push_back("char " + character_name(e.character));
+    expected.push_back(e.key == Key::left ? "key_up Left" : "key_up");
+  }
+  EXPECT_EQ(drain(true), expected);
+}
+
+// The release of a press that the program has taken is never lost to newer input, and
+// the release of a press that was dropped never comes, even when it comes later.
+TEST_F(PlatformQueue, AFullQueueKeepsTheReleaseOfATakenPressAndDropsThatOfADroppedOne) {
+  using plat::backend::Event;
+  auto hand_up = [](Event e) { plat::event_sink().backend_event(e); };
+  auto type = [&](int presses) {
+    for (int i = 0; i < presses; ++i) {
+      hand_up({.kind = Event::Kind::key_down, .character = 'k'});
+      hand_up({.kind = Event::Kind::key_up});
+    }
+  };
+  open("wait 100000\n");
+  // Left is taken while it is held; its release waits behind a flood of keys.
+  hand_up({.kind = Event::Kind::key_down, .key = Key::left});
+  Message m;
+  ASSERT_TRUE(plat::peek_message(m, Remove::yes));
+  EXPECT_EQ(describe(m), "key_down Left");
+  hand_up({.kind = Event::Kind::key_up, .key = Key::left});
+  // The right button goes down and is held: the flood pushes its press out before
+  // its release comes.
+  hand_up(
+      {.kind = Event::Kind::button_down, .x = 5, .y = 6, .button = plat::backend::Button::right});
+  type(2000);
+  hand_up({.kind = Event::Kind::button_up, .x = 5, .y = 6, .button = plat::backend::Button::right});
+  hand_up({.kind = Event::Kind::key_down, .character = 'z'});
+  const Strings got = drain();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), "key_up Left");
+  EXPECT_EQ(std::count(got.begin(), got.end(), "rup 5,6"), 0);
+  EXPECT_EQ(std::count(got.begin(), got.end(), "rdown 5,6"), 0);
+  EXPECT_EQ(got.back(), "key_down z");
+  // Between them, whole presses of k only.
+  const Strings middle(got.begin() + 1, got.end() - 1);
+  ASSERT_EQ(middle.size() % 2, 0u);
+  for (std::size_t i = 0; i < middle.size(); i += 2) {
+    ASSERT_EQ(middle[i], "key_down k") << i;
+    ASSERT_EQ(middle[i + 1], "key_up") << i;
+  }
 }
 
 }  // namespace

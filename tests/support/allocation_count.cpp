@@ -6,13 +6,31 @@
 
 namespace {
 std::atomic<long> count{0};
+// Allocations left before they fail; negative: none fails.
+std::atomic<long> left{-1};
+std::atomic<bool> failed{false};
+
 void* allocate(std::size_t size) {
   ++count;
+  if (left.load() >= 0 && left.fetch_sub(1) <= 0) {
+    left.store(0);
+    failed.store(true);
+    return nullptr;
+  }
   return std::malloc(size == 0 ? 1 : size);
 }
 }  // namespace
 
 long support::allocations() { return count; }
+
+void support::fail_allocations_after(long n) {
+  failed.store(false);
+  left.store(n);
+}
+
+void support::allow_allocations() { left.store(-1); }
+
+bool support::allocation_failed() { return failed.load(); }
 
 void* operator new(std::size_t size) {
   if (void* p = allocate(size)) return p;

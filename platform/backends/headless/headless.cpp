@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int default_screen_width = 1920;
 constexpr int default_screen_height = 1080;
-constexpr int max_side = script::max_side;
+constexpr int max_side = largest_side;
 
 bool parse_side(std::string_view text, int& side) {
   if (text.empty() || text.front() < '0' || text.front() > '9') return false;
@@ -148,11 +149,7 @@ Pixels black_pixels(int width, int height) {
   // calloc: a large surface costs its zero pages only when drawn on.
   auto* p = static_cast<std::uint32_t*>(std::calloc(
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t)));
-  if (!p) {
-    std::fprintf(stderr, "headless backend: out of memory for a %d by %d window surface\n", width,
-                 height);
-    std::exit(exit_bad_setting);
-  }
+  if (!p) out_of_memory("headless backend: a %d by %d window surface", width, height);
   return Pixels(p);
 }
 
@@ -250,14 +247,18 @@ class Headless final : public Backend {
  private:
   // Reads and executes one line; false when the script has none left.
   bool run_next_line() {
-    std::string line;
-    bool too_long = false;
-    if (!script_->next(line, too_long)) return false;
-    if (too_long) malformed("line longer than 1 MiB", line + "...");
-    script::Parsed parsed = script::parse(line);
-    if (!parsed.ok()) malformed(parsed.error, line);
-    std::visit([this](const auto& command) { run(command); }, parsed.command);
-    return true;
+    try {
+      std::string line;
+      bool too_long = false;
+      if (!script_->next(line, too_long)) return false;
+      if (too_long) malformed("line longer than 1 MiB", line + "...");
+      script::Parsed parsed = script::parse(line);
+      if (!parsed.ok()) malformed(parsed.error, line);
+      std::visit([this](const auto& command) { run(command); }, parsed.command);
+      return true;
+    } catch (const std::bad_alloc&) {
+      out_of_memory("BGI_SCRIPT line %ld", script_->lines_read());
+    }
   }
 
   [[noreturn]] void malformed(const std::string& what, std::string line) {

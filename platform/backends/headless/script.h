@@ -88,7 +88,7 @@ struct Parsed {
 
 // The largest `wait` and the largest side of a `resize`.
 inline constexpr std::int64_t max_wait_ms = 2147483647;
-inline constexpr int max_side = 16384;
+inline constexpr int max_side = largest_side;
 
 // Parses one line, without its line feed; a trailing carriage return is ignored.
 Parsed parse(std::string_view line);

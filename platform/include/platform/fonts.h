@@ -105,10 +105,15 @@ class Font final : public Object {
   int turn() const { return turn_; }
 
   // The glyph of one byte (code page 1252), rendered the first time it is asked for.
+  // When its coverage finds no memory the glyph stays unrendered (rendered false, no
+  // coverage) and out_of_memory is recorded; the next use tries again.
   const Glyph& glyph(unsigned char byte) {
     const Glyph& g = glyphs_[byte];
     return g.rendered ? g : render_glyph(byte);
   }
+  // Renders every glyph of the string that the table lacks; false when one of them
+  // found no memory (those rendered stay).
+  bool render_glyphs(const unsigned char* text, int length);
 
  private:
   const Glyph& render_glyph(unsigned char byte);

@@ -17,14 +17,17 @@ namespace plat {
 // bottom of y) and turned with the font's escapement about (x, y). The box is filled
 // with the background colour, then each glyph is blended from what lies beneath toward
 // the text colour by its coverage. A context without a usable font draws nothing.
-// Fails for a null context, a negative length, or null bytes with a length.
+// Fails for a null context, a negative length, or null bytes with a length; and with
+// out_of_memory, drawing nothing, when a glyph of the string that the font's table
+// lacks finds no memory.
 bool text_out(Dc* dc, int x, int y, const char* bytes, int length);
 
 // The size of a string's box in the context's font: its advance width (the sum of the
 // glyphs' advances, limited to the int range) by the font's ascent plus descent. This
 // is exactly the box text_out fills, measured along and across the baseline whatever
 // the escapement. A context without a usable font measures 0 by 0. Fails for a null
-// context, a negative length, null bytes with a length, or a null size.
+// context, a negative length, null bytes with a length, or a null size; with
+// out_of_memory as text_out.
 struct TextSize {
   int width = 0, height = 0;
 };

@@ -112,7 +112,9 @@ using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uint
 // because the input queue is full records queue_full during the get or peek that took
 // it from the backend. Nothing is printed for a failure: stderr gets only the warning
 // that no installed font could be found, and the backends' messages when a setting
-// is bad or there is no display, after which the program ends.
+// is bad, there is no display, or the window system's own memory runs out (its start,
+// the window surface, the script), after which the program ends. Any other call that
+// runs out of memory fails with out_of_memory, having made nothing.
 //
 // Error codes of last_error(); 0 means no error.
 enum class Error : unsigned {

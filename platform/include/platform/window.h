@@ -33,8 +33,9 @@ struct WindowClass {
 bool register_class(const WindowClass& wc);
 
 // Makes a window of the class with the given outer size, its outer top left corner at
-// (x, y) of the screen; the client area is the outer size less the frame. Sends create
-// and size. Only one window can exist at a time.
+// (x, y) of the screen; the client area is the outer size less the frame, each side
+// taken within 0..largest_side (any int is a size it takes). Sends create and size.
+// Only one window can exist at a time.
 Window* create_window(const char* class_name, const char* title, int x, int y, int width,
                       int height);
 
@@ -81,10 +82,13 @@ void post_quit_message(int exit_code);
 // was queued, on the clock of now_us (0 before any); double clicks are timed by it.
 std::int64_t get_message_time();
 
-// The input queue holds at most this many key, button and pointer events. When it is
-// full a new event is dropped (pointer moves first coalesce with a move that is the
-// last event queued), so nothing already queued is ever lost. The posted-message
-// queue (characters among them) has the same bound; post_message fails when it is full.
+// The input queue holds at most this many key, button and pointer events (pointer
+// moves first coalesce with a move that is the last event queued). When it is full the
+// oldest input gives way to the new, a whole press at a time: a dropped key or button
+// press takes its release with it (queued or still to come); a release whose press was
+// already retrieved is kept and retrieved first; a move goes alone. So what is queued
+// is always the newest input, in arrival order. The posted-message queue (characters
+// among them) has the same bound; post_message fails when it is full.
 inline constexpr int input_queue_capacity = 1024;
 inline constexpr int posted_queue_capacity = 1024;
 
