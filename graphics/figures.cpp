@@ -20,8 +20,6 @@ namespace {
 
 constexpr double degrees = 0.017453292519943295;  // radians per degree
 
-std::int32_t drawcolorkey() { return colourkey(drawcolor); }
-
 // Truncation toward zero of a double that may lie outside the int range.
 long long cut(double v) { return static_cast<long long>(v); }
 

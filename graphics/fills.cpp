@@ -30,8 +30,6 @@ namespace {
 
 constexpr double degrees = 0.017453292519943295;  // radians per degree
 
-std::int32_t drawcolorkey() { return static_cast<std::int32_t>(colourentry(drawcolor)); }
-
 // The pie of the box from the start point's ray to the end point's, outlined with the
 // drawing colour's pen and filled with the fill style, into both DCs.
 void drawpie(int x, int y, const plat::WideRect& box, plat::WidePoint start, plat::WidePoint end) {

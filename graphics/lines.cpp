@@ -146,7 +146,7 @@ void linerel(int dx, int dy) { lineto(offset(cpx, dx), offset(cpy, dy)); }
 // ---- circle
 
 void circle(int x, int y, int radius) {
-  if (!selectcurvepen(static_cast<std::int32_t>(colourentry(drawcolor)))) return;
+  if (!selectcurvepen(drawcolorkey())) return;
   const long long cx = x, cy = y, r = radius;
   const plat::WideRect box{cx - r, cy - r, cx + r, cy + r};
   // Equal rays: the whole outline.

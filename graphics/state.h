@@ -155,6 +155,8 @@ constexpr plat::Colour colourref(int c) {
 constexpr std::int32_t colourkey(int c) {
   return istruecolour(c) ? c : static_cast<std::int32_t>(colourentry(c & 63));
 }
+// The key of the drawing colour's pen.
+inline std::int32_t drawcolorkey() { return colourkey(drawcolor); }
 constexpr plat::Colour keycolour(std::int32_t key) {
   return istruecolour(key) ? static_cast<plat::Colour>(key) & 0x00FFFFFFu
                            : plat::palette_index(static_cast<std::uint32_t>(key) & 0xFFFFu);

@@ -156,11 +156,20 @@ TEST_F(ColourClassic, ColourValuesReachEveryOperation) {
     setfillstyle(SOLID_FILL, c.value);
     bar(10, 1, 13, 4);
     fillellipse(20, 3, 2, 2);
+    circle(26, 3, 2);
+    arc(26, 24, 0, 180, 2);
+    pieslice(32, 3, 0, 90, 2);
+    sector(32, 24, 0, 90, 2, 2);
     EXPECT_EQ(pixel(1, 2), c.rgb) << "line";
     EXPECT_EQ(pixel(3, 3), c.rgb) << "rectangle";
     EXPECT_EQ(pixel(8, 1), c.rgb) << "putpixel";
     EXPECT_EQ(pixel(12, 3), c.rgb) << "bar";
     EXPECT_EQ(pixel(20, 3), c.rgb) << "fillellipse";
+    // The outlines of curves and pies: drawn in the colour, not in a neighbour of it.
+    EXPECT_GT(count(23, 0, 7, 7, c.rgb), 3) << "circle";
+    EXPECT_GT(count(23, 21, 7, 5, c.rgb), 3) << "arc";
+    EXPECT_GT(count(31, 0, 5, 5, c.rgb), 3) << "pieslice";
+    EXPECT_GT(count(31, 21, 5, 5, c.rgb), 3) << "sector";
     EXPECT_EQ(bgi::fillcolor, bgi::colourvalue(c.value));
     // Text: the DCs' text colour, and the fully inked pixels of the glyphs.
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
