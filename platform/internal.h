@@ -61,6 +61,12 @@ class Window {
   int surface_width = 0, surface_height = 0;  // the client size the backend reports now
   DirtyList dirty;
   std::int64_t last_present_us = 0;
+  // The memory bitmap that the surface shows one to one (see show_bitmap), the
+  // surface's size when it began to, and the areas of the bitmap drawn since then that
+  // the surface has not been brought up to date with.
+  const Bitmap* mirrored = nullptr;
+  int mirrored_width = 0, mirrored_height = 0;
+  DirtyList pending;
 };
 
 class Dc {
@@ -102,8 +108,24 @@ Placement placement_of(Dc* dc);
 // context records it for presentation and presents when 16 ms have passed.
 void drawn(Dc* dc, const Rect& area);
 
-// Presents what was drawn into the window since the last present.
+// Presents what was drawn into the window since the last present, bringing the
+// surface up to date with the bitmap it shows first.
 void present_window(Window* window);
+
+// The surface shows `bitmap` one to one: a block copy has just put the whole of the
+// bitmap's first width by height pixels (the surface's size) onto the surface at the
+// same position. From now on what is drawn into the bitmap is recorded as pending for
+// the surface, which is brought up to date with it at each present and whenever its
+// pixels are used (drawn into or read).
+void show_bitmap(Window* window, const Bitmap* bitmap, int width, int height);
+
+// Copies the pending areas of the bitmap the surface shows onto the surface, to be
+// presented with the rest of what was drawn.
+void bring_up_to_date(Window* window);
+
+// The surface no longer shows a bitmap one to one (it was exposed, resized, minimised,
+// closed or drawn into): what was pending for it is dropped.
+void stop_showing_bitmap(Window* window);
 
 // The one window, or nullptr.
 Window* current_window();

@@ -48,7 +48,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb libx11-dev xdotool x11-utils x11-apps imagemagick
-  python3 clang-format
+  python3 clang-format valgrind
 )
 
 installed() {

@@ -19,6 +19,11 @@ namespace {
 // The bitmap that the window was last repainted from, as the backend knows it.
 const Bitmap* g_repaint_source = nullptr;
 
+// The window whose surface shows a bitmap one to one (Window::mirrored), if any, and
+// the memory context whose figures echo into it now (between begin_echo and end_echo).
+Window* g_mirroring = nullptr;
+const Dc* g_echo = nullptr;
+
 template <typename T>
 T* stock(Stock s) {
   return static_cast<T*>(get_stock_object(s));
@@ -91,11 +96,17 @@ raster::Target target_of(Dc* dc) {
   if (dc->kind == Dc::Kind::window) {
     Window* w = dc->window;
     if (!is_window(w) || !w->shown) return {};
+    // Whoever draws into the surface or reads it sees what the bitmap it shows holds.
+    bring_up_to_date(w);
     const backend::Surface s = the_backend().surface();
     return raster::Target{s.pixels, s.width, s.height, s.stride};
   }
   Bitmap* b = dc->bitmap;
   if (b == nullptr || b->bits_per_pixel != 32) return {};
+  // The bitmap that a window shows is drawn into or read other than by an echo: the
+  // window is brought up to date with the echoes first.
+  if (g_mirroring != nullptr && b == g_mirroring->mirrored && dc != g_echo)
+    bring_up_to_date(g_mirroring);
   return raster::Target{b->pixels.data(), b->width, b->height, b->width};
 }
 
@@ -128,21 +139,84 @@ Placement placement_of(Dc* dc) {
 }
 
 void present_window(Window* w) {
+  bring_up_to_date(w);
   if (w->dirty.empty()) return;
   the_backend().present(w->dirty.areas());
   w->dirty.clear();
   w->last_present_us = the_backend().now_us();
 }
 
+void show_bitmap(Window* w, const Bitmap* bitmap, int width, int height) {
+  w->pending.clear();
+  w->mirrored = bitmap;
+  w->mirrored_width = width;
+  w->mirrored_height = height;
+  g_mirroring = w;
+}
+
+void stop_showing_bitmap(Window* w) {
+  w->pending.clear();
+  w->mirrored = nullptr;
+  if (g_mirroring == w) g_mirroring = nullptr;
+}
+
+void bring_up_to_date(Window* w) {
+  if (w->pending.empty()) return;
+  const backend::Surface s = the_backend().surface();
+  const Bitmap* b = w->mirrored;
+  const raster::Target to{s.pixels, s.width, s.height, s.stride};
+  // The bitmap is only read.
+  const raster::Target from{const_cast<std::uint32_t*>(b->pixels.data()), b->width, b->height,
+                            b->width};
+  for (const backend::Area& a : w->pending.areas()) {
+    const Rect copied = raster::copy(to, a.left, a.top, a.right - a.left, a.bottom - a.top, from,
+                                     a.left, a.top);
+    if (copied.left < copied.right) w->dirty.add(copied);
+  }
+  w->pending.clear();
+}
+
 void drawn(Dc* dc, const Rect& area) {
-  if (dc->kind != Dc::Kind::window || area.left >= area.right || area.top >= area.bottom) return;
-  Window* w = dc->window;
-  w->dirty.add(area);
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  Window* w;
+  if (dc->kind == Dc::Kind::memory) {
+    // Drawing into a bitmap concerns the window only while its surface shows that
+    // bitmap: an echo is the window's too; anything else leaves the two apart.
+    w = g_mirroring;
+    if (w == nullptr || dc->bitmap != w->mirrored) return;
+    if (dc != g_echo) {
+      stop_showing_bitmap(w);
+      return;
+    }
+    const Rect shown{std::max(area.left, 0), std::max(area.top, 0),
+                     std::min(area.right, w->mirrored_width),
+                     std::min(area.bottom, w->mirrored_height)};
+    if (shown.left >= shown.right || shown.top >= shown.bottom) return;
+    w->pending.add(shown);
+  } else {
+    w = dc->window;
+    // The surface now holds pixels of its own (a repaint from a bitmap shows it again).
+    if (w->mirrored != nullptr) stop_showing_bitmap(w);
+    w->dirty.add(area);
+  }
   // Strokes reach the screen within a display frame even while the program computes.
   if (the_backend().now_us() - w->last_present_us >= 16000) present_window(w);
 }
 
+bool begin_echo(Dc* window, Dc* memory) {
+  const Window* w = g_mirroring;
+  if (w == nullptr || window == nullptr || memory == nullptr || window->kind != Dc::Kind::window ||
+      window->window != w || memory->kind != Dc::Kind::memory || memory->bitmap != w->mirrored)
+    return false;
+  g_echo = memory;
+  return true;
+}
+
+void end_echo() { g_echo = nullptr; }
+
 void forget_repaint_source(const Bitmap* bitmap) {
+  if (bitmap != nullptr && g_mirroring != nullptr && g_mirroring->mirrored == bitmap)
+    stop_showing_bitmap(g_mirroring);
   if (bitmap != nullptr && bitmap == g_repaint_source) {
     g_repaint_source = nullptr;
     the_backend().repainted_from(backend::Surface{});
@@ -243,11 +317,17 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
   }
   const raster::Target from = target_of(source);
   const Placement to = placement_of(target);
-  const Rect area = raster::copy(to.target, x + to.dx, y + to.dy, width, height, from, sx, sy);
-  drawn(target, to.device(area));
+  const Rect area = to.device(
+      raster::copy(to.target, x + to.dx, y + to.dy, width, height, from, sx, sy));
+  drawn(target, area);
   if (target->kind == Dc::Kind::window && source->kind == Dc::Kind::memory && !from.empty()) {
     g_repaint_source = source->bitmap;
     the_backend().repainted_from(backend::Surface{from.pixels, from.width, from.height, from.stride});
+    // A copy of the whole surface from the same position of the bitmap: a repaint.
+    const backend::Surface s = the_backend().surface();
+    if (area.left == 0 && area.top == 0 && area.right == s.width && area.bottom == s.height &&
+        std::int64_t{x} + target->origin.x == sx && std::int64_t{y} + target->origin.y == sy)
+      show_bitmap(target->window, source->bitmap, s.width, s.height);
   }
   return true;
 }

@@ -131,6 +131,7 @@ bool destroy_window(Window* w) {
   w->destroyed = true;
   w->update_pending = false;
   w->dirty.clear();
+  stop_showing_bitmap(w);
   if (w->shown) the_backend().close_window();
   return true;
 }
