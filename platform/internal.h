@@ -27,7 +27,9 @@ T* allocate(Args&&... args) {
 }
 
 // The backend, chosen from BGI_BACKEND at first use and kept until the program ends.
-backend::Backend& the_backend();
+backend::Backend& make_backend();
+extern backend::Backend* g_backend;
+inline backend::Backend& the_backend() { return g_backend != nullptr ? *g_backend : make_backend(); }
 
 // The queue's receiver of backend events.
 backend::EventSink& event_sink();
@@ -88,9 +90,26 @@ class Dc {
   Rop2 rop2 = Rop2::copy_pen;
 };
 
+// The window whose surface shows a bitmap one to one (Window::mirrored), if any, and
+// the memory context whose figures echo into it now (between begin_echo and end_echo).
+extern Window* g_mirroring;
+extern const Dc* g_echo;
+
 // The pixels a context draws into now (empty for a window that is minimised, hidden or
-// gone, or a memory context without a 32-bit bitmap).
-raster::Target target_of(Dc* dc);
+// gone, or a memory context without a 32-bit bitmap). Whoever uses the pixels of a
+// window's surface, or of the bitmap it shows other than by an echo, gets them brought
+// up to date with the echoes first.
+raster::Target target_of_any(Dc* dc);
+inline raster::Target target_of(Dc* dc) {
+  // The common case at once: a memory context's own bitmap, no window concerned.
+  if (dc != nullptr && dc->kind == Dc::Kind::memory) {
+    Bitmap* b = dc->bitmap;
+    if (b != nullptr && b->bits_per_pixel == 32 &&
+        (g_mirroring == nullptr || b != g_mirroring->mirrored || dc == g_echo))
+      return raster::Target{b->pixels.data(), b->width, b->height, b->width};
+  }
+  return target_of_any(dc);
+}
 
 // Where a context's drawing lands: the part of its pixels inside its clip rectangle
 // (all of them without one), and the offset from logical coordinates to that part.
@@ -102,11 +121,29 @@ struct Placement {
     return Rect{r.left + target.x, r.top + target.y, r.right + target.x, r.bottom + target.y};
   }
 };
-Placement placement_of(Dc* dc);
+Placement clipped_placement(Dc* dc, const raster::Target& all);
+inline Placement placement_of(Dc* dc) {
+  const raster::Target all = target_of(dc);
+  if (all.empty()) return Placement{};
+  // No clip: the whole target at the origin (nothing to work out, the common case).
+  if (!dc->clipped) return Placement{all, dc->origin.x, dc->origin.y};
+  return clipped_placement(dc, all);
+}
 
 // Called after a figure has drawn `area` (already clipped) into a context: a window
-// context records it for presentation and presents when 16 ms have passed.
-void drawn(Dc* dc, const Rect& area);
+// context records it for presentation and presents when 16 ms have passed; so does an
+// echo into the window; anything else drawn into the bitmap a window shows stops it
+// showing the bitmap.
+void window_drawn(Dc* dc, const Rect& area);
+void bitmap_drawn(Dc* dc, const Rect& area);
+inline void drawn(Dc* dc, const Rect& area) {
+  if (dc->kind == Dc::Kind::memory) {
+    // Drawing into a bitmap concerns a window only while its surface shows the bitmap.
+    if (g_mirroring != nullptr && dc->bitmap == g_mirroring->mirrored) bitmap_drawn(dc, area);
+    return;
+  }
+  window_drawn(dc, area);
+}
 
 // Presents what was drawn into the window since the last present, bringing the
 // surface up to date with the bitmap it shows first.

@@ -19,10 +19,6 @@ namespace {
 // The bitmap that the window was last repainted from, as the backend knows it.
 const Bitmap* g_repaint_source = nullptr;
 
-// The window whose surface shows a bitmap one to one (Window::mirrored), if any, and
-// the memory context whose figures echo into it now (between begin_echo and end_echo).
-Window* g_mirroring = nullptr;
-const Dc* g_echo = nullptr;
 
 template <typename T>
 T* stock(Stock s) {
@@ -72,9 +68,17 @@ std::uint32_t entry_pixel(const PaletteEntry& e) { return rgb(e.red, e.green, e.
 
 }  // namespace
 
+Window* g_mirroring = nullptr;
+const Dc* g_echo = nullptr;
+
 void DirtyList::add(const Rect& r) {
   backend::Area a{r.left, r.top, r.right, r.bottom};
-  for (int i = 0; i < count_; ++i) {
+  // A figure drawn again where the last one was (the common case) first.
+  if (count_ > 0) {
+    const backend::Area& b = areas_[count_ - 1];
+    if (a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom) return;
+  }
+  for (int i = 0; i < count_ - 1; ++i) {
     const backend::Area& b = areas_[i];
     if (a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom) return;
   }
@@ -91,36 +95,24 @@ void DirtyList::add(const Rect& r) {
   areas_[count_++] = a;
 }
 
-raster::Target target_of(Dc* dc) {
+raster::Target target_of_any(Dc* dc) {
   if (dc == nullptr) return {};
   if (dc->kind == Dc::Kind::window) {
     Window* w = dc->window;
     if (!is_window(w) || !w->shown) return {};
-    // Whoever draws into the surface or reads it sees what the bitmap it shows holds.
     bring_up_to_date(w);
     const backend::Surface s = the_backend().surface();
     return raster::Target{s.pixels, s.width, s.height, s.stride};
   }
   Bitmap* b = dc->bitmap;
   if (b == nullptr || b->bits_per_pixel != 32) return {};
-  // The bitmap that a window shows is drawn into or read other than by an echo: the
-  // window is brought up to date with the echoes first.
   if (g_mirroring != nullptr && b == g_mirroring->mirrored && dc != g_echo)
     bring_up_to_date(g_mirroring);
   return raster::Target{b->pixels.data(), b->width, b->height, b->width};
 }
 
-Placement placement_of(Dc* dc) {
+Placement clipped_placement(Dc* dc, const raster::Target& all) {
   Placement p;
-  const raster::Target all = target_of(dc);
-  if (all.empty()) return p;
-  // No clip: the whole target at the origin (nothing to work out, the common case).
-  if (!dc->clipped) {
-    p.target = all;
-    p.dx = dc->origin.x;
-    p.dy = dc->origin.y;
-    return p;
-  }
   Rect c{0, 0, all.width, all.height};
   c.left = std::max(c.left, dc->clip.left);
   c.top = std::max(c.top, dc->clip.top);
@@ -176,37 +168,45 @@ void bring_up_to_date(Window* w) {
   w->pending.clear();
 }
 
-void drawn(Dc* dc, const Rect& area) {
-  if (area.left >= area.right || area.top >= area.bottom) return;
-  Window* w;
-  if (dc->kind == Dc::Kind::memory) {
-    // Drawing into a bitmap concerns the window only while its surface shows that
-    // bitmap: an echo is the window's too; anything else leaves the two apart.
-    w = g_mirroring;
-    if (w == nullptr || dc->bitmap != w->mirrored) return;
-    if (dc != g_echo) {
-      stop_showing_bitmap(w);
-      return;
-    }
-    const Rect shown{std::max(area.left, 0), std::max(area.top, 0),
-                     std::min(area.right, w->mirrored_width),
-                     std::min(area.bottom, w->mirrored_height)};
-    if (shown.left >= shown.right || shown.top >= shown.bottom) return;
-    w->pending.add(shown);
-  } else {
-    w = dc->window;
-    // The surface now holds pixels of its own (a repaint from a bitmap shows it again).
-    if (w->mirrored != nullptr) stop_showing_bitmap(w);
-    w->dirty.add(area);
-  }
-  // Strokes reach the screen within a display frame even while the program computes.
+namespace {
+
+// Strokes reach the screen within a display frame even while the program computes.
+void present_when_due(Window* w) {
   if (the_backend().now_us() - w->last_present_us >= 16000) present_window(w);
 }
 
+}  // namespace
+
+void bitmap_drawn(Dc* dc, const Rect& area) {
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  Window* w = g_mirroring;
+  // Anything but an echo leaves the bitmap and the surface apart (the surface was
+  // brought up to date before it was drawn).
+  if (dc != g_echo) {
+    stop_showing_bitmap(w);
+    return;
+  }
+  const Rect shown{std::max(area.left, 0), std::max(area.top, 0),
+                   std::min(area.right, w->mirrored_width), std::min(area.bottom, w->mirrored_height)};
+  if (shown.left >= shown.right || shown.top >= shown.bottom) return;
+  w->pending.add(shown);
+  present_when_due(w);
+}
+
+void window_drawn(Dc* dc, const Rect& area) {
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  Window* w = dc->window;
+  // The surface now holds pixels of its own (a repaint from a bitmap shows it again).
+  if (w->mirrored != nullptr) stop_showing_bitmap(w);
+  w->dirty.add(area);
+  present_when_due(w);
+}
+
 bool begin_echo(Dc* window, Dc* memory) {
+  // Only a window context holds the window, only a memory context a bitmap.
   const Window* w = g_mirroring;
-  if (w == nullptr || window == nullptr || memory == nullptr || window->kind != Dc::Kind::window ||
-      window->window != w || memory->kind != Dc::Kind::memory || memory->bitmap != w->mirrored)
+  if (w == nullptr || window == nullptr || memory == nullptr || window->window != w ||
+      memory->bitmap != w->mirrored)
     return false;
   g_echo = memory;
   return true;

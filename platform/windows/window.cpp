@@ -43,12 +43,15 @@ bool fail(Error e) {
 Error last_error() { return g_last_error; }
 void set_last_error(Error e) { g_last_error = e; }
 
-backend::Backend& the_backend() {
+backend::Backend* g_backend = nullptr;
+
+backend::Backend& make_backend() {
   static std::unique_ptr<backend::Backend> instance = [] {
     auto b = backend::make_selected();
     b->set_sink(&event_sink());
     return b;
   }();
+  g_backend = instance.get();
   return *instance;
 }
 
