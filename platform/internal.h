@@ -6,9 +6,11 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "backend.h"
 #include "platform/dc.h"
+#include "platform/objects.h"
 #include "platform/types.h"
 #include "platform/window.h"
 #include "raster/raster.h"
@@ -109,6 +111,21 @@ inline raster::Target target_of(Dc* dc) {
       return raster::Target{b->pixels.data(), b->width, b->height, b->width};
   }
   return target_of_any(dc);
+}
+
+// The pixel of a colour reference in a context, as resolve_colour gives it: a direct
+// colour and a plain palette entry at once, an explicit entry through the system
+// palette.
+std::uint32_t resolve_explicit(Dc* dc, Colour colour);
+inline std::uint32_t pixel_of(Dc* dc, Colour colour) {
+  if (!is_palette_index(colour)) return colour & 0x00FFFFFFu;
+  const std::vector<PaletteEntry>& entries = dc->palette->entries;
+  const unsigned index = colour & 0xFFFFu;
+  if (index < entries.size() && (entries[index].flags & pc_explicit) == 0) {
+    const PaletteEntry& e = entries[index];
+    return rgb(e.red, e.green, e.blue);
+  }
+  return resolve_explicit(dc, colour);
 }
 
 // Where a context's drawing lands: the part of its pixels inside its clip rectangle

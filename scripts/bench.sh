@@ -45,7 +45,8 @@ command -v taskset >/dev/null && pin=(taskset -c "$cpu")
 if ((short)); then
   runs=(--benchmark_min_time=0.05)
 else
-  runs=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+  runs=(--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+    --benchmark_report_aggregates_only=true)
 fi
 
 figures='^(bgi|cairo)_(bar_window|bar_100|bar_10|line_horizontal_100|line_diagonal_100|fillellipse_20|arc_10_180|putpixel)$|^memset_two_targets/800/600$|^bgi_bar_window_shown$'

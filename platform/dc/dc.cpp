@@ -406,14 +406,15 @@ bool update_colors(Dc* dc) {
   return true;
 }
 
-std::uint32_t resolve_colour(Dc* dc, Colour colour) {
-  if (!is_palette_index(colour)) return colour & 0x00FFFFFFu;
+std::uint32_t resolve_explicit(Dc* dc, Colour colour) {
   const auto& entries = dc->palette->entries;
   const unsigned index = colour & 0xFFFFu;
   const PaletteEntry& e = index < entries.size() ? entries[index] : entries[0];
   if (e.flags & pc_explicit) return entry_pixel(system_palette_entry(e.red | (e.green << 8)));
   return entry_pixel(e);
 }
+
+std::uint32_t resolve_colour(Dc* dc, Colour colour) { return pixel_of(dc, colour); }
 
 bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
   if (dc == nullptr || brush == nullptr) {
@@ -432,10 +433,12 @@ bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
             moved(rect.right, p.dx, t.width), moved(rect.bottom, p.dy, t.height)};
   if (brush->style == Brush::Style::null || !raster::clip(t, area)) return true;
   if (brush->style == Brush::Style::solid)
-    raster::fill_solid(t, area, resolve_colour(dc, brush->colour));
+    raster::fill_solid(t, area, pixel_of(dc, brush->colour));
+  else if (brush->uniform)  // every bit alike: one colour of the two
+    raster::fill_solid(t, area, pixel_of(dc, brush->rows[0] != 0 ? dc->bk_colour : dc->text_colour));
   else
-    raster::fill_pattern(t, area, brush->rows, resolve_colour(dc, dc->text_colour),
-                         resolve_colour(dc, dc->bk_colour));
+    raster::fill_pattern(t, area, brush->rows, pixel_of(dc, dc->text_colour),
+                         pixel_of(dc, dc->bk_colour));
   drawn(dc, p.device(area));
   return true;
 }
