@@ -34,7 +34,7 @@ generator=()
 [[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
 cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBGI_TESTS=OFF \
   -DBGI_BENCH=ON >/dev/null
-cmake --build "$dir" -j 4 --target figures_bench text_bench figure_counts >/dev/null
+cmake --build "$dir" -j 4 --target figures_bench text_bench figure_counts game_frames >/dev/null
 
 results="$dir/bench/results"
 mkdir -p "$results"
@@ -71,9 +71,20 @@ if command -v valgrind >/dev/null; then
     many=$(total "$name" 1200)
     echo "$name $(((many - few) / 1000))" >>"$results/counts.txt"
   done
+  # And one frame of blaster (no input, level 1), the same way.
+  frames() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$dir/bench/game_frames" "$1" 2>&1 |
+      sed -n 's/.*Collected : //p'
+  }
+  few=$(frames 200)
+  many=$(frames 1200)
+  echo "blaster_frame $(((many - few) / 1000))" >>"$results/counts.txt"
 else
   echo "bench.sh: valgrind is not installed: no instruction counts" >&2
 fi
 
 python3 "$root/bench/table.py" "$results"
+if grep -q '^blaster_frame ' "$results/counts.txt"; then
+  echo "blaster, one frame (level 1, no input): $(sed -n 's/^blaster_frame //p' "$results/counts.txt") instructions"
+fi
 echo "(JSON, counts and table in $results)"
