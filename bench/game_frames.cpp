@@ -3,6 +3,7 @@
 // lets time run), sets up a game at level 1 and runs N frames of it with no input, as
 // the frames tests do. Under callgrind, two values of N give the instructions of one
 // frame (scripts/bench.sh).
+#include <cstdio>
 #include <cstdlib>
 
 #include "graphics.h"
@@ -21,7 +22,12 @@ int main(int argc, char** argv) {
   blaster::hits = 0;
   blaster::setupgame();
   blaster::Game game(1);
-  for (long i = 0; i < n && game.frame(); ++i) {
+  long run = 0;
+  while (run < n && game.frame()) ++run;
+  // A game that ends sooner (the ship hit nine times) is a count that means nothing.
+  if (run < n) {
+    std::fprintf(stderr, "game_frames: the game ended after %ld frames\n", run);
+    return 1;
   }
   return 0;
 }

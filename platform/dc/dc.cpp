@@ -160,11 +160,16 @@ void bring_up_to_date(Window* w) {
   // The bitmap is only read.
   const raster::Target from{const_cast<std::uint32_t*>(b->pixels.data()), b->width, b->height,
                             b->width};
+  // The pending areas lie inside the surface (they were cut to its size, which has not
+  // changed since): they become the areas to present as they are when there are no
+  // others yet.
+  const bool fresh = w->dirty.empty();
   for (const backend::Area& a : w->pending.areas()) {
     const Rect copied = raster::copy(to, a.left, a.top, a.right - a.left, a.bottom - a.top, from,
                                      a.left, a.top);
-    if (copied.left < copied.right) w->dirty.add(copied);
+    if (!fresh && copied.left < copied.right) w->dirty.add(copied);
   }
+  if (fresh) w->dirty = w->pending;
   w->pending.clear();
 }
 
