@@ -73,8 +73,9 @@ using namespace bgi;
 
 void drawpoly(int numpoints, const int* polypoints) {
   if (numpoints <= 0 || polypoints == nullptr) return;
-  selectpen(drawcolorkey());
-  if (writemode == XOR_PUT || linestylepattern() != 0xFFFF) {
+  const unsigned pattern = linestylepattern();
+  selectstyledpen(drawcolorkey(), linestyle, pattern);
+  if (writemode == XOR_PUT || pattern != 0xFFFF) {
     drawstyledpoly(numpoints, polypoints);
     return;
   }
