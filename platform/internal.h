@@ -41,12 +41,20 @@ backend::EventSink& event_sink();
 class DirtyList {
  public:
   static constexpr int capacity = 32;
-  void add(const Rect& r);
+  void add(const Rect& r) {
+    // A figure drawn again where the last one was (the common case) at once.
+    if (count_ > 0) {
+      const backend::Area& b = areas_[count_ - 1];
+      if (r.left >= b.left && r.top >= b.top && r.right <= b.right && r.bottom <= b.bottom) return;
+    }
+    add_new(r);
+  }
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
   std::span<const backend::Area> areas() const { return {areas_, static_cast<std::size_t>(count_)}; }
 
  private:
+  void add_new(const Rect& r);
   backend::Area areas_[capacity];
   int count_ = 0;
 };

@@ -71,13 +71,9 @@ std::uint32_t entry_pixel(const PaletteEntry& e) { return rgb(e.red, e.green, e.
 Window* g_mirroring = nullptr;
 const Dc* g_echo = nullptr;
 
-void DirtyList::add(const Rect& r) {
+void DirtyList::add_new(const Rect& r) {
   backend::Area a{r.left, r.top, r.right, r.bottom};
-  // A figure drawn again where the last one was (the common case) first.
-  if (count_ > 0) {
-    const backend::Area& b = areas_[count_ - 1];
-    if (a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom) return;
-  }
+  // (The last area is looked at by add.)
   for (int i = 0; i < count_ - 1; ++i) {
     const backend::Area& b = areas_[i];
     if (a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom) return;

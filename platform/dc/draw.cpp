@@ -114,7 +114,10 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
   const Placement p = placement_of(dc);
   const std::uint32_t pixel = pixel_of(dc, colour);
   const std::int64_t tx = x + p.dx, ty = y + p.dy;
-  if (p.target.empty() || tx < 0 || ty < 0 || tx >= p.target.width || ty >= p.target.height)
+  // Outside the target (an empty one included): as unsigned, a negative is too large.
+  if (static_cast<std::uint64_t>(tx) >= static_cast<std::uint64_t>(std::max(p.target.width, 0)) ||
+      static_cast<std::uint64_t>(ty) >= static_cast<std::uint64_t>(std::max(p.target.height, 0)) ||
+      p.target.pixels == nullptr)
     return invalid_colour;
   p.target.pixels[ty * p.target.stride + tx] = pixel;
   const int dx = static_cast<int>(tx) + p.target.x, dy = static_cast<int>(ty) + p.target.y;
