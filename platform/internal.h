@@ -59,6 +59,39 @@ class DirtyList {
   int count_ = 0;
 };
 
+// The areas of the bitmap a window shows that echoes have drawn since the surface was
+// last brought up to date with it, in the order drawn. Each is copied from the bitmap,
+// except a solid fill, which is filled again (writing half the bytes that a copy
+// moves): so an area kept after a fill that overlaps it must stay after it, and an area
+// that a later fill covers whole is left out. Too many merge into their bounding box, to
+// be copied.
+class PendingList {
+ public:
+  static constexpr int capacity = 32;
+  struct Entry {
+    Rect area;
+    bool filled = false;
+    std::uint32_t pixel = 0;
+  };
+  void add(const Rect& r) {
+    // A figure drawn again where the last copied one was (the common case) at once.
+    if (count_ > 0 && !entries_[count_ - 1].filled && inside(r, entries_[count_ - 1].area)) return;
+    add_new(Entry{r, false, 0});
+  }
+  void add_fill(const Rect& r, std::uint32_t pixel);
+  void clear() { count_ = 0; }
+  bool empty() const { return count_ == 0; }
+  std::span<const Entry> entries() const { return {entries_, static_cast<std::size_t>(count_)}; }
+
+ private:
+  static bool inside(const Rect& a, const Rect& b) {
+    return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+  }
+  void add_new(const Entry& e);
+  Entry entries_[capacity];
+  int count_ = 0;
+};
+
 class Window {
  public:
   std::string class_name;
@@ -78,7 +111,7 @@ class Window {
   // the surface has not been brought up to date with.
   const Bitmap* mirrored = nullptr;
   int mirrored_width = 0, mirrored_height = 0;
-  DirtyList pending;
+  PendingList pending;
 };
 
 class Dc {
@@ -160,11 +193,20 @@ inline Placement placement_of(Dc* dc) {
 // echo into the window; anything else drawn into the bitmap a window shows stops it
 // showing the bitmap.
 void window_drawn(Dc* dc, const Rect& area);
-void bitmap_drawn(Dc* dc, const Rect& area);
+void bitmap_drawn(Dc* dc, const Rect& area, const std::uint32_t* filled = nullptr);
 inline void drawn(Dc* dc, const Rect& area) {
   if (dc->kind == Dc::Kind::memory) {
     // Drawing into a bitmap concerns a window only while its surface shows the bitmap.
     if (g_mirroring != nullptr && dc->bitmap == g_mirroring->mirrored) bitmap_drawn(dc, area);
+    return;
+  }
+  window_drawn(dc, area);
+}
+// The same for an area filled with one pixel value, which an echo fills again.
+inline void drawn_filled(Dc* dc, const Rect& area, std::uint32_t pixel) {
+  if (dc->kind == Dc::Kind::memory) {
+    if (g_mirroring != nullptr && dc->bitmap == g_mirroring->mirrored)
+      bitmap_drawn(dc, area, &pixel);
     return;
   }
   window_drawn(dc, area);

@@ -71,6 +71,45 @@ std::uint32_t entry_pixel(const PaletteEntry& e) { return rgb(e.red, e.green, e.
 Window* g_mirroring = nullptr;
 const Dc* g_echo = nullptr;
 
+void PendingList::add_fill(const Rect& r, std::uint32_t pixel) {
+  // The same fill again (the common case) at once.
+  if (count_ > 0) {
+    Entry& last = entries_[count_ - 1];
+    if (last.filled && last.area.left == r.left && last.area.top == r.top &&
+        last.area.right == r.right && last.area.bottom == r.bottom) {
+      last.pixel = pixel;
+      return;
+    }
+  }
+  // What the fill covers whole needs neither copying nor filling any more.
+  int kept = 0;
+  for (int i = 0; i < count_; ++i)
+    if (!inside(entries_[i].area, r)) entries_[kept++] = entries_[i];
+  count_ = kept;
+  add_new(Entry{r, true, pixel});
+}
+
+void PendingList::add_new(const Entry& e) {
+  // A copied area inside another copied one after the last fill is there already.
+  if (!e.filled) {
+    for (int i = count_ - 1; i >= 0 && !entries_[i].filled; --i)
+      if (inside(e.area, entries_[i].area)) return;
+  }
+  if (count_ == capacity) {
+    // Too many pieces: their bounding box, copied from the bitmap as it is now.
+    Rect box = entries_[0].area;
+    for (int i = 1; i < count_; ++i) {
+      box.left = std::min(box.left, entries_[i].area.left);
+      box.top = std::min(box.top, entries_[i].area.top);
+      box.right = std::max(box.right, entries_[i].area.right);
+      box.bottom = std::max(box.bottom, entries_[i].area.bottom);
+    }
+    entries_[0] = Entry{box, false, 0};
+    count_ = 1;
+  }
+  entries_[count_++] = e;
+}
+
 void DirtyList::add_new(const Rect& r) {
   backend::Area a{r.left, r.top, r.right, r.bottom};
   // (The last area is looked at by add.)
@@ -157,15 +196,18 @@ void bring_up_to_date(Window* w) {
   const raster::Target from{const_cast<std::uint32_t*>(b->pixels.data()), b->width, b->height,
                             b->width};
   // The pending areas lie inside the surface (they were cut to its size, which has not
-  // changed since): they become the areas to present as they are when there are no
-  // others yet.
-  const bool fresh = w->dirty.empty();
-  for (const backend::Area& a : w->pending.areas()) {
+  // changed since); in their order, so that what was drawn over a fill is copied after it.
+  for (const PendingList::Entry& e : w->pending.entries()) {
+    const Rect& a = e.area;
+    if (e.filled) {
+      raster::fill_solid(to, a, e.pixel);
+      w->dirty.add(a);
+      continue;
+    }
     const Rect copied = raster::copy(to, a.left, a.top, a.right - a.left, a.bottom - a.top, from,
                                      a.left, a.top);
-    if (!fresh && copied.left < copied.right) w->dirty.add(copied);
+    if (copied.left < copied.right) w->dirty.add(copied);
   }
-  if (fresh) w->dirty = w->pending;
   w->pending.clear();
 }
 
@@ -178,7 +220,7 @@ void present_when_due(Window* w) {
 
 }  // namespace
 
-void bitmap_drawn(Dc* dc, const Rect& area) {
+void bitmap_drawn(Dc* dc, const Rect& area, const std::uint32_t* filled) {
   if (area.left >= area.right || area.top >= area.bottom) return;
   Window* w = g_mirroring;
   // Anything but an echo leaves the bitmap and the surface apart (the surface was
@@ -190,7 +232,10 @@ void bitmap_drawn(Dc* dc, const Rect& area) {
   const Rect shown{std::max(area.left, 0), std::max(area.top, 0),
                    std::min(area.right, w->mirrored_width), std::min(area.bottom, w->mirrored_height)};
   if (shown.left >= shown.right || shown.top >= shown.bottom) return;
-  w->pending.add(shown);
+  if (filled != nullptr)
+    w->pending.add_fill(shown, *filled);
+  else
+    w->pending.add(shown);
   present_when_due(w);
 }
 
@@ -433,13 +478,18 @@ bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
   Rect area{moved(rect.left, p.dx, t.width), moved(rect.top, p.dy, t.height),
             moved(rect.right, p.dx, t.width), moved(rect.bottom, p.dy, t.height)};
   if (brush->style == Brush::Style::null || !raster::clip(t, area)) return true;
-  if (brush->style == Brush::Style::solid)
-    raster::fill_solid(t, area, pixel_of(dc, brush->colour));
-  else if (brush->uniform)  // every bit alike: one colour of the two
-    raster::fill_solid(t, area, pixel_of(dc, brush->rows[0] != 0 ? dc->bk_colour : dc->text_colour));
-  else
-    raster::fill_pattern(t, area, brush->rows, pixel_of(dc, dc->text_colour),
-                         pixel_of(dc, dc->bk_colour));
+  if (brush->style == Brush::Style::solid || brush->uniform) {
+    // One colour: for a uniform pattern, that of its bits.
+    const Colour colour = brush->style == Brush::Style::solid ? brush->colour
+                          : brush->rows[0] != 0                ? dc->bk_colour
+                                                               : dc->text_colour;
+    const std::uint32_t pixel = pixel_of(dc, colour);
+    raster::fill_solid(t, area, pixel);
+    drawn_filled(dc, p.device(area), pixel);
+    return true;
+  }
+  raster::fill_pattern(t, area, brush->rows, pixel_of(dc, dc->text_colour),
+                       pixel_of(dc, dc->bk_colour));
   drawn(dc, p.device(area));
   return true;
 }

@@ -337,6 +337,43 @@ TEST_F(GraphicsWindow, ASnapshotTakenWhileTheProgramWaitsSeesEveryFigure) {
   EXPECT_EQ(differ, 0);
 }
 
+// Solid fills are brought into the window as fills, in their order with everything
+// else: what was drawn over a fill stays over it, what a later fill covers goes, and
+// many pieces at once are copied as one.
+TEST_F(GraphicsWindow, FillsAndWhatIsDrawnOverThemReachTheWindowInTheirOrder) {
+  start("wait 100000\n");
+  open(640, 480);
+  setcolor(GREEN);
+  setfillstyle(SOLID_FILL, RED);
+  bar(10, 10, 200, 100);
+  line(0, 50, 300, 50);       // across the fill
+  putpixel(20, 20, YELLOW);   // inside it
+  setfillstyle(SOLID_FILL, BLUE);
+  bar(100, 40, 150, 60);      // over part of the line
+  setfillstyle(CLOSE_DOT_FILL, CYAN);
+  bar(120, 30, 180, 90);      // a pattern: copied
+  setfillstyle(SOLID_FILL, RED);
+  bar(15, 15, 25, 25);        // over the pixel
+  kbhit();
+  EXPECT_TRUE(surface_is_page());
+  // More pieces than the window keeps apart, fills among them.
+  for (int i = 0; i < 40; ++i) {
+    setfillstyle(SOLID_FILL, i % 15 + 1);
+    bar(10 * i, 200 + i, 10 * i + 8, 260 + i);
+    line(10 * i, 230, 10 * i + 30, 250);
+  }
+  setfillstyle(SOLID_FILL, MAGENTA);
+  bar(50, 210, 90, 240);
+  kbhit();
+  EXPECT_TRUE(surface_is_page());
+  // A whole-window clear leaves nothing of what came before it to bring.
+  bar(5, 5, 50, 50);
+  cleardevice();
+  circle(320, 240, 30);
+  kbhit();
+  EXPECT_TRUE(surface_is_page());
+}
+
 // The window loses the page (it is exposed, resized or minimised) with figures not yet
 // brought into it: what it shows is what the window system left, until the repaint
 // copies the whole page; figures after the repaint are shown from the page again.
