@@ -23,6 +23,11 @@ struct Figure {
 
 const Figure figures[] = {
     {"bar_window", false, [] { bar(0, 0, width, height); }},
+    {"bar_window_shown", false,
+     [] {
+       bar(0, 0, width, height);
+       kbhit();
+     }},
     {"bar_100", false, [] { bar(100, 100, 200, 200); }},
     {"bar_10", false, [] { bar(100, 100, 110, 110); }},
     {"line_horizontal_100", false, [] { line(100, 100, 200, 100); }},
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "figure_counts: no figure %s (see --list), or a bad count\n", argv[1]);
     return 2;
   }
-  openheadlesswindow(width, height);
+  openheadlesswindow(width, height, true);
   // The state of the benchmarks: the pen, the fill colour and the font current, every
   // glyph rendered.
   if (figure->text) {

@@ -49,6 +49,14 @@ class DirtyList {
     }
     add_new(r);
   }
+  // Adds an area to a list that has room, as it is (no look for one that holds it).
+  void append(const Rect& r) {
+    if (count_ == capacity) {
+      add(r);
+      return;
+    }
+    areas_[count_++] = backend::Area{r.left, r.top, r.right, r.bottom};
+  }
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
   std::span<const backend::Area> areas() const { return {areas_, static_cast<std::size_t>(count_)}; }

@@ -90,9 +90,10 @@ void PendingList::add_fill(const Rect& r, std::uint32_t pixel) {
 }
 
 void PendingList::add_new(const Entry& e) {
-  // A copied area inside another copied one after the last fill is there already.
+  // A copied area inside another copied one after the last fill is there already (the
+  // last few are looked at: a figure drawn again is most often drawn again soon).
   if (!e.filled) {
-    for (int i = count_ - 1; i >= 0 && !entries_[i].filled; --i)
+    for (int i = count_ - 1; i >= 0 && i >= count_ - 8 && !entries_[i].filled; --i)
       if (inside(e.area, entries_[i].area)) return;
   }
   if (count_ == capacity) {
@@ -197,16 +198,20 @@ void bring_up_to_date(Window* w) {
                             b->width};
   // The pending areas lie inside the surface (they were cut to its size, which has not
   // changed since); in their order, so that what was drawn over a fill is copied after it.
+  // With nothing else drawn into the window since the last present they are the areas to
+  // present as they are (the two lists are of one size).
+  const bool fresh = w->dirty.empty();
+  static_assert(PendingList::capacity <= DirtyList::capacity);
   for (const PendingList::Entry& e : w->pending.entries()) {
     const Rect& a = e.area;
-    if (e.filled) {
+    if (e.filled)
       raster::fill_solid(to, a, e.pixel);
+    else
+      raster::copy(to, a.left, a.top, a.right - a.left, a.bottom - a.top, from, a.left, a.top);
+    if (fresh)
+      w->dirty.append(a);
+    else
       w->dirty.add(a);
-      continue;
-    }
-    const Rect copied = raster::copy(to, a.left, a.top, a.right - a.left, a.bottom - a.top, from,
-                                     a.left, a.top);
-    if (copied.left < copied.right) w->dirty.add(copied);
   }
   w->pending.clear();
 }
