@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "flow.h"
 #include "graphics.h"
 #include "headless_window.h"
-#include "flow.h"
 #include "playloop.h"
 #include "shared.h"
 

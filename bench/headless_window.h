@@ -4,10 +4,10 @@
 // never used up).
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <unistd.h>
 
 #include "graphics.h"
 

@@ -31,7 +31,9 @@ T* allocate(Args&&... args) {
 // The backend, chosen from BGI_BACKEND at first use and kept until the program ends.
 backend::Backend& make_backend();
 extern backend::Backend* g_backend;
-inline backend::Backend& the_backend() { return g_backend != nullptr ? *g_backend : make_backend(); }
+inline backend::Backend& the_backend() {
+  return g_backend != nullptr ? *g_backend : make_backend();
+}
 
 // The queue's receiver of backend events.
 backend::EventSink& event_sink();

@@ -19,7 +19,6 @@ namespace {
 // The bitmap that the window was last repainted from, as the backend knows it.
 const Bitmap* g_repaint_source = nullptr;
 
-
 template <typename T>
 T* stock(Stock s) {
   return static_cast<T*>(get_stock_object(s));
@@ -235,7 +234,8 @@ void bitmap_drawn(Dc* dc, const Rect& area, const std::uint32_t* filled) {
     return;
   }
   const Rect shown{std::max(area.left, 0), std::max(area.top, 0),
-                   std::min(area.right, w->mirrored_width), std::min(area.bottom, w->mirrored_height)};
+                   std::min(area.right, w->mirrored_width),
+                   std::min(area.bottom, w->mirrored_height)};
   if (shown.left >= shown.right || shown.top >= shown.bottom) return;
   if (filled != nullptr)
     w->pending.add_fill(shown, *filled);
@@ -368,8 +368,8 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
   }
   const raster::Target from = target_of(source);
   const Placement to = placement_of(target);
-  const Rect area = to.device(
-      raster::copy(to.target, x + to.dx, y + to.dy, width, height, from, sx, sy));
+  const Rect area =
+      to.device(raster::copy(to.target, x + to.dx, y + to.dy, width, height, from, sx, sy));
   drawn(target, area);
   if (target->kind == Dc::Kind::window && source->kind == Dc::Kind::memory && !from.empty()) {
     g_repaint_source = source->bitmap;
@@ -486,8 +486,8 @@ bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
   if (brush->style == Brush::Style::solid || brush->uniform) {
     // One colour: for a uniform pattern, that of its bits.
     const Colour colour = brush->style == Brush::Style::solid ? brush->colour
-                          : brush->rows[0] != 0                ? dc->bk_colour
-                                                               : dc->text_colour;
+                          : brush->rows[0] != 0               ? dc->bk_colour
+                                                              : dc->text_colour;
     const std::uint32_t pixel = pixel_of(dc, colour);
     raster::fill_solid(t, area, pixel);
     drawn_filled(dc, p.device(area), pixel);

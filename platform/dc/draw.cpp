@@ -156,8 +156,8 @@ bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type, const R
   if (target.empty()) return true;
   const Rect limit = within != nullptr ? *within : Rect{0, 0, target.width, target.height};
   try {
-    const raster::FloodResult result = raster::flood_fill(
-        target, limit, x, y, pixel_of(dc, colour), paint_of(dc), flood_fill_pending);
+    const raster::FloodResult result = raster::flood_fill(target, limit, x, y, pixel_of(dc, colour),
+                                                          paint_of(dc), flood_fill_pending);
     drawn(dc, result.area);
     if (!result.complete) return fail(Error::out_of_memory);
   } catch (const std::bad_alloc&) {

@@ -28,10 +28,12 @@ void fill_solid(const Target& target, Rect rect, std::uint32_t pixel) {
   const auto value = static_cast<wchar_t>(pixel);
   if (width == stride) {
     // Whole rows of the bitmap lie one after the other: one fill.
-    std::wmemset(wide(row), value, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+    std::wmemset(wide(row), value,
+                 static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
   } else if (width >= 64) {
     // Long rows go to the C library's fill, which uses the widest stores there are.
-    for (; rows > 0; --rows, row += stride) std::wmemset(wide(row), value, static_cast<std::size_t>(width));
+    for (; rows > 0; --rows, row += stride)
+      std::wmemset(wide(row), value, static_cast<std::size_t>(width));
   } else if (width >= 4) {
     // Four pixels a store, the last four overlapping the ones before.
     using Quad = std::uint32_t __attribute__((vector_size(16)));

@@ -227,8 +227,8 @@ i64 first_true(i64 lo, i64 hi, Pred pred) {
 // with ties to the smaller value; it is step phase + i of the polyline, drawn when the
 // ink's pattern is on there.
 // Inlined into the polyline's loop: a line is most often one segment.
-[[gnu::always_inline]] inline void thin_segment(const Target& t, P64 a, P64 b, const Ink& ink, i64 phase,
-                                              Bounds& area) {
+[[gnu::always_inline]] inline void thin_segment(const Target& t, P64 a, P64 b, const Ink& ink,
+                                                i64 phase, Bounds& area) {
   const std::uint32_t pixel = ink.pixel;
   const i64 dx = b.x - a.x, dy = b.y - a.y;
   const i64 n = std::max(std::abs(dx), std::abs(dy));

@@ -346,14 +346,14 @@ TEST_F(GraphicsWindow, FillsAndWhatIsDrawnOverThemReachTheWindowInTheirOrder) {
   setcolor(GREEN);
   setfillstyle(SOLID_FILL, RED);
   bar(10, 10, 200, 100);
-  line(0, 50, 300, 50);       // across the fill
-  putpixel(20, 20, YELLOW);   // inside it
+  line(0, 50, 300, 50);      // across the fill
+  putpixel(20, 20, YELLOW);  // inside it
   setfillstyle(SOLID_FILL, BLUE);
-  bar(100, 40, 150, 60);      // over part of the line
+  bar(100, 40, 150, 60);  // over part of the line
   setfillstyle(CLOSE_DOT_FILL, CYAN);
-  bar(120, 30, 180, 90);      // a pattern: copied
+  bar(120, 30, 180, 90);  // a pattern: copied
   setfillstyle(SOLID_FILL, RED);
-  bar(15, 15, 25, 25);        // over the pixel
+  bar(15, 15, 25, 25);  // over the pixel
   kbhit();
   EXPECT_TRUE(surface_is_page());
   // More pieces than the window keeps apart, fills among them.
@@ -379,7 +379,7 @@ TEST_F(GraphicsWindow, FillsAndWhatIsDrawnOverThemReachTheWindowInTheirOrder) {
 // copies the whole page; figures after the repaint are shown from the page again.
 struct LossCase {
   const char* name;
-  const char* lines;  // what happens at 5 ms
+  const char* lines;           // what happens at 5 ms
   const char* before_repaint;  // the window at (9, 9), 3 by 2, before the repaint
 };
 
@@ -399,7 +399,8 @@ TEST_P(WindowLoss, TheRepaintShowsThePageAndLaterFiguresAreShownFromItAgain) {
   ASSERT_TRUE(lost.has_value());
   std::string seen;
   for (int y = 9; y < 11; ++y) {
-    for (int x = 9; x < 12; ++x) seen += lost->at(x, y) == red ? 'R' : lost->at(x, y) == 0 ? '.' : '?';
+    for (int x = 9; x < 12; ++x)
+      seen += lost->at(x, y) == red ? 'R' : lost->at(x, y) == 0 ? '.' : '?';
     seen += '\n';
   }
   EXPECT_EQ(seen, GetParam().before_repaint);
