@@ -561,22 +561,23 @@ class Region {
   }
 
  private:
-  // The half widths of the sizes drawn last: they depend on A, B and |Y| alone, so the
-  // rows below the centre repeat those above, the window repeats the page, and a
-  // program's many figures of one size repeat each other. (|Y| has the parity of B - 1,
-  // so |Y| / 2 indexes them.)
+  // The half widths of the last sizes drawn (eight: a game's frame draws a few sizes of
+  // circles and arcs over and over): they depend on A, B and |Y| alone, so the rows
+  // below the centre repeat those above, and a program's many figures of one size
+  // repeat each other. (|Y| has the parity of B - 1, so |Y| / 2 indexes them.)
   struct HalfWidths {
     static constexpr int rows = 512;
     i64 a = -1, b = -1;
     std::int32_t x[rows / 2 + 1];  // -2: not known yet
   };
   static HalfWidths* memo_for(i64 a, i64 b) {
-    thread_local HalfWidths slots[2];
-    thread_local int last = 0;
-    for (int i = 0; i < 2; ++i)
-      if (slots[i].a == a && slots[i].b == b) return &slots[last = i];
-    last ^= 1;
-    HalfWidths* h = &slots[last];
+    constexpr int sizes = 8;
+    thread_local HalfWidths slots[sizes];
+    thread_local int next = 0;  // the slot a new size takes, in turn
+    for (HalfWidths& slot : slots)
+      if (slot.a == a && slot.b == b) return &slot;
+    HalfWidths* h = &slots[next];
+    next = (next + 1) % sizes;
     h->a = a;
     h->b = b;
     std::fill(h->x, h->x + (b >> 1) + 1, -2);
