@@ -22,7 +22,7 @@ constexpr int width = 800, height = 600;
 // The library's window, opened once for the whole run.
 void openwindow() {
   static const bool opened = [] {
-    openheadlesswindow(width, height);
+    openheadlesswindow(width, height, true);
     return true;
   }();
   (void)opened;
@@ -49,6 +49,14 @@ void library(benchmark::State& state, Draw draw) {
 
 void bgi_bar_window(benchmark::State& s) { library(s, [] { bar(0, 0, width, height); }); }
 void bgi_bar_100(benchmark::State& s) { library(s, [] { bar(100, 100, 200, 200); }); }
+// A whole-window bar and then kbhit, which presents: the window is brought up to date
+// from the page (a copy of the bar's pixels) before the present, as in a frame.
+void bgi_bar_window_shown(benchmark::State& s) {
+  library(s, [] {
+    bar(0, 0, width, height);
+    kbhit();
+  });
+}
 void bgi_bar_10(benchmark::State& s) { library(s, [] { bar(100, 100, 110, 110); }); }
 void bgi_line_horizontal_100(benchmark::State& s) { library(s, [] { line(100, 100, 200, 100); }); }
 void bgi_line_diagonal_100(benchmark::State& s) { library(s, [] { line(100, 100, 200, 200); }); }
@@ -78,6 +86,7 @@ void bgi_rectangle_xor_thick_100(benchmark::State& s) {
 }
 
 BENCHMARK(bgi_bar_window);
+BENCHMARK(bgi_bar_window_shown);
 BENCHMARK(bgi_bar_100);
 BENCHMARK(bgi_bar_10);
 BENCHMARK(bgi_line_horizontal_100);

@@ -74,8 +74,10 @@ PointOffset ellipsepoint(int angle, double a, double b) {
 using namespace bgi;
 
 void drawpoly(int numpoints, const int* polypoints) {
-  if (numpoints <= 0 || polypoints == nullptr || !selectpen(drawcolorkey())) return;
-  if (writemode == XOR_PUT || linestylepattern() != 0xFFFF) {
+  if (numpoints <= 0 || polypoints == nullptr) return;
+  const unsigned pattern = linestylepattern();
+  if (!selectstyledpen(drawcolorkey(), linestyle, pattern)) return;
+  if (writemode == XOR_PUT || pattern != 0xFFFF) {
     drawstyledpoly(numpoints, polypoints);
     return;
   }

@@ -31,6 +31,9 @@ struct MruList : MruLink {
 
   // The node that keeps `key`, moved to the front; nullptr when none does.
   Node* find(const Key& key) {
+    // The front (the one used last) needs no moving.
+    if (next != this && static_cast<const Key&>(*static_cast<Node*>(next)) == key)
+      return static_cast<Node*>(next);
     for (MruLink* link = next; link != this; link = link->next) {
       Node* node = static_cast<Node*>(link);
       if (!(static_cast<const Key&>(*node) == key)) continue;

@@ -308,11 +308,22 @@ void pagesrelease();     // window destruction: the other pages go
 
 // The drawing-target rule: a figure is drawn into the page DC, then the window DC
 // while the window shows the active page; nothing is drawn while either is missing.
+// While the window's surface still holds the page as the last repaint put it there,
+// the figure drawn into the page echoes into the window (the platform brings the
+// window up to date from the page): the two DCs hold the same state, so the window's
+// own figure would be the very same pixels.
 template <typename Draw>
 void drawboth(Draw&& draw) {
   if (pagedc == nullptr || windowdc == nullptr) return;
-  draw(pagedc);
-  if (activepage == visualpage) draw(windowdc);
+  if (activepage != visualpage) {
+    draw(pagedc);
+  } else if (plat::begin_echo(windowdc, pagedc)) {
+    draw(pagedc);
+    plat::end_echo();
+  } else {
+    draw(pagedc);
+    draw(windowdc);
+  }
 }
 
 // Device-context state goes to the window DC first, then the page DC.

@@ -6,9 +6,11 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "backend.h"
 #include "platform/dc.h"
+#include "platform/objects.h"
 #include "platform/types.h"
 #include "platform/window.h"
 #include "raster/raster.h"
@@ -27,7 +29,11 @@ T* allocate(Args&&... args) {
 }
 
 // The backend, chosen from BGI_BACKEND at first use and kept until the program ends.
-backend::Backend& the_backend();
+backend::Backend& make_backend();
+extern backend::Backend* g_backend;
+inline backend::Backend& the_backend() {
+  return g_backend != nullptr ? *g_backend : make_backend();
+}
 
 // The queue's receiver of backend events.
 backend::EventSink& event_sink();
@@ -37,13 +43,62 @@ backend::EventSink& event_sink();
 class DirtyList {
  public:
   static constexpr int capacity = 32;
-  void add(const Rect& r);
+  void add(const Rect& r) {
+    // A figure drawn again where the last one was (the common case) at once.
+    if (count_ > 0) {
+      const backend::Area& b = areas_[count_ - 1];
+      if (r.left >= b.left && r.top >= b.top && r.right <= b.right && r.bottom <= b.bottom) return;
+    }
+    add_new(r);
+  }
+  // Adds an area to a list that has room, as it is (no look for one that holds it).
+  void append(const Rect& r) {
+    if (count_ == capacity) {
+      add(r);
+      return;
+    }
+    areas_[count_++] = backend::Area{r.left, r.top, r.right, r.bottom};
+  }
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
   std::span<const backend::Area> areas() const { return {areas_, static_cast<std::size_t>(count_)}; }
 
  private:
+  void add_new(const Rect& r);
   backend::Area areas_[capacity];
+  int count_ = 0;
+};
+
+// The areas of the bitmap a window shows that echoes have drawn since the surface was
+// last brought up to date with it, in the order drawn. Each is copied from the bitmap,
+// except a solid fill, which is filled again (writing half the bytes that a copy
+// moves): so an area kept after a fill that overlaps it must stay after it, and an area
+// that a later fill covers whole is left out. Too many merge into their bounding box, to
+// be copied.
+class PendingList {
+ public:
+  static constexpr int capacity = 32;
+  struct Entry {
+    Rect area;
+    bool filled = false;
+    std::uint32_t pixel = 0;
+  };
+  void add(const Rect& r) {
+    // A figure drawn again where the last copied one was (the common case) at once.
+    if (count_ > 0 && !entries_[count_ - 1].filled && inside(r, entries_[count_ - 1].area)) return;
+    add_new(Entry{r, false, 0});
+  }
+  void add_fill(const Rect& r, std::uint32_t pixel);
+  void clear() { count_ = 0; }
+  bool empty() const { return count_ == 0; }
+  std::span<const Entry> entries() const { return {entries_, static_cast<std::size_t>(count_)}; }
+
+ private:
+  static bool inside(const Rect& a, const Rect& b) {
+    return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+  }
+  void add_new(const Entry& e);
+  Entry entries_[capacity];
   int count_ = 0;
 };
 
@@ -61,6 +116,12 @@ class Window {
   int surface_width = 0, surface_height = 0;  // the client size the backend reports now
   DirtyList dirty;
   std::int64_t last_present_us = 0;
+  // The memory bitmap that the surface shows one to one (see show_bitmap), the
+  // surface's size when it began to, and the areas of the bitmap drawn since then that
+  // the surface has not been brought up to date with.
+  const Bitmap* mirrored = nullptr;
+  int mirrored_width = 0, mirrored_height = 0;
+  PendingList pending;
 };
 
 class Dc {
@@ -82,9 +143,41 @@ class Dc {
   Rop2 rop2 = Rop2::copy_pen;
 };
 
+// The window whose surface shows a bitmap one to one (Window::mirrored), if any, and
+// the memory context whose figures echo into it now (between begin_echo and end_echo).
+extern Window* g_mirroring;
+extern const Dc* g_echo;
+
 // The pixels a context draws into now (empty for a window that is minimised, hidden or
-// gone, or a memory context without a 32-bit bitmap).
-raster::Target target_of(Dc* dc);
+// gone, or a memory context without a 32-bit bitmap). Whoever uses the pixels of a
+// window's surface, or of the bitmap it shows other than by an echo, gets them brought
+// up to date with the echoes first.
+raster::Target target_of_any(Dc* dc);
+inline raster::Target target_of(Dc* dc) {
+  // The common case at once: a memory context's own bitmap, no window concerned.
+  if (dc != nullptr && dc->kind == Dc::Kind::memory) {
+    Bitmap* b = dc->bitmap;
+    if (b != nullptr && b->bits_per_pixel == 32 &&
+        (g_mirroring == nullptr || b != g_mirroring->mirrored || dc == g_echo))
+      return raster::Target{b->pixels.data(), b->width, b->height, b->width};
+  }
+  return target_of_any(dc);
+}
+
+// The pixel of a colour reference in a context, as resolve_colour gives it: a direct
+// colour and a plain palette entry at once, an explicit entry through the system
+// palette.
+std::uint32_t resolve_explicit(Dc* dc, Colour colour);
+inline std::uint32_t pixel_of(Dc* dc, Colour colour) {
+  if (!is_palette_index(colour)) return colour & 0x00FFFFFFu;
+  const std::vector<PaletteEntry>& entries = dc->palette->entries;
+  const unsigned index = colour & 0xFFFFu;
+  if (index < entries.size() && (entries[index].flags & pc_explicit) == 0) {
+    const PaletteEntry& e = entries[index];
+    return rgb(e.red, e.green, e.blue);
+  }
+  return resolve_explicit(dc, colour);
+}
 
 // Where a context's drawing lands: the part of its pixels inside its clip rectangle
 // (all of them without one), and the offset from logical coordinates to that part.
@@ -96,14 +189,57 @@ struct Placement {
     return Rect{r.left + target.x, r.top + target.y, r.right + target.x, r.bottom + target.y};
   }
 };
-Placement placement_of(Dc* dc);
+Placement clipped_placement(Dc* dc, const raster::Target& all);
+inline Placement placement_of(Dc* dc) {
+  const raster::Target all = target_of(dc);
+  if (all.empty()) return Placement{};
+  // No clip: the whole target at the origin (nothing to work out, the common case).
+  if (!dc->clipped) return Placement{all, dc->origin.x, dc->origin.y};
+  return clipped_placement(dc, all);
+}
 
 // Called after a figure has drawn `area` (already clipped) into a context: a window
-// context records it for presentation and presents when 16 ms have passed.
-void drawn(Dc* dc, const Rect& area);
+// context records it for presentation and presents when 16 ms have passed; so does an
+// echo into the window; anything else drawn into the bitmap a window shows stops it
+// showing the bitmap.
+void window_drawn(Dc* dc, const Rect& area);
+void bitmap_drawn(Dc* dc, const Rect& area, const std::uint32_t* filled = nullptr);
+inline void drawn(Dc* dc, const Rect& area) {
+  if (dc->kind == Dc::Kind::memory) {
+    // Drawing into a bitmap concerns a window only while its surface shows the bitmap.
+    if (g_mirroring != nullptr && dc->bitmap == g_mirroring->mirrored) bitmap_drawn(dc, area);
+    return;
+  }
+  window_drawn(dc, area);
+}
+// The same for an area filled with one pixel value, which an echo fills again.
+inline void drawn_filled(Dc* dc, const Rect& area, std::uint32_t pixel) {
+  if (dc->kind == Dc::Kind::memory) {
+    if (g_mirroring != nullptr && dc->bitmap == g_mirroring->mirrored)
+      bitmap_drawn(dc, area, &pixel);
+    return;
+  }
+  window_drawn(dc, area);
+}
 
-// Presents what was drawn into the window since the last present.
+// Presents what was drawn into the window since the last present, bringing the
+// surface up to date with the bitmap it shows first.
 void present_window(Window* window);
+
+// The surface shows `bitmap` one to one: a block copy has just put the whole of the
+// bitmap's first width by height pixels (the surface's size) onto the surface at the
+// same position. From now on what is drawn into the bitmap is recorded as pending for
+// the surface, which is brought up to date with it at each present and whenever its
+// pixels are used (drawn into or read).
+void show_bitmap(Window* window, const Bitmap* bitmap, int width, int height);
+
+// Copies the pending areas of the bitmap the surface shows onto the surface, to be
+// presented with the rest of what was drawn.
+void bring_up_to_date(Window* window);
+
+// The surface no longer shows a bitmap one to one (it was exposed, resized, minimised,
+// closed or drawn into): what was pending for it is dropped.
+void stop_showing_bitmap(Window* window);
 
 // The one window, or nullptr.
 Window* current_window();

@@ -51,7 +51,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb libx11-dev xdotool x11-utils x11-apps imagemagick
-  python3 clang-format dpkg-dev
+  python3 clang-format dpkg-dev valgrind
   faketime
 )
 

@@ -70,9 +70,53 @@ std::uint32_t entry_pixel(const PaletteEntry& e) { return rgb(e.red, e.green, e.
 
 }  // namespace
 
-void DirtyList::add(const Rect& r) {
+Window* g_mirroring = nullptr;
+const Dc* g_echo = nullptr;
+
+void PendingList::add_fill(const Rect& r, std::uint32_t pixel) {
+  // The same fill again (the common case) at once.
+  if (count_ > 0) {
+    Entry& last = entries_[count_ - 1];
+    if (last.filled && last.area.left == r.left && last.area.top == r.top &&
+        last.area.right == r.right && last.area.bottom == r.bottom) {
+      last.pixel = pixel;
+      return;
+    }
+  }
+  // What the fill covers whole needs neither copying nor filling any more.
+  int kept = 0;
+  for (int i = 0; i < count_; ++i)
+    if (!inside(entries_[i].area, r)) entries_[kept++] = entries_[i];
+  count_ = kept;
+  add_new(Entry{r, true, pixel});
+}
+
+void PendingList::add_new(const Entry& e) {
+  // A copied area inside another copied one after the last fill is there already (the
+  // last few are looked at: a figure drawn again is most often drawn again soon).
+  if (!e.filled) {
+    for (int i = count_ - 1; i >= 0 && i >= count_ - 8 && !entries_[i].filled; --i)
+      if (inside(e.area, entries_[i].area)) return;
+  }
+  if (count_ == capacity) {
+    // Too many pieces: their bounding box, copied from the bitmap as it is now.
+    Rect box = entries_[0].area;
+    for (int i = 1; i < count_; ++i) {
+      box.left = std::min(box.left, entries_[i].area.left);
+      box.top = std::min(box.top, entries_[i].area.top);
+      box.right = std::max(box.right, entries_[i].area.right);
+      box.bottom = std::max(box.bottom, entries_[i].area.bottom);
+    }
+    entries_[0] = Entry{box, false, 0};
+    count_ = 1;
+  }
+  entries_[count_++] = e;
+}
+
+void DirtyList::add_new(const Rect& r) {
   backend::Area a{r.left, r.top, r.right, r.bottom};
-  for (int i = 0; i < count_; ++i) {
+  // (The last area is looked at by add.)
+  for (int i = 0; i < count_ - 1; ++i) {
     const backend::Area& b = areas_[i];
     if (a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom) return;
   }
@@ -89,30 +133,24 @@ void DirtyList::add(const Rect& r) {
   areas_[count_++] = a;
 }
 
-raster::Target target_of(Dc* dc) {
+raster::Target target_of_any(Dc* dc) {
   if (dc == nullptr) return {};
   if (dc->kind == Dc::Kind::window) {
     Window* w = dc->window;
     if (!is_window(w) || !w->shown) return {};
+    bring_up_to_date(w);
     const backend::Surface s = the_backend().surface();
     return raster::Target{s.pixels, s.width, s.height, s.stride};
   }
   Bitmap* b = dc->bitmap;
   if (b == nullptr || b->bits_per_pixel != 32) return {};
+  if (g_mirroring != nullptr && b == g_mirroring->mirrored && dc != g_echo)
+    bring_up_to_date(g_mirroring);
   return raster::Target{b->pixels.data(), b->width, b->height, b->width};
 }
 
-Placement placement_of(Dc* dc) {
+Placement clipped_placement(Dc* dc, const raster::Target& all) {
   Placement p;
-  const raster::Target all = target_of(dc);
-  if (all.empty()) return p;
-  // No clip: the whole target at the origin (nothing to work out, the common case).
-  if (!dc->clipped) {
-    p.target = all;
-    p.dx = dc->origin.x;
-    p.dy = dc->origin.y;
-    return p;
-  }
   Rect c{0, 0, all.width, all.height};
   c.left = std::max(c.left, dc->clip.left);
   c.top = std::max(c.top, dc->clip.top);
@@ -131,21 +169,108 @@ Placement placement_of(Dc* dc) {
 }
 
 void present_window(Window* w) {
+  bring_up_to_date(w);
   if (w->dirty.empty()) return;
   the_backend().present(w->dirty.areas());
   w->dirty.clear();
   w->last_present_us = the_backend().now_us();
 }
 
-void drawn(Dc* dc, const Rect& area) {
-  if (dc->kind != Dc::Kind::window || area.left >= area.right || area.top >= area.bottom) return;
-  Window* w = dc->window;
-  w->dirty.add(area);
-  // Strokes reach the screen within a display frame even while the program computes.
+void show_bitmap(Window* w, const Bitmap* bitmap, int width, int height) {
+  w->pending.clear();
+  w->mirrored = bitmap;
+  w->mirrored_width = width;
+  w->mirrored_height = height;
+  g_mirroring = w;
+}
+
+void stop_showing_bitmap(Window* w) {
+  w->pending.clear();
+  w->mirrored = nullptr;
+  if (g_mirroring == w) g_mirroring = nullptr;
+}
+
+void bring_up_to_date(Window* w) {
+  if (w->pending.empty()) return;
+  const backend::Surface s = the_backend().surface();
+  const Bitmap* b = w->mirrored;
+  const raster::Target to{s.pixels, s.width, s.height, s.stride};
+  // The bitmap is only read.
+  const raster::Target from{const_cast<std::uint32_t*>(b->pixels.data()), b->width, b->height,
+                            b->width};
+  // The pending areas lie inside the surface (they were cut to its size, which has not
+  // changed since); in their order, so that what was drawn over a fill is copied after it.
+  // With nothing else drawn into the window since the last present they are the areas to
+  // present as they are (the two lists are of one size).
+  const bool fresh = w->dirty.empty();
+  static_assert(PendingList::capacity <= DirtyList::capacity);
+  for (const PendingList::Entry& e : w->pending.entries()) {
+    const Rect& a = e.area;
+    if (e.filled)
+      raster::fill_solid(to, a, e.pixel);
+    else
+      raster::copy(to, a.left, a.top, a.right - a.left, a.bottom - a.top, from, a.left, a.top);
+    if (fresh)
+      w->dirty.append(a);
+    else
+      w->dirty.add(a);
+  }
+  w->pending.clear();
+}
+
+namespace {
+
+// Strokes reach the screen within a display frame even while the program computes.
+void present_when_due(Window* w) {
   if (the_backend().now_us() - w->last_present_us >= 16000) present_window(w);
 }
 
+}  // namespace
+
+void bitmap_drawn(Dc* dc, const Rect& area, const std::uint32_t* filled) {
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  Window* w = g_mirroring;
+  // Anything but an echo leaves the bitmap and the surface apart (the surface was
+  // brought up to date before it was drawn).
+  if (dc != g_echo) {
+    stop_showing_bitmap(w);
+    return;
+  }
+  const Rect shown{std::max(area.left, 0), std::max(area.top, 0),
+                   std::min(area.right, w->mirrored_width),
+                   std::min(area.bottom, w->mirrored_height)};
+  if (shown.left >= shown.right || shown.top >= shown.bottom) return;
+  if (filled != nullptr)
+    w->pending.add_fill(shown, *filled);
+  else
+    w->pending.add(shown);
+  present_when_due(w);
+}
+
+void window_drawn(Dc* dc, const Rect& area) {
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  Window* w = dc->window;
+  // The surface now holds pixels of its own (a repaint from a bitmap shows it again).
+  if (w->mirrored != nullptr) stop_showing_bitmap(w);
+  w->dirty.add(area);
+  present_when_due(w);
+}
+
+bool begin_echo(Dc* window, Dc* memory) {
+  // Only a window context holds the window, only a memory context a bitmap.
+  const Window* w = g_mirroring;
+  if (w == nullptr || window == nullptr || memory == nullptr || window->window != w ||
+      memory->bitmap != w->mirrored)
+    return false;
+  g_echo = memory;
+  return true;
+}
+
+void end_echo() { g_echo = nullptr; }
+
 void forget_repaint_source(const Bitmap* bitmap) {
+  if (bitmap != nullptr && g_mirroring != nullptr && g_mirroring->mirrored == bitmap)
+    stop_showing_bitmap(g_mirroring);
   if (bitmap != nullptr && bitmap == g_repaint_source) {
     g_repaint_source = nullptr;
     the_backend().repainted_from(backend::Surface{});
@@ -246,11 +371,17 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
   }
   const raster::Target from = target_of(source);
   const Placement to = placement_of(target);
-  const Rect area = raster::copy(to.target, x + to.dx, y + to.dy, width, height, from, sx, sy);
-  drawn(target, to.device(area));
+  const Rect area =
+      to.device(raster::copy(to.target, x + to.dx, y + to.dy, width, height, from, sx, sy));
+  drawn(target, area);
   if (target->kind == Dc::Kind::window && source->kind == Dc::Kind::memory && !from.empty()) {
     g_repaint_source = source->bitmap;
     the_backend().repainted_from(backend::Surface{from.pixels, from.width, from.height, from.stride});
+    // A copy of the whole surface from the same position of the bitmap: a repaint.
+    const backend::Surface s = the_backend().surface();
+    if (area.left == 0 && area.top == 0 && area.right == s.width && area.bottom == s.height &&
+        std::int64_t{x} + target->origin.x == sx && std::int64_t{y} + target->origin.y == sy)
+      show_bitmap(target->window, source->bitmap, s.width, s.height);
   }
   return true;
 }
@@ -329,14 +460,15 @@ bool update_colors(Dc* dc) {
   return true;
 }
 
-std::uint32_t resolve_colour(Dc* dc, Colour colour) {
-  if (!is_palette_index(colour)) return colour & 0x00FFFFFFu;
+std::uint32_t resolve_explicit(Dc* dc, Colour colour) {
   const auto& entries = dc->palette->entries;
   const unsigned index = colour & 0xFFFFu;
   const PaletteEntry& e = index < entries.size() ? entries[index] : entries[0];
   if (e.flags & pc_explicit) return entry_pixel(system_palette_entry(e.red | (e.green << 8)));
   return entry_pixel(e);
 }
+
+std::uint32_t resolve_colour(Dc* dc, Colour colour) { return pixel_of(dc, colour); }
 
 bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
   if (dc == nullptr || brush == nullptr) {
@@ -354,11 +486,18 @@ bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
   Rect area{moved(rect.left, p.dx, t.width), moved(rect.top, p.dy, t.height),
             moved(rect.right, p.dx, t.width), moved(rect.bottom, p.dy, t.height)};
   if (brush->style == Brush::Style::null || !raster::clip(t, area)) return true;
-  if (brush->style == Brush::Style::solid)
-    raster::fill_solid(t, area, resolve_colour(dc, brush->colour));
-  else
-    raster::fill_pattern(t, area, brush->rows, resolve_colour(dc, dc->text_colour),
-                         resolve_colour(dc, dc->bk_colour));
+  if (brush->style == Brush::Style::solid || brush->uniform) {
+    // One colour: for a uniform pattern, that of its bits.
+    const Colour colour = brush->style == Brush::Style::solid ? brush->colour
+                          : brush->rows[0] != 0               ? dc->bk_colour
+                                                              : dc->text_colour;
+    const std::uint32_t pixel = pixel_of(dc, colour);
+    raster::fill_solid(t, area, pixel);
+    drawn_filled(dc, p.device(area), pixel);
+    return true;
+  }
+  raster::fill_pattern(t, area, brush->rows, pixel_of(dc, dc->text_colour),
+                       pixel_of(dc, dc->bk_colour));
   drawn(dc, p.device(area));
   return true;
 }

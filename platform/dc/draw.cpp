@@ -20,7 +20,7 @@ namespace {
 raster::Stroke stroke_of(Dc* dc) {
   const Pen* pen = dc->pen;
   if (pen == nullptr || pen->style == Pen::Style::null) return raster::Stroke{0, 0};
-  return raster::Stroke{resolve_colour(dc, pen->colour), pen->width, pen->pattern,
+  return raster::Stroke{pixel_of(dc, pen->colour), pen->width, pen->pattern,
                         dc->rop2 == Rop2::xor_pen};
 }
 
@@ -50,12 +50,12 @@ raster::Paint paint_of(Dc* dc) {
       break;
     case Brush::Style::solid:
       paint.kind = raster::Paint::Kind::solid;
-      paint.zero = resolve_colour(dc, brush->colour);
+      paint.zero = pixel_of(dc, brush->colour);
       break;
     case Brush::Style::pattern:
       paint.kind = raster::Paint::Kind::pattern;
-      paint.zero = resolve_colour(dc, dc->text_colour);
-      paint.one = resolve_colour(dc, dc->bk_colour);
+      paint.zero = pixel_of(dc, dc->text_colour);
+      paint.one = pixel_of(dc, dc->bk_colour);
       paint.rows = brush->rows;
       break;
   }
@@ -112,12 +112,16 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
     return invalid_colour;
   }
   const Placement p = placement_of(dc);
-  const std::uint32_t pixel = resolve_colour(dc, colour);
+  const std::uint32_t pixel = pixel_of(dc, colour);
   const std::int64_t tx = x + p.dx, ty = y + p.dy;
-  if (tx < 0 || ty < 0 || tx >= p.target.width || ty >= p.target.height) return invalid_colour;
-  const Rect area = raster::set_pixel(p.target, static_cast<int>(tx), static_cast<int>(ty), pixel);
-  if (area.left >= area.right) return invalid_colour;
-  drawn(dc, p.device(area));
+  // Outside the target (an empty one included): as unsigned, a negative is too large.
+  if (static_cast<std::uint64_t>(tx) >= static_cast<std::uint64_t>(std::max(p.target.width, 0)) ||
+      static_cast<std::uint64_t>(ty) >= static_cast<std::uint64_t>(std::max(p.target.height, 0)) ||
+      p.target.pixels == nullptr)
+    return invalid_colour;
+  p.target.pixels[ty * p.target.stride + tx] = pixel;
+  const int dx = static_cast<int>(tx) + p.target.x, dy = static_cast<int>(ty) + p.target.y;
+  drawn(dc, Rect{dx, dy, dx + 1, dy + 1});
   return pixel;
 }
 
@@ -152,8 +156,8 @@ bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type, const R
   if (target.empty()) return true;
   const Rect limit = within != nullptr ? *within : Rect{0, 0, target.width, target.height};
   try {
-    const raster::FloodResult result = raster::flood_fill(
-        target, limit, x, y, resolve_colour(dc, colour), paint_of(dc), flood_fill_pending);
+    const raster::FloodResult result = raster::flood_fill(target, limit, x, y, pixel_of(dc, colour),
+                                                          paint_of(dc), flood_fill_pending);
     drawn(dc, result.area);
     if (!result.complete) return fail(Error::out_of_memory);
   } catch (const std::bad_alloc&) {

@@ -87,6 +87,9 @@ Brush* create_pattern_brush(Bitmap* bitmap) {
     b->rows[y] = row;
   }
   b->bitmap = bitmap;
+  b->uniform = std::all_of(b->rows, b->rows + 8, [b](std::uint8_t r) {
+    return r == b->rows[0] && (r == 0x00 || r == 0xFF);
+  });
   count_created(ObjectKind::brush);
   return b;
 }

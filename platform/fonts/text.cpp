@@ -258,8 +258,8 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
     set_last_error(Error::out_of_memory);
     return false;
   }
-  const std::uint32_t bk = resolve_colour(dc, dc->bk_colour);
-  const std::uint32_t ink = resolve_colour(dc, dc->text_colour);
+  const std::uint32_t bk = pixel_of(dc, dc->bk_colour);
+  const std::uint32_t ink = pixel_of(dc, dc->text_colour);
   Rect written;
   std::int64_t advance = 0;
   for (int i = 0; i < length; ++i) advance += font->glyph(text[i]).advance;

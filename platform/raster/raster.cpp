@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace plat::raster {
 
@@ -17,9 +18,34 @@ bool clip(const Target& target, Rect& rect) {
 
 void fill_solid(const Target& target, Rect rect, std::uint32_t pixel) {
   if (!clip(target, rect)) return;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    fill_run(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride, rect.left, rect.right,
-             pixel);
+  // The way each row is written depends on its width alone, so it is chosen once.
+  const int width = rect.right - rect.left;
+  int rows = rect.bottom - rect.top;
+  const std::ptrdiff_t stride = target.stride;
+  std::uint32_t* row = target.pixels + rect.top * stride + rect.left;
+  static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+  auto wide = [](std::uint32_t* p) { return reinterpret_cast<wchar_t*>(p); };
+  const auto value = static_cast<wchar_t>(pixel);
+  if (width == stride) {
+    // Whole rows of the bitmap lie one after the other: one fill.
+    std::wmemset(wide(row), value,
+                 static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+  } else if (width >= 64) {
+    // Long rows go to the C library's fill, which uses the widest stores there are.
+    for (; rows > 0; --rows, row += stride)
+      std::wmemset(wide(row), value, static_cast<std::size_t>(width));
+  } else if (width >= 4) {
+    // Four pixels a store, the last four overlapping the ones before.
+    using Quad = std::uint32_t __attribute__((vector_size(16)));
+    const Quad quad = {pixel, pixel, pixel, pixel};
+    for (; rows > 0; --rows, row += stride) {
+      for (int x = 0; x + 4 <= width; x += 4) std::memcpy(row + x, &quad, sizeof quad);
+      std::memcpy(row + width - 4, &quad, sizeof quad);
+    }
+  } else {
+    for (; rows > 0; --rows, row += stride)
+      for (int x = 0; x < width; ++x) row[x] = pixel;
+  }
 }
 
 void fill_pattern(const Target& target, Rect rect, const std::uint8_t rows[8], std::uint32_t zero,

@@ -145,6 +145,16 @@ class RowPaint {
             pattern && ((paint.rows[y] >> (7 - ((x + t.x) & 7))) & 1) ? paint.one : paint.zero;
     uniform_ = alike_ && std::equal(cycles_[0] + 1, cycles_[0] + 8, cycles_[0]);
   }
+  // Whether the paint sets pixels (it is neither none nor exclusive-ored).
+  bool sets_pixels() const { return kind_ != Paint::Kind::none && !xor_; }
+  // Columns x0..x1 (inside the target) of one row of a paint that sets pixels.
+  void row(std::uint32_t* line, i64 y, i64 x0, i64 x1) const {
+    if (uniform_)
+      fill_run(line, static_cast<int>(x0), static_cast<int>(x1 + 1), cycles_[0][0]);
+    else
+      paint_row(line, static_cast<int>(x0), static_cast<int>(x1 + 1),
+                cycles_[alike_ ? 0 : (y + phase_y_) & 7]);
+  }
   void span(const Target& t, i64 y, i64 x0, i64 x1, Bounds& area) const {
     if (kind_ == Paint::Kind::none) return;
     x0 = std::max<i64>(x0, 0);
@@ -216,7 +226,9 @@ i64 first_true(i64 lo, i64 hi, Pred pred) {
 // n0 + ceil((2 * dn * i - n) / (2 * n)), the exact minor rounded to the nearest pixel
 // with ties to the smaller value; it is step phase + i of the polyline, drawn when the
 // ink's pattern is on there.
-void thin_segment(const Target& t, P64 a, P64 b, const Ink& ink, i64 phase, Bounds& area) {
+// Inlined into the polyline's loop: a line is most often one segment.
+[[gnu::always_inline]] inline void thin_segment(const Target& t, P64 a, P64 b, const Ink& ink,
+                                                i64 phase, Bounds& area) {
   const std::uint32_t pixel = ink.pixel;
   const i64 dx = b.x - a.x, dy = b.y - a.y;
   const i64 n = std::max(std::abs(dx), std::abs(dy));
@@ -549,22 +561,23 @@ class Region {
   }
 
  private:
-  // The half widths of the sizes drawn last: they depend on A, B and |Y| alone, so the
-  // rows below the centre repeat those above, the window repeats the page, and a
-  // program's many figures of one size repeat each other. (|Y| has the parity of B - 1,
-  // so |Y| / 2 indexes them.)
+  // The half widths of the last sizes drawn (eight: a game's frame draws a few sizes of
+  // circles and arcs over and over): they depend on A, B and |Y| alone, so the rows
+  // below the centre repeat those above, and a program's many figures of one size
+  // repeat each other. (|Y| has the parity of B - 1, so |Y| / 2 indexes them.)
   struct HalfWidths {
     static constexpr int rows = 512;
     i64 a = -1, b = -1;
     std::int32_t x[rows / 2 + 1];  // -2: not known yet
   };
   static HalfWidths* memo_for(i64 a, i64 b) {
-    thread_local HalfWidths slots[2];
-    thread_local int last = 0;
-    for (int i = 0; i < 2; ++i)
-      if (slots[i].a == a && slots[i].b == b) return &slots[last = i];
-    last ^= 1;
-    HalfWidths* h = &slots[last];
+    constexpr int sizes = 8;
+    thread_local HalfWidths slots[sizes];
+    thread_local int next = 0;  // the slot a new size takes, in turn
+    for (HalfWidths& slot : slots)
+      if (slot.a == a && slot.b == b) return &slot;
+    HalfWidths* h = &slots[next];
+    next = (next + 1) % sizes;
     h->a = a;
     h->b = b;
     std::fill(h->x, h->x + (b >> 1) + 1, -2);
@@ -802,6 +815,30 @@ Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline,
   if (rows.empty()) return {};
   const RowPaint paint(inside, target);
   Bounds area;
+  if (outline.width == 1 && !outline.xor_pixels && paint.sets_pixels()) {
+    // The common figure, a 1-pixel outline set round a set inside: each row is the
+    // outline's pixels left of the core, the core, and the outline's pixels right of
+    // it, written straight into the row; the bounds grow once per row.
+    const i64 last_column = target.width - 1;
+    const std::uint32_t pixel = outline.pixel;
+    for (i64 y = rows.first(); y <= rows.last(); ++y) {
+      const EllipseRows::Row row = rows.row(y);
+      if (row.span.empty()) continue;
+      const i64 x0 = std::max<i64>(row.span.left, 0), x1 = std::min(row.span.right, last_column);
+      if (x0 > x1) continue;
+      std::uint32_t* line = row_of(target, y);
+      if (row.core.empty()) {
+        for (i64 x = x0; x <= x1; ++x) line[x] = pixel;
+      } else {
+        const i64 c0 = std::max<i64>(row.core.left, 0), c1 = std::min(row.core.right, last_column);
+        for (i64 x = x0; x < std::min(row.core.left, x1 + 1); ++x) line[x] = pixel;
+        if (c0 <= c1) paint.row(line, y, c0, c1);
+        for (i64 x = std::max(row.core.right + 1, x0); x <= x1; ++x) line[x] = pixel;
+      }
+      area.add(x0, x1, y);
+    }
+    return area.rect();
+  }
   for (i64 y = rows.first(); y <= rows.last(); ++y) {
     const EllipseRows::Row row = rows.row(y);
     if (!row.core.empty()) paint.span(target, y, row.core.left, row.core.right, area);

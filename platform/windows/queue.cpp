@@ -105,6 +105,10 @@ void Queue::backend_event(const backend::Event& e) {
       w->surface_height = e.height;
       [[fallthrough]];
     case K::exposed:
+      // The surface has lost what it showed: figures go into it again until a repaint.
+      stop_showing_bitmap(w);
+      window_events.push(e);
+      return;
     case K::close_box:
     case K::focus_in:
     case K::focus_out:
@@ -179,9 +183,11 @@ bool Queue::retrieve_next(Message& m, bool remove) {
   return take_due_timer(m, remove);
 }
 
-// What every get and peek does first: hand up the backend's events, send the window
-// events, and show what was drawn.
+// What every get and peek does first: bring the window's surface up to date (a
+// snapshot taken while the backend polls sees everything drawn), hand up the backend's
+// events, send the window events, and show what was drawn.
 void start_retrieval(Queue& q) {
+  if (Window* w = current_window()) bring_up_to_date(w);
   the_backend().poll();
   q.deliver_window_events();
   if (Window* w = current_window()) present_window(w);

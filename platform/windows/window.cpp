@@ -59,7 +59,9 @@ int outer_edge(int corner, int side, int frame) {
 Error last_error() { return g_last_error; }
 void set_last_error(Error e) { g_last_error = e; }
 
-backend::Backend& the_backend() {
+backend::Backend* g_backend = nullptr;
+
+backend::Backend& make_backend() {
   static std::unique_ptr<backend::Backend> instance = [] {
     try {
       auto b = backend::make_selected();
@@ -69,6 +71,7 @@ backend::Backend& the_backend() {
       backend::out_of_memory("starting the window system");
     }
   }();
+  g_backend = instance.get();
   return *instance;
 }
 
@@ -161,6 +164,7 @@ bool destroy_window(Window* w) {
   w->destroyed = true;
   w->update_pending = false;
   w->dirty.clear();
+  stop_showing_bitmap(w);
   if (w->shown) the_backend().close_window();
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,8 +17,11 @@
 
 #include "graphics.h"
 #include "headless_script.h"
+#include "image.h"
+#include "internal.h"
 #include "platform/platform.h"
 #include "state.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -57,6 +61,23 @@ std::string window_picture(int x, int y, int width, int height) {
   plat::delete_dc(dc);
   plat::delete_object(bitmap);
   return s;
+}
+
+// The same part of the window surface as the backend holds it now, as a snapshot
+// (`snap`) would write it: read straight from the surface, without the platform's help.
+std::string surface_picture(int x, int y, int width, int height) {
+  const plat::backend::Surface s = plat::the_backend().surface();
+  return picture(s.pixels, s.stride, x, y, width, height, strokes);
+}
+
+// Whether the surface holds the page's pixels wherever the two overlap.
+bool surface_is_page() {
+  const plat::backend::Surface s = plat::the_backend().surface();
+  const plat::Bitmap* page = bgi::pagebitmap;
+  for (int y = 0; y < std::min(s.height, page->height); ++y)
+    for (int x = 0; x < std::min(s.width, page->width); ++x)
+      if (s.pixels[y * s.stride + x] != page->pixels[y * page->width + x]) return false;
+  return true;
 }
 
 std::string page_picture(int x, int y, int width, int height) {
@@ -286,6 +307,209 @@ TEST_F(GraphicsWindow, CleardeviceFillsTheWholePageBeyondTheWindow) {
   EXPECT_EQ(std::count(page.begin(), page.end(), 0u), static_cast<long>(page.size()));
   EXPECT_EQ(page_picture(1020, 764, 4, 4), rows({"....", "....", "....", "...."}));
   EXPECT_EQ(window_picture(4, 4, 3, 3), rows({"...", "...", "..."}));
+}
+
+// --- figures shown from the page ------------------------------------------------------
+// While the window shows the page as the last repaint left it, a figure is drawn into
+// the page and the window is brought up to date from the page: at every dispatching
+// call (so a snapshot taken while the program waits sees it) and whenever the window's
+// pixels are used.
+
+// Every kind of figure, in colours of its own, somewhere on a 640 by 480 window.
+void draw_every_kind() {
+  setcolor(RED);
+  setfillstyle(SOLID_FILL, RED);
+  bar(10, 10, 30, 20);
+  line(40, 10, 90, 60);
+  rectangle(100, 10, 140, 40);
+  setfillstyle(HATCH_FILL, GREEN);
+  fillellipse(200, 50, 30, 20);
+  arc(300, 50, 0, 180, 25);
+  putpixel(350, 20, YELLOW);
+  setwritemode(XOR_PUT);
+  line(10, 15, 200, 15);  // across the bar and the ellipse's box
+  setwritemode(COPY_PUT);
+  setlinestyle(DASHED_LINE, 0, THICK_WIDTH);
+  line(20, 100, 300, 130);
+  setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+  outtextxy(20, 200, "Score: 10");
+  circle(400, 300, 40);
+  floodfill(400, 300, RED);
+  const int star[] = {500, 250, 529, 340, 452, 284, 548, 284, 471, 340};
+  fillpoly(5, star);
+  void* image = std::malloc(imagesize(10, 10, 60, 40));
+  getimage(10, 10, 60, 40, image);
+  putimage(600, 400, image, XOR_PUT);
+  std::free(image);
+  setviewport(300, 300, 400, 400, 1);
+  bar(-10, -10, 50, 50);  // clipped to the viewport
+  setviewport(0, 0, 639, 479, 1);
+}
+
+TEST_F(GraphicsWindow, WhatIsDrawnBeforeADispatchIsInTheWindowAtIt) {
+  start("wait 100000\n");
+  open(640, 480);
+  draw_every_kind();
+  kbhit();
+  EXPECT_TRUE(surface_is_page());
+  // The same pictures again over the first, shown the same way.
+  draw_every_kind();
+  delay(1);
+  EXPECT_TRUE(surface_is_page());
+}
+
+TEST_F(GraphicsWindow, ASnapshotTakenWhileTheProgramWaitsSeesEveryFigure) {
+  support::TempDir dir;
+  const std::string snap = dir.file("window.ppm");
+  start("snap " + snap + "\nwait 100000\n");
+  open(640, 480);
+  draw_every_kind();
+  delay(10);  // the snapshot is the first thing the script does when the program waits
+  const std::optional<support::Image> shown = support::read_ppm(snap);
+  ASSERT_TRUE(shown.has_value());
+  ASSERT_EQ(shown->width, 640);
+  ASSERT_EQ(shown->height, 480);
+  int differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      differ += shown->at(x, y) != bgi::pagebitmap->pixels[y * bgi::pagebitmap->width + x];
+  EXPECT_EQ(differ, 0);
+}
+
+// Solid fills are brought into the window as fills, in their order with everything
+// else: what was drawn over a fill stays over it, what a later fill covers goes, and
+// many pieces at once are copied as one.
+TEST_F(GraphicsWindow, FillsAndWhatIsDrawnOverThemReachTheWindowInTheirOrder) {
+  start("wait 100000\n");
+  open(640, 480);
+  setcolor(GREEN);
+  setfillstyle(SOLID_FILL, RED);
+  bar(10, 10, 200, 100);
+  line(0, 50, 300, 50);      // across the fill
+  putpixel(20, 20, YELLOW);  // inside it
+  setfillstyle(SOLID_FILL, BLUE);
+  bar(100, 40, 150, 60);  // over part of the line
+  setfillstyle(CLOSE_DOT_FILL, CYAN);
+  bar(120, 30, 180, 90);  // a pattern: copied
+  setfillstyle(SOLID_FILL, RED);
+  bar(15, 15, 25, 25);  // over the pixel
+  kbhit();
+  EXPECT_TRUE(surface_is_page());
+  // More pieces than the window keeps apart, fills among them.
+  for (int i = 0; i < 40; ++i) {
+    setfillstyle(SOLID_FILL, i % 15 + 1);
+    bar(10 * i, 200 + i, 10 * i + 8, 260 + i);
+    line(10 * i, 230, 10 * i + 30, 250);
+  }
+  setfillstyle(SOLID_FILL, MAGENTA);
+  bar(50, 210, 90, 240);
+  kbhit();
+  EXPECT_TRUE(surface_is_page());
+  // A whole-window clear leaves nothing of what came before it to bring.
+  bar(5, 5, 50, 50);
+  cleardevice();
+  circle(320, 240, 30);
+  kbhit();
+  EXPECT_TRUE(surface_is_page());
+}
+
+// The window loses the page (it is exposed, resized or minimised) with figures not yet
+// brought into it: what it shows is what the window system left, until the repaint
+// copies the whole page; figures after the repaint are shown from the page again.
+struct LossCase {
+  const char* name;
+  const char* lines;           // what happens at 5 ms
+  const char* before_repaint;  // the window at (9, 9), 3 by 2, before the repaint
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowLoss : public GraphicsWindow, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(WindowLoss, TheRepaintShowsThePageAndLaterFiguresAreShownFromItAgain) {
+  support::TempDir dir;
+  const std::string before = dir.file("before.ppm");
+  start(std::string("wait 5\n") + GetParam().lines + "snap " + before + "\nwait 100000\n");
+  open(640, 480);
+  setfillstyle(SOLID_FILL, RED);
+  bar(10, 10, 20, 20);
+  delay(10);  // the window is lost at 5 ms, snapped, and repainted at the next dispatch
+  const std::optional<support::Image> lost = support::read_ppm(before);
+  ASSERT_TRUE(lost.has_value());
+  std::string seen;
+  for (int y = 9; y < 11; ++y) {
+    for (int x = 9; x < 12; ++x)
+      seen += lost->at(x, y) == red ? 'R' : lost->at(x, y) == 0 ? '.' : '?';
+    seen += '\n';
+  }
+  EXPECT_EQ(seen, GetParam().before_repaint);
+  EXPECT_EQ(surface_picture(9, 9, 3, 2), rows({"...", ".RR"}));
+  bar(30, 10, 40, 20);
+  kbhit();
+  EXPECT_EQ(surface_picture(29, 9, 3, 2), rows({"...", ".RR"}));
+  EXPECT_TRUE(surface_is_page());
+}
+
+const LossCase loss_cases[] = {
+    // An exposed window is cleared to black until its repaint.
+    {"Expose", "expose\n", "...\n...\n"},
+    // A resized window keeps what fits: the bar was brought into it before.
+    {"Resize", "resize 700 500\n", "...\n.RR\n"},
+    // A window restored from minimised comes back black.
+    {"MinimiseAndRestore", "minimize\nrestore\n", "...\n...\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WindowLoss, ::testing::ValuesIn(loss_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stroke drawn into the page alone (not a figure of the library's) is not the window's:
+// a figure drawn over it afterwards shows in the window without it.
+TEST_F(GraphicsWindow, AStrokeInThePageAloneStaysOutOfTheWindowUnderALaterFigure) {
+  start("wait 100000\n");
+  open(640, 480);
+  stroke(bgi::pagedc, {10, 10, 20, 20});
+  setcolor(RED);
+  line(5, 15, 25, 15);  // its bounding box holds part of the stroke
+  kbhit();
+  EXPECT_EQ(surface_picture(8, 14, 14, 3), rows({"..............",
+                                                 "RRRRRRRRRRRRRR",
+                                                 ".............."}));
+  EXPECT_EQ(page_picture(8, 14, 14, 3), rows({"..RRRRRRRRRR..",
+                                              "RRRRRRRRRRRRRR",
+                                              "..RRRRRRRRRR.."}));
+}
+
+// Figures drawn into a page that is not shown stay out of the window; once the shown
+// page is active again its figures are shown from it without a repaint.
+TEST_F(GraphicsWindow, FiguresOfAnotherActivePageStayOutOfTheWindow) {
+  start("wait 100000\n");
+  open(640, 480);
+  setfillstyle(SOLID_FILL, RED);
+  bar(10, 10, 20, 20);  // page 0, not yet brought into the window
+  setactivepage(1);
+  bar(30, 10, 40, 20);
+  kbhit();
+  EXPECT_EQ(surface_picture(9, 9, 3, 2), rows({"...", ".RR"}));
+  EXPECT_EQ(surface_picture(29, 9, 3, 2), rows({"...", "..."}));
+  setactivepage(0);
+  bar(50, 10, 60, 20);
+  kbhit();
+  EXPECT_EQ(surface_picture(49, 9, 3, 2), rows({"...", ".RR"}));
+  EXPECT_EQ(surface_picture(29, 9, 3, 2), rows({"...", "..."}));
+  setvisualpage(1);
+  EXPECT_EQ(surface_picture(29, 9, 3, 2), rows({"...", ".RR"}));
+  EXPECT_EQ(surface_picture(49, 9, 3, 2), rows({"...", "..."}));
+}
+
+// A program that draws without dispatching still has its strokes shown within 16 ms:
+// the drawing call that comes 16 ms after the last present presents.
+TEST_F(GraphicsWindow, AFigureDrawn16MsAfterTheLastPresentIsShownAtOnce) {
+  start("wait 100000\n");
+  open(640, 480);
+  delay(20);
+  setfillstyle(SOLID_FILL, RED);
+  bar(10, 10, 20, 20);
+  EXPECT_EQ(surface_picture(9, 9, 3, 2), rows({"...", ".RR"}));
 }
 
 }  // namespace

@@ -209,6 +209,14 @@ const EllipseCase ellipse_cases[] = {
       "ooooooo#",
       "ooooo##.",
       "#####..."}},
+    {"clipped at the right and bottom", {4, 2, 16, 10}, 1, solid,
+     {"..........",
+      "..........",
+      ".......###",
+      ".....##ooo",
+      "....#ooooo",
+      "....#ooooo",
+      "....#ooooo"}},
 };
 
 TEST(RasterEllipse, PixelMaps) {

@@ -58,6 +58,23 @@ enum class Rop : std::uint32_t {
 bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy,
              Rop rop = Rop::srccopy);
 
+// Echoes. A figure that goes into a memory context and, the same, into a window
+// context (a page and the window that shows it) need be drawn only once while the
+// window's surface shows the memory context's bitmap one to one: since a block copy of
+// the whole client area from the same position of that bitmap (a repaint), the window
+// has not been exposed, resized or minimised, nothing has been drawn into the window,
+// and nothing into the bitmap but echoed figures. begin_echo tells whether it does; if
+// so, what is drawn into `memory` until end_echo counts as drawn into `window` as
+// well: the surface is brought up to date from those areas of the bitmap at each
+// present (at every get and peek, and from a drawing call when 16 ms have passed since
+// the last present, as for strokes drawn into the window) and before anything else
+// draws into the surface or the bitmap or reads them. If not, nothing echoes and the
+// caller draws the figure into the window itself. The caller keeps the two contexts'
+// state alike (objects, colours, palette, origin, clip and mix mode), so that the
+// window's own figure would be the very same pixels.
+bool begin_echo(Dc* window, Dc* memory);
+void end_echo();
+
 enum class DeviceCap { horz_res = 8, vert_res = 10, bits_pixel = 12 };
 int get_device_caps(Dc* dc, DeviceCap cap);
 

@@ -51,6 +51,7 @@ class Brush final : public Object {
   std::uint8_t rows[8] = {};     // pattern brushes: one byte per row, bit 7 = column 0
   Bitmap* bitmap = nullptr;      // pattern brushes: the bitmap they were made from, which
                                  // stays its caller's to delete
+  bool uniform = false;          // pattern brushes: every bit is 0, or every bit is 1
 };
 
 class Pen final : public Object {
