@@ -326,15 +326,17 @@ class SdlBackend final : public Backend {
   void silence() override { tone_.play(0); }
 
  private:
-  // On X11: SDL's events are pumped, and when none is pending the wait sleeps on the X
-  // connection until it has something to read or the deadline comes (ppoll sleeps to
-  // the microsecond, so the deadline is kept without a separate exact sleep). Nothing
-  // else reads the connection between the pump and the sleep, so an event cannot lie
-  // unseen in Xlib's queue while the wait sleeps. It never spins: a wake with nothing
-  // for the program sleeps again.
+  // On X11: SDL's events are pumped (unless the backend is quiet and pumped them
+  // lately), and when none is for the program the wait sleeps on the X connection until
+  // it has something to read or the deadline comes; ppoll sleeps to the microsecond, so
+  // the deadline is kept without a separate exact sleep. Nothing else reads the
+  // connection between the pump and the sleep, so an event cannot lie unseen in Xlib's
+  // queue while the wait sleeps. A wait that reaches its deadline ends with a pump, as
+  // SDL's own does. It never spins: a wake with nothing for the program sleeps again.
   void wait_on_x(std::int64_t deadline_us) {
     for (;;) {
-      if (!quiet_ && drain()) return;
+      const bool stale = now_us() - pumped_us_ >= pump_interval_us;
+      if ((!quiet_ || stale) && drain()) return;
       const std::int64_t now = now_us();
       if (now >= deadline_us) return;
       XFlush(x_display_);
