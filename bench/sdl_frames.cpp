@@ -5,6 +5,8 @@
 //
 //   sdl_frames [SECONDS]      starts its own Xvfb, runs the frame program in it
 //                             (default 10 s) and prints the table
+//   sdl_frames --starts N     starts the frame program N times in one Xvfb and prints
+//                             the median, fastest and slowest exec to first frame
 //   sdl_frames --frames FILE SECONDS
 //                             the frame program itself (run by the above)
 #include "graphics.h"
@@ -135,6 +137,34 @@ std::int64_t first_frame_us(const std::string& display, support::Child& program)
   return seen;
 }
 
+// Starts the frame program `runs` times, one after the other, each for a moment, and
+// prints the spread of exec to first painted frame.
+int starts(const char* self, int runs) {
+  if (!support::XServer::available()) {
+    std::fprintf(stderr, "sdl_frames: Xvfb is not installed\n");
+    return 1;
+  }
+  support::XServer server;
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const std::int64_t exec_at = monotonic_us();
+    support::Child program({self, "--frames", "/dev/null", "0.05"}, {{"BGI_BACKEND", "sdl"}});
+    const std::int64_t painted_at = first_frame_us(server.name(), program);
+    const auto status = program.wait_for(30s);
+    if (painted_at < 0 || !status || *status != 0) {
+      std::fprintf(stderr, "sdl_frames: start %d: the frame program failed\n", i + 1);
+      return 1;
+    }
+    times.push_back((painted_at - exec_at) / 1e3);
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("SDL backend under Xvfb: exec to first painted frame, %d starts\n", runs);
+  std::printf("  %-30s %10.1f ms\n", "median", times[times.size() / 2]);
+  std::printf("  %-30s %10.1f ms\n", "fastest", times.front());
+  std::printf("  %-30s %10.1f ms\n", "slowest", times.back());
+  return 0;
+}
+
 int drive(const char* self, double seconds) {
   if (!support::XServer::available()) {
     std::fprintf(stderr, "sdl_frames: Xvfb is not installed\n");
@@ -190,15 +220,20 @@ int drive(const char* self, double seconds) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--frames") == 0) return frames(argv[2], std::atof(argv[3]));
-  double seconds = 10;
-  if (argc == 2) seconds = std::atof(argv[1]);
-  if (argc > 2 || !(seconds > 0 && seconds <= 3600)) {
-    std::fprintf(stderr, "usage: %s [SECONDS (0..3600], default 10]\n", argv[0]);
-    return 2;
-  }
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return 1;
   self[n] = '\0';
+  if (argc == 3 && std::strcmp(argv[1], "--starts") == 0) {
+    const int runs = std::atoi(argv[2]);
+    if (runs >= 1 && runs <= 1000) return starts(self, runs);
+  }
+  double seconds = 10;
+  if (argc == 2) seconds = std::atof(argv[1]);
+  if (argc > 2 || !(seconds > 0 && seconds <= 3600)) {
+    std::fprintf(stderr, "usage: %s [SECONDS (0..3600], default 10] | --starts N (1..1000)\n",
+                 argv[0]);
+    return 2;
+  }
   return drive(self, seconds);
 }

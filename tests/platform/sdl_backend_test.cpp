@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -422,6 +423,29 @@ TEST_F(SdlBackend, WaitKeepsItsDeadline) {
   backend_->wait(deadline);
   EXPECT_GE(backend_->now_us(), deadline);
   EXPECT_TRUE(recorder_.events.empty());
+}
+
+// A program that computes and polls, never waiting, gets its input as it comes: keys
+// as they are typed, and a focus loss that SDL holds back for a moment before it tells.
+TEST_F(SdlBackend, PollingAloneHandsUpInput) {
+  const auto poll_until = [&](const std::function<bool(const std::vector<Event>&)>& done) {
+    const std::int64_t limit = backend_->now_us() + 5'000'000;
+    while (!done(recorder_.events) && backend_->now_us() < limit) {
+      backend_->poll();
+      std::this_thread::sleep_for(100us);  // the program's own work between polls
+    }
+    return done(recorder_.events);
+  };
+  support::Child typist({"xdotool", "key", "--delay", "30", "a", "b", "period"});
+  EXPECT_TRUE(poll_until([](const auto& ev) {
+    const auto chars = characters(ev);
+    return !chars.empty() && chars.back() == '.';
+  }));
+  EXPECT_EQ(characters(recorder_.events), (std::vector<int>{'a', 'b', '.'}));
+  EXPECT_EQ(typist.wait_for(5s), 0);
+  recorder_.events.clear();
+  ASSERT_TRUE(server_->xdotool({"windowfocus", "--sync", std::to_string(server_->root_window())}));
+  EXPECT_TRUE(poll_until([](const auto& ev) { return has(ev, Kind::focus_out); }));
 }
 
 TEST_F(SdlBackend, WaitWithoutDeadlineEndsWithAnEvent) {

@@ -9,15 +9,22 @@
 // SDL is used through its plain window surface (no renderer): with framebuffer
 // acceleration off, presenting a rectangle takes X11's shared-memory path, which costs
 // a fraction of a millisecond instead of a trip through OpenGL on a CPU rasterizer.
+//
+// On X11 the backend sleeps on the X connection itself (see wait) and lets polls that
+// come while the connection is silent go without pumping SDL's events (see poll):
+// each pump costs several system calls, and a game polls a few times a frame.
 #include "backend.h"
 #include "scale.h"
 #include "screenshot.h"
 #include "tone.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -52,6 +59,11 @@ constexpr int settle_step_ms = 10;
 
 // The last part of a wait that is slept exactly rather than in SDL's event wait.
 constexpr std::int64_t exact_tail_us = 2000;
+
+// While the program polls and the X connection stays silent, SDL's events are still
+// pumped at least this often: SDL does some work of its own in a pump (a focus loss it
+// holds back for a moment, text from an input method that talks over D-Bus).
+constexpr std::int64_t pump_interval_us = 2000;
 
 // The code page 1252 byte of a printable character, or -1 when the page cannot hold
 // it (control characters included: they never come as text).
@@ -172,6 +184,7 @@ class SdlBackend final : public Backend {
   void set_sink(EventSink* sink) override { sink_ = sink; }
 
   void screen_size(int& width, int& height) override {
+    quiet_ = false;
     int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
     if (display < 0) display = 0;
     SDL_DisplayMode mode;
@@ -185,6 +198,7 @@ class SdlBackend final : public Backend {
 
   void open_window(const char* title, int left, int top, int width, int height, bool maximised,
                    int& client_width, int& client_height) override {
+    quiet_ = false;
     if (window_) close_window();
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -209,6 +223,7 @@ class SdlBackend final : public Backend {
       std::exit(exit_no_window);
     }
     window_id_ = SDL_GetWindowID(window_);
+    find_x_connection();
     SDL_ShowWindow(window_);
     if (maximised) SDL_MaximizeWindow(window_);
     SDL_StartTextInput();
@@ -224,12 +239,14 @@ class SdlBackend final : public Backend {
   }
 
   void close_window() override {
+    quiet_ = false;
     if (!window_) return;
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     window_id_ = 0;
     surface_width_ = surface_height_ = 0;
+    surface_pixels_ = nullptr;
     minimised_ = false;
     own_.clear();
     own_.shrink_to_fit();
@@ -245,6 +262,11 @@ class SdlBackend final : public Backend {
       return {own_.data(), own_width_, own_height_, own_width_};
     }
     const Surface s = window_surface();
+    // A new window surface (after a resize) was made with a round trip to the X
+    // server, which may have read events that the next poll must pump.
+    if (s.pixels != surface_pixels_ || s.width != surface_width_ || s.height != surface_height_)
+      quiet_ = false;
+    surface_pixels_ = s.pixels;
     surface_width_ = s.width;
     surface_height_ = s.height;
     return s;
@@ -252,6 +274,10 @@ class SdlBackend final : public Backend {
 
   void present(std::span<const Area> areas) override {
     if (!window_ || minimised_ || areas.empty()) return;
+    // Presenting waits for the X server, reading whatever it sent meanwhile; the
+    // backend stays quiet only when none of that was an event.
+    const bool was_quiet = quiet_;
+    quiet_ = false;
     const Surface shown = scale_ > 1 ? window_surface() : Surface{};
     const int width = scale_ > 1 ? own_width_ : surface_width_;
     const int height = scale_ > 1 ? own_height_ : surface_height_;
@@ -270,6 +296,7 @@ class SdlBackend final : public Backend {
     // Fails harmlessly when a resize has just made the surface stale: the platform
     // repaints the whole client into the new one.
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    quiet_ = was_quiet && x_display_ && XEventsQueued(x_display_, QueuedAfterReading) == 0;
   }
 
   std::int64_t now_us() override {
@@ -278,7 +305,56 @@ class SdlBackend final : public Backend {
         .count();
   }
 
-  void poll() override { drain(); }
+  // Without a pump when nothing can be pending: SDL's events were pumped and all handed
+  // up, nothing has talked to the X server since, the connection has nothing to read,
+  // and the last pump is recent.
+  void poll() override {
+    if (quiet_ && x_fd_ >= 0 && now_us() - pumped_us_ < pump_interval_us && !x_readable(0)) return;
+    drain();
+  }
+
+  void wait(std::int64_t deadline_us) override {
+    if (x_fd_ >= 0)
+      wait_on_x(deadline_us);
+    else
+      wait_in_sdl(deadline_us);
+  }
+
+  void idle() override {}
+
+  void tone(int hz) override { tone_.play(hz); }
+  void silence() override { tone_.play(0); }
+
+ private:
+  // On X11: SDL's events are pumped (unless the backend is quiet and pumped them
+  // lately), and when none is for the program the wait sleeps on the X connection until
+  // it has something to read or the deadline comes; ppoll sleeps to the microsecond, so
+  // the deadline is kept without a separate exact sleep. Nothing else reads the
+  // connection between the pump and the sleep, so an event cannot lie unseen in Xlib's
+  // queue while the wait sleeps. A wait that reaches its deadline ends with a pump, as
+  // SDL's own does. It never spins: a wake with nothing for the program sleeps again.
+  void wait_on_x(std::int64_t deadline_us) {
+    for (;;) {
+      const bool stale = now_us() - pumped_us_ >= pump_interval_us;
+      if ((!quiet_ || stale) && drain()) return;
+      const std::int64_t now = now_us();
+      if (now >= deadline_us) return;
+      XFlush(x_display_);
+      if (XQLength(x_display_) > 0) {  // never sleep over an event Xlib holds already
+        quiet_ = false;
+        continue;
+      }
+      const int ready = x_readable(deadline_us == no_deadline ? -1 : deadline_us - now);
+      if (ready < 0) {
+        // The connection cannot be waited on (not a lost server: Xlib reports that
+        // at the next pump); SDL's own wait takes over for good.
+        x_fd_ = -1;
+        wait_in_sdl(deadline_us);
+        return;
+      }
+      if (ready > 0) quiet_ = false;
+    }
+  }
 
   // SDL's event wait counts whole milliseconds (and its own clock in truncated ones),
   // so a wait to the deadline rounded up would end up to a millisecond late, by an
@@ -287,7 +363,7 @@ class SdlBackend final : public Backend {
   // or two milliseconds, rounded down, and the rest is an exact sleep to the deadline
   // (an event that comes in it is handed up right after, at most 2 ms late). It never
   // returns before the deadline unless an event was handed up, and never spins.
-  void wait(std::int64_t deadline_us) override {
+  void wait_in_sdl(std::int64_t deadline_us) {
     for (;;) {
       const std::int64_t now = now_us();
       if (now >= deadline_us) {
@@ -313,21 +389,48 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void idle() override {}
+  // Whether the X connection has something to read within `timeout_us` (negative:
+  // no limit): 1 when it has (or has closed), 0 when the time ran out or a signal
+  // came, -1 when it cannot be polled.
+  int x_readable(std::int64_t timeout_us) const {
+    pollfd p{x_fd_, POLLIN, 0};
+    timespec limit{};
+    if (timeout_us > 0) {
+      limit.tv_sec = static_cast<time_t>(timeout_us / 1'000'000);
+      limit.tv_nsec = static_cast<long>(timeout_us % 1'000'000) * 1000;
+    }
+    const int n = ::ppoll(&p, 1, timeout_us < 0 ? nullptr : &limit, nullptr);
+    if (n < 0) return errno == EINTR ? 0 : -1;
+    if (n > 0 && (p.revents & POLLNVAL)) return -1;
+    return n > 0 ? 1 : 0;
+  }
 
-  void tone(int hz) override { tone_.play(hz); }
-  void silence() override { tone_.play(0); }
+  // The X connection of SDL's video driver, when that is X11.
+  void find_x_connection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        info.info.x11.display != nullptr) {
+      x_display_ = info.info.x11.display;
+      x_fd_ = ConnectionNumber(x_display_);
+    }
+  }
 
- private:
   void emit(const Event& event) {
     if (sink_) sink_->backend_event(event);
   }
 
-  // Hands up everything SDL has pending; true when anything reached the sink.
+  // Pumps SDL's events once and hands up everything SDL then has; true when anything
+  // reached the sink. A pump reads the X connection until nothing is left, so the
+  // backend is quiet afterwards unless handing an event up talked to the X server.
   bool drain() {
+    SDL_PumpEvents();
+    pumped_us_ = now_us();
+    quiet_ = true;
     bool handed = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handed = handle(event) || handed;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      handed = handle(event) || handed;
     return handed;
   }
 
@@ -377,6 +480,7 @@ class SdlBackend final : public Backend {
   // beyond the last whole scaled pixel is black.
   void show_whole_window() {
     if (scale_ == 1 || !window_ || minimised_) return;
+    quiet_ = false;
     int w, h;
     current_size(w, h);
     size_own_surface(w, h);
@@ -598,6 +702,7 @@ class SdlBackend final : public Backend {
   // Where the pointer really is now, in client coordinates; true when that lies
   // outside the client area (and then x, y are set to it).
   bool real_pointer(int& x, int& y) {
+    quiet_ = false;  // SDL asks the X server where the pointer is
     int gx, gy, wx, wy, w, h;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(window_, &wx, &wy);
@@ -637,6 +742,14 @@ class SdlBackend final : public Backend {
   bool minimised_ = false;
   int reported_width_ = 0, reported_height_ = 0;
   int surface_width_ = 0, surface_height_ = 0;
+  const std::uint32_t* surface_pixels_ = nullptr;
+  // On X11, the connection of SDL's video driver (x_fd_ -1: none, or not usable).
+  Display* x_display_ = nullptr;
+  int x_fd_ = -1;
+  // True while nothing can be pending: SDL's events were pumped, and nothing has talked
+  // to the X server since (which could have read events into Xlib's queue).
+  bool quiet_ = false;
+  std::int64_t pumped_us_ = 0;  // when SDL's events were last pumped
   char32_t ctrl_letter_ = 0;  // the letter of the last key-down with Ctrl held
   std::vector<SDL_Rect> rects_;
   SquareTone tone_;
