@@ -138,7 +138,9 @@ class Headless final : public Backend {
     } else {
       install_reply_channel(-1);
     }
-    if (const char* path = std::getenv("BGI_SCRIPT")) {
+    if (std::unique_ptr<script::Source> source = script::take_provided_source()) {
+      script_ = script::Reader(std::move(source), "(provided in the process)");
+    } else if (const char* path = std::getenv("BGI_SCRIPT")) {
       int fd = open_setting("BGI_SCRIPT", path, O_RDONLY);
       struct stat info;
       if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

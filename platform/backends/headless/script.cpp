@@ -276,6 +276,16 @@ constexpr std::size_t shown_of_long_line = 80;
 
 std::unique_ptr<Source> fd_source(int fd) { return std::make_unique<FdSource>(fd); }
 
+namespace {
+std::unique_ptr<Source>& provided_source() {
+  static std::unique_ptr<Source> source;
+  return source;
+}
+}  // namespace
+
+void provide_source(std::unique_ptr<Source> source) { provided_source() = std::move(source); }
+std::unique_ptr<Source> take_provided_source() { return std::move(provided_source()); }
+
 Reader::Reader(std::unique_ptr<Source> source, std::string path)
     : source_(std::move(source)), path_(std::move(path)) {}
 

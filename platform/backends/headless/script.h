@@ -111,6 +111,12 @@ class Source {
 // A source over a file descriptor, which it closes at its end.
 std::unique_ptr<Source> fd_source(int fd);
 
+// A program that drives its own run in the process (a fuzzer) hands the backend its
+// script here: a source provided before the backend starts is read in place of
+// BGI_SCRIPT. The backend takes it, once.
+void provide_source(std::unique_ptr<Source> source);
+std::unique_ptr<Source> take_provided_source();
+
 // The longest line a script may have, in bytes, not counting its line feed. A longer
 // line is an error, wherever the script comes from and however its bytes arrive.
 inline constexpr std::size_t max_line = std::size_t{1} << 20;
