@@ -150,6 +150,7 @@ void check_window_shows_page(int op) {
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* shown = surface.pixels + static_cast<std::size_t>(y) * surface.stride;
     const std::uint32_t* kept = page->pixels.data() + static_cast<std::size_t>(y) * page->width;
+    if (std::memcmp(shown, kept, static_cast<std::size_t>(w) * sizeof *shown) == 0) continue;
     for (int x = 0; x < w; ++x) {
       if ((shown[x] ^ kept[x]) & 0xFFFFFF) {
         std::fprintf(stderr, "drawing: window pixel (%d, %d) is %06X, the page's %06X\n", x, y,

@@ -48,15 +48,62 @@ void write_bytes(void* context, void* data, int size) {
     out->failed = true;
 }
 
+// The whole of a file, or false when it cannot be read or is larger than the decoder
+// takes (2 GiB).
+bool read_file(std::FILE* file, std::vector<unsigned char>& bytes) {
+  unsigned char chunk[65536];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    if (bytes.size() + n > 0x7FFFFFFF) return false;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return std::ferror(file) == 0;
+}
+
+// A JPEG Huffman table lists at most 256 codes. stb_image trusts the counts of a
+// table (a DHT segment) and writes past its tables when they add up to more, so a file
+// with such a table is refused before it is decoded. Every place where a DHT marker
+// could begin is looked at, in any segment and between scans (where progressive files
+// put their tables): more than the decoder itself reads, so none of its tables escapes.
+bool jpeg_tables_fit(const std::vector<unsigned char>& bytes) {
+  if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;  // not a JPEG
+  auto at = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0u; };
+  for (std::size_t m = 2; m + 1 < bytes.size(); ++m) {
+    if (bytes[m] != 0xFF || bytes[m + 1] != 0xC4) continue;
+    long left = static_cast<long>(at(m + 2) << 8 | at(m + 3)) - 2;
+    std::size_t i = m + 4;
+    while (left > 0 && i < bytes.size()) {
+      const unsigned q = at(i);
+      if (q >> 4 > 1 || (q & 15) > 3) break;  // the decoder refuses this table itself
+      long codes = 0;
+      for (std::size_t k = 1; k <= 16; ++k) codes += at(i + k);
+      if (codes > 256) return false;
+      i += 17 + static_cast<std::size_t>(codes);
+      left -= 17 + codes;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Bitmap* load_image(const char* path) {
   if (path == nullptr) return fail<Bitmap*>(Error::invalid_argument, nullptr);
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return fail<Bitmap*>(Error::file_not_found, nullptr);
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* decoded = stbi_load_from_file(file, &width, &height, &channels, 3);
+  std::vector<unsigned char> bytes;
+  bool read = false;
+  try {
+    read = read_file(file, bytes);
+  } catch (const std::bad_alloc&) {
+    std::fclose(file);
+    return fail<Bitmap*>(Error::out_of_memory, nullptr);
+  }
   std::fclose(file);
+  if (!read || !jpeg_tables_fit(bytes)) return fail<Bitmap*>(Error::bad_format, nullptr);
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                           &height, &channels, 3);
   if (decoded == nullptr) {
     const char* reason = stbi_failure_reason();
     const bool memory = reason != nullptr && std::strcmp(reason, "outofmem") == 0;

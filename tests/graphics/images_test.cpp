@@ -387,6 +387,10 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
        grFileNotFound},
       {"reading a file that holds no image", [](const char* f) { readimagefile(f, 0, 0, 9, 9); },
        bad, grError},
+      // its decoder would write past its tables (a fault that the fuzzer found)
+      {"reading a JPEG with a Huffman table of more than 256 codes",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "huffman_table_too_long.jpg",
+       grError},
       {"writing into a folder that is not there",
        [](const char* f) { writeimagefile(f, 0, 0, 9, 9); }, unwritable, grIOerror},
       {"writing a rectangle wholly off the page",
