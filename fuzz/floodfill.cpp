@@ -7,7 +7,9 @@
 // the border colour, inside the window and a clipping viewport; after the fill a solid
 // style has painted every pixel of it in the fill colour, a pattern each in the fill or
 // the background colour, and no pixel outside it has changed. And the window still
-// holds the page's pixels, as the fill works in each from its own.
+// holds the page's pixels, as the fill works in each from its own. With FUZZ_SHOW set,
+// a failing input prints its picture: # the area, ! a pixel changed outside it, b the
+// border.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -125,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int result = graphresult();
   if (result != grOk) fault("graphresult is not grOk", result, 0);
 
-  if (std::getenv("FLOOD_DEBUG")) {
+  if (std::getenv("FUZZ_SHOW")) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) std::fputc(area[y * pw + x] ? '#' : (at(page->pixels, x, y) != at(before, x, y) ? '!' : (at(before, x, y) == border_rgb ? 'b' : '.')), stderr);
       std::fputc('\n', stderr);
@@ -136,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::uint32_t now = at(page->pixels, x, y);
       if (!area[y * pw + x] || style == EMPTY_FILL) {
         if (now != at(before, x, y)) {
-          if (std::getenv("FLOOD_DEBUG")) std::fprintf(stderr, "w %d h %d vp %d %d %d %d clip %d seed %d %d style %d fill %d bk %d: %06X -> %06X\n", width, height, left, top, right, bottom, clip, sx, sy, style, fill_colour, background, at(before, x, y), now);
+          if (std::getenv("FUZZ_SHOW")) std::fprintf(stderr, "w %d h %d vp %d %d %d %d clip %d seed %d %d style %d fill %d bk %d: %06X -> %06X\n", width, height, left, top, right, bottom, clip, sx, sy, style, fill_colour, background, at(before, x, y), now);
           fault("a pixel outside the area changed", x, y);
         }
       } else if (style == SOLID_FILL) {

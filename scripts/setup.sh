@@ -41,7 +41,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # What building, testing and running the games needs: the toolchain, the libraries
 # under the platform layer, the test and benchmark frameworks, the fonts that font
 # requests resolve to, and the X server, library and tools of the real-window tests
-# (Xvfb; Xlib; xdotool for input; xwininfo and xwd for finding and capturing windows).
+# (Xvfb; Xlib; xdotool for input; xwininfo and xwd for finding and capturing windows),
+# and clang with its libFuzzer runtime for the fuzz targets (scripts/fuzz.sh).
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
@@ -49,6 +50,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb libx11-dev xdotool x11-utils x11-apps imagemagick
   python3 clang-format
+  clang libclang-rt-dev
 )
 
 installed() {
