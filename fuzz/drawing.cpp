@@ -64,7 +64,11 @@ class Feed final : public script::Source {
     std::memcpy(into, line.data(), n);
     return static_cast<long>(n);
   }
-  void push(std::string line) { lines_.push_back(std::move(line) + "\n"); }
+  void push(std::string line) {
+    static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
+    if (show) std::fprintf(stderr, "event %s\n", line.c_str());
+    lines_.push_back(std::move(line) + "\n");
+  }
   bool empty() const { return lines_.empty(); }
   long idles() const { return idles_; }
 
@@ -202,7 +206,10 @@ int mouse_kind(Input& in) {
 // One call; true when it queued window events.
 bool call(Input& in) {
   int xy[24], n = 0;
-  switch (in.byte() % 48) {
+  const int which = in.byte() % 48;
+  static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
+  if (show) std::fprintf(stderr, "call %d\n", which);
+  switch (which) {
     case 0: { int x = in.any(), y = in.any(); putpixel(x, y, in.colour()); break; }
     case 1: { int a = in.any(), b = in.any(), c = in.any(); line(a, b, c, in.any()); break; }
     case 2: { int a = in.any(), b = in.any(), c = in.any(); rectangle(a, b, c, in.any()); break; }
@@ -216,7 +223,9 @@ bool call(Input& in) {
     case 10: { int x = in.any(), y = in.any(), s = in.any(), e = in.any(), rx = in.any(); sector(x, y, s, e, rx, in.any()); break; }
     case 11: points(in, xy, n); drawpoly(in.byte() & 1 ? n : -n, xy); break;
     case 12: points(in, xy, n); fillpoly(n, xy); break;
-    case 13: { int x = in.any(), y = in.any(); floodfill(x, y, in.colour()); break; }
+    case 13: { int x = in.any(), y = in.any(), c = in.colour();
+      if (show) std::fprintf(stderr, "floodfill(%d, %d, %d)\n", x, y, c);
+      floodfill(x, y, c); break; }
     case 14: { int x = in.any(); int y = in.any();
       switch (in.byte() % 4) { case 0: moveto(x, y); break; case 1: moverel(x, y); break;
         case 2: lineto(x, y); break; default: linerel(x, y); } break; }
@@ -227,8 +236,12 @@ bool call(Input& in) {
     case 19: { int a = in.any(), b = in.any(), c = in.any(); setusercharsize(a, b, c, in.any()); break; }
     case 20: { std::string t = in.text(); (void)textwidth(t.c_str()); (void)textheight(t.c_str()); break; }
     case 21: setcolor(in.colour()); break;
-    case 22: setbkcolor(in.colour()); break;
-    case 23: { int p = in.small(13); setfillstyle(p, in.colour()); break; }
+    case 22: { int c = in.colour();
+      if (show) std::fprintf(stderr, "setbkcolor(%d)\n", c);
+      setbkcolor(c); break; }
+    case 23: { int p = in.small(13), c = in.colour();
+      if (show) std::fprintf(stderr, "setfillstyle(%d, %d)\n", p, c);
+      setfillstyle(p, c); break; }
     case 24: { char pattern[8]; for (char& c : pattern) c = static_cast<char>(in.byte());
       setfillpattern(pattern, in.colour()); break; }
     case 25: { int s = in.small(5); unsigned pat = static_cast<unsigned>(in.u16());
@@ -237,7 +250,9 @@ bool call(Input& in) {
     case 27: { int a = in.any(), b = in.any(), c = in.any(), d = in.any(); setviewport(a, b, c, d, in.byte() & 1); break; }
     case 28: clearviewport(); break;
     case 29: cleardevice(); break;
-    case 30: { int c = in.small(16); setpalette(c, in.colour()); break; }
+    case 30: { int c = in.small(16), v = in.colour();
+      if (show) std::fprintf(stderr, "setpalette(%d, %d)\n", c, v);
+      setpalette(c, v); break; }
     case 31: { int c = in.small(16), r = in.any(), g = in.any(); setrgbpalette(c, r, g, in.any()); break; }
     case 32: { palettetype p; getpalette(&p); p.size = in.byte();
       for (signed char& c : p.colors) c = static_cast<signed char>(in.byte() < 200 ? in.byte() % 64 : in.byte());

@@ -111,9 +111,13 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
 
 void floodfill(int x, int y, int border) {
   // The point and the pixels read are the page's: the viewport's origin is added here.
-  // The fill keeps to the window's area of the page, and to a clipping viewport.
+  // The fill keeps to the window's area of the page, and to a clipping viewport. A
+  // window made larger than the screen reaches beyond the page, where the page has no
+  // pixels to fill: the fill keeps to the page there too, so that page and window fill
+  // the same area (started out there, the window alone would fill into what it shows
+  // of the page).
   const int px = viewport.left + x, py = viewport.top + y;
-  plat::Rect within{0, 0, windowwidth, windowheight};
+  plat::Rect within{0, 0, std::min(windowwidth, screenwidth), std::min(windowheight, screenheight)};
   if (viewport.clip) {
     within.left = std::max(within.left, viewport.left);
     within.top = std::max(within.top, viewport.top);

@@ -66,9 +66,13 @@ bool read_file(std::FILE* file, std::vector<unsigned char>& bytes) {
 // could begin is looked at, in any segment and between scans (where progressive files
 // put their tables): more than the decoder itself reads, so none of its tables escapes.
 bool jpeg_tables_fit(const std::vector<unsigned char>& bytes) {
-  if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;  // not a JPEG
+  // A JPEG to the decoder: a start marker, 0xFF 0xD8, with any number of fill bytes
+  // (0xFF) between the two.
+  std::size_t start = 0;
+  while (start < bytes.size() && bytes[start] == 0xFF) ++start;
+  if (start == 0 || start == bytes.size() || bytes[start] != 0xD8) return true;  // not a JPEG
   auto at = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0u; };
-  for (std::size_t m = 2; m + 1 < bytes.size(); ++m) {
+  for (std::size_t m = start; m + 1 < bytes.size(); ++m) {
     if (bytes[m] != 0xFF || bytes[m + 1] != 0xC4) continue;
     long left = static_cast<long>(at(m + 2) << 8 | at(m + 3)) - 2;
     std::size_t i = m + 4;

@@ -388,6 +388,31 @@ TEST_F(Fills, FloodFillKeepsToTheWindowsAreaOfThePage) {
   EXPECT_EQ(page_maps::page_map(legend, width, 0, 1, 1), Lines{"."});
 }
 
+// A window larger than the screen reaches beyond the page: the fill keeps to the page
+// there, in the window as in the page. Started beyond the page, it fills nothing (the
+// window alone would have filled what it shows of the page: a fault the drawing fuzzer
+// found); started inside, the window beyond the page stays as it was.
+class FillsBeyondThePage : public Fills {
+ protected:
+  static constexpr int page_width = 320, page_height = 240;  // the screen of open_window
+  void SetUp() override { page_maps::open_window(page_width + 20, page_height + 10); }
+};
+
+TEST_F(FillsBeyondThePage, FloodFillKeepsToThePageWhereTheWindowIsLarger) {
+  ASSERT_EQ(bgi::windowwidth, page_width + 20);
+  setfillstyle(SOLID_FILL, BLUE);
+  floodfill(page_width + 5, page_height + 5, WHITE);
+  EXPECT_EQ(shown(0, 0, 2, 2), (Lines{"..", ".."}));
+  EXPECT_EQ(shown(page_width - 2, page_height - 2, 2, 2), (Lines{"..", ".."}));
+  EXPECT_EQ(page_maps::window_map(legend, page_width + 4, page_height + 4, 2, 2),
+            (Lines{"..", ".."}));
+
+  floodfill(5, 5, WHITE);
+  EXPECT_EQ(shown(page_width - 2, page_height - 2, 2, 2), (Lines{"BB", "BB"}));
+  EXPECT_EQ(page_maps::window_map(legend, page_width - 1, 0, 3, 1), Lines{"B.."});
+  EXPECT_EQ(page_maps::window_map(legend, 0, page_height - 1, 1, 3), (Lines{"B", ".", "."}));
+}
+
 // The point is relative to the viewport, and a clipping viewport bounds the fill.
 TEST_F(Fills, FloodFillTakesTheViewportsOriginAndClip) {
   box();
