@@ -8,7 +8,8 @@
 // is a fault.
 //
 // So that short inputs reach the line limit, the byte 0x01 followed by a count N and a
-// byte B stands for N * 8192 + 1 copies of B.
+// byte B other than a line feed stands for N * 8192 + 1 copies of B (long lines, never
+// a great many: the reader's cost per line is not what this looks for).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t seed = data[0] * 2654435761u | 1u;
   std::string bytes;
   for (std::size_t i = 1; i < size && bytes.size() < max_script; ++i) {
-    if (data[i] == 0x01 && i + 2 < size) {
+    if (data[i] == 0x01 && i + 2 < size && data[i + 2] != '\n') {
       bytes.append(std::min<std::size_t>(data[i + 1] * std::size_t{8192} + 1,
                                          max_script - bytes.size()),
                    static_cast<char>(data[i + 2]));
