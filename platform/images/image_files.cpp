@@ -1,6 +1,7 @@
 // Image files: BMP, PNG, JPEG and GIF files read into 32-bit bitmaps through
 // stb_image, and bitmaps written as 24-bit BMP or PNG files through stb_image_write.
 // Both are header-only, compiled here alone, with their functions kept to this file.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -89,6 +90,25 @@ bool jpeg_tables_fit(const std::vector<unsigned char>& bytes) {
   return true;
 }
 
+// An uncompressed BMP holds its pixels in the file, row by row. stb_image reads what a
+// shorter file lacks as zeros, so a file of a hundred bytes that claims millions of rows
+// would cost the time and memory of a picture it does not have: such a file is
+// refused as cut short.
+bool bmp_holds_its_pixels(const std::vector<unsigned char>& bytes) {
+  if (bytes.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M') return true;  // not a BMP
+  auto u16 = [&](std::size_t i) { return std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8; };
+  auto u32 = [&](std::size_t i) { return u16(i) | u16(i + 2) << 16; };
+  const std::uint32_t offset = u32(10), header = u32(14);
+  if (header < 40) return true;  // an old OS/2 header: small sides, 16 bits each
+  const auto width = static_cast<std::int32_t>(u32(18)), height = static_cast<std::int32_t>(u32(22));
+  const std::uint32_t bits = u16(28), compression = u32(30);
+  if (compression != 0 && compression != 3) return true;  // others the decoder refuses
+  const std::uint64_t w = width < 0 ? 0u - static_cast<std::uint64_t>(width) : width;
+  const std::uint64_t h = height < 0 ? 0u - static_cast<std::uint64_t>(height) : height;
+  const std::uint64_t row = (w * bits + 31) / 32 * 4;
+  return offset + row * h <= bytes.size();
+}
+
 }  // namespace
 
 Bitmap* load_image(const char* path) {
@@ -104,7 +124,8 @@ Bitmap* load_image(const char* path) {
     return fail<Bitmap*>(Error::out_of_memory, nullptr);
   }
   std::fclose(file);
-  if (!read || !jpeg_tables_fit(bytes)) return fail<Bitmap*>(Error::bad_format, nullptr);
+  if (!read || !jpeg_tables_fit(bytes) || !bmp_holds_its_pixels(bytes))
+    return fail<Bitmap*>(Error::bad_format, nullptr);
   int width = 0, height = 0, channels = 0;
   stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                            &height, &channels, 3);

@@ -394,6 +394,10 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
       {"the same, its start marker after fill bytes",
        [](const char* f) { readimagefile(f, 0, 0, 9, 9); },
        fixtures + "huffman_table_too_long_after_fill_bytes.jpg", grError},
+      // 146 bytes claiming 6 by 2097157 pixels: the decoder would make up the rows
+      {"reading a BMP shorter than the pixels it claims",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "rows_beyond_the_file.bmp",
+       grError},
       {"writing into a folder that is not there",
        [](const char* f) { writeimagefile(f, 0, 0, 9, 9); }, unwritable, grIOerror},
       {"writing a rectangle wholly off the page",
