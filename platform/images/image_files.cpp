@@ -49,6 +49,11 @@ void write_bytes(void* context, void* data, int size) {
     out->failed = true;
 }
 
+// The largest picture read: 16384 on a side, 64 Mi pixels in all (8192 by 8192, 256 MiB
+// as 32-bit pixels).
+constexpr int max_image_side = 16384;
+constexpr long long max_image_pixels = 1LL << 26;
+
 // The whole of a file, or false when it cannot be read or is larger than the decoder
 // takes (2 GiB).
 bool read_file(std::FILE* file, std::vector<unsigned char>& bytes) {
@@ -126,7 +131,14 @@ Bitmap* load_image(const char* path) {
   std::fclose(file);
   if (!read || !jpeg_tables_fit(bytes) || !bmp_holds_its_pixels(bytes))
     return fail<Bitmap*>(Error::bad_format, nullptr);
+  // The picture's size, from its header, before any of it is decoded: a file of a few
+  // bytes can claim a picture of gigabytes (a GIF's screen of 20000 by 20000).
   int width = 0, height = 0, channels = 0;
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                            &channels) &&
+      (width > max_image_side || height > max_image_side ||
+       static_cast<long long>(width) * height > max_image_pixels))
+    return fail<Bitmap*>(Error::out_of_memory, nullptr);
   stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                            &height, &channels, 3);
   if (decoded == nullptr) {

@@ -398,6 +398,11 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
       {"reading a BMP shorter than the pixels it claims",
        [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "rows_beyond_the_file.bmp",
        grError},
+      // a GIF of 44 bytes whose screen is 8193 by 8193: more pixels than a picture
+      // may have (a file of a few bytes made the decoder ask for gigabytes)
+      {"reading a picture larger than 64 Mi pixels",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "screen_too_large.gif",
+       grNoLoadMem},
       {"writing into a folder that is not there",
        [](const char* f) { writeimagefile(f, 0, 0, 9, 9); }, unwritable, grIOerror},
       {"writing a rectangle wholly off the page",
