@@ -567,6 +567,20 @@ TEST_F(Fills, HugeArgumentsFinishAtOnce) {
   EXPECT_EQ(shown(0, 0, 4, 2), (Lines{"RRRR", "RBBB"}));
 }
 
+// A point at INT_MAX in a viewport away from the window's corner lies beyond int on the
+// page: nothing is filled or read there (adding the origin overflowed; the drawing
+// fuzzer found it, and the sanitizer build sees it).
+TEST_F(Fills, APointBeyondIntFromTheViewportsOriginIsOffThePage) {
+  setviewport(1, 1, 10, 10, 0);
+  setfillstyle(SOLID_FILL, BLUE);
+  floodfill(INT_MAX, INT_MAX, WHITE);
+  floodfill(INT_MAX, 0, WHITE);
+  EXPECT_EQ(getpixel(INT_MAX, 0), 0);
+  EXPECT_EQ(getpixel(0, INT_MAX), 0);
+  setviewport(0, 0, width - 1, height - 1, 0);
+  EXPECT_EQ(shown(0, 0, 3, 2), (Lines{"...", "..."}));
+}
+
 TEST_F(Fills, FilledFiguresAllocateNothing) {
   setcolor(RED);
   line(0, 0, 1, 0);  // the pen is made first
