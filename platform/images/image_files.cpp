@@ -95,10 +95,10 @@ bool jpeg_tables_fit(const std::vector<unsigned char>& bytes) {
   return true;
 }
 
-// An uncompressed BMP holds its pixels in the file, row by row. stb_image reads what a
-// shorter file lacks as zeros, so a file of a hundred bytes that claims millions of rows
-// would cost the time and memory of a picture it does not have: such a file is
-// refused as cut short.
+// A BMP holds its pixels in the file, row by row: the decoder reads every kind but the
+// run-length ones so, whatever else its header says, and reads what a shorter file
+// lacks as zeros. A file of a hundred bytes that claims millions of rows would cost the
+// time and memory of a picture it does not have: such a file is refused as cut short.
 bool bmp_holds_its_pixels(const std::vector<unsigned char>& bytes) {
   if (bytes.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M') return true;  // not a BMP
   auto u16 = [&](std::size_t i) { return std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8; };
@@ -107,11 +107,12 @@ bool bmp_holds_its_pixels(const std::vector<unsigned char>& bytes) {
   if (header < 40) return true;  // an old OS/2 header: small sides, 16 bits each
   const auto width = static_cast<std::int32_t>(u32(18)), height = static_cast<std::int32_t>(u32(22));
   const std::uint32_t bits = u16(28), compression = u32(30);
-  if (compression != 0 && compression != 3) return true;  // others the decoder refuses
+  if (compression == 1 || compression == 2) return true;  // run-length: the decoder refuses it
+  if (offset > bytes.size()) return false;
   const std::uint64_t w = width < 0 ? 0u - static_cast<std::uint64_t>(width) : width;
   const std::uint64_t h = height < 0 ? 0u - static_cast<std::uint64_t>(height) : height;
-  const std::uint64_t row = (w * bits + 31) / 32 * 4;
-  return offset + row * h <= bytes.size();
+  const std::uint64_t row = (w * bits + 31) / 32 * 4;  // below 2^48: no overflow
+  return row == 0 || h <= (bytes.size() - offset) / row;
 }
 
 }  // namespace

@@ -398,6 +398,9 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
       {"reading a BMP shorter than the pixels it claims",
        [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "rows_beyond_the_file.bmp",
        grError},
+      {"the same, its header naming a compression that the decoder reads as plain rows",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); },
+       fixtures + "rows_beyond_the_file_unknown_compression.bmp", grError},
       // a GIF of 44 bytes whose screen is 8193 by 8193: more pixels than a picture
       // may have (a file of a few bytes made the decoder ask for gigabytes)
       {"reading a picture larger than 64 Mi pixels",
