@@ -95,14 +95,17 @@ class Input {
   bool more() const { return p_ < end_; }
   std::uint8_t byte() { return p_ < end_ ? *p_++ : 0; }
   int u16() { return byte() | byte() << 8; }
-  std::uint32_t u32() { return static_cast<std::uint32_t>(u16()) | static_cast<std::uint32_t>(u16()) << 16; }
+  std::uint32_t u32() {
+    return static_cast<std::uint32_t>(u16()) | static_cast<std::uint32_t>(u16()) << 16;
+  }
   // A coordinate or size: mostly near the screen, sometimes an edge of int or any int.
   int any() {
     const std::uint8_t kind = byte();
     if (kind < 160) return static_cast<int>(byte()) * 2 - 100 + (kind & 3);
     if (kind < 200) return u16() - 32768;
-    static constexpr int edges[] = {0, 1, -1, INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1,
-                                    1 << 30, -(1 << 30), 32767, -32768, 65535, 46341, -46341};
+    static constexpr int edges[] = {0,           1,           -1,      INT_MIN,    INT_MAX,
+                                    INT_MIN + 1, INT_MAX - 1, 1 << 30, -(1 << 30), 32767,
+                                    -32768,      65535,       46341,   -46341};
     if (kind < 240) return edges[kind % (sizeof edges / sizeof edges[0])];
     return static_cast<int>(u32());
   }
@@ -174,18 +177,45 @@ void mouse_handler(int, int) {}
 
 void window_event(Input& in) {
   switch (in.byte() % 12) {
-    case 0: feed->push("resize " + std::to_string(in.byte() * 2) + " " + std::to_string(in.byte() * 2)); break;
-    case 1: feed->push("minimize"); break;
-    case 2: feed->push("restore"); break;
-    case 3: feed->push("expose"); break;
-    case 4: feed->push("key #" + std::to_string(in.byte())); break;
-    case 5: feed->push(in.byte() & 1 ? "key Left" : "key F5"); break;
-    case 6: feed->push("move " + std::to_string(in.any()) + " " + std::to_string(in.any())); break;
-    case 7: feed->push("click " + std::to_string(in.any() & 511) + " " + std::to_string(in.any() & 511) + (in.byte() & 1 ? " right" : "")); break;
-    case 8: feed->push("press " + std::to_string(in.byte()) + " " + std::to_string(in.byte()) + " middle"); break;
-    case 9: feed->push("release " + std::to_string(in.byte()) + " " + std::to_string(in.byte()) + " middle"); break;
-    case 10: feed->push("dblclick " + std::to_string(in.byte()) + " " + std::to_string(in.byte())); break;
-    default: feed->push("wait " + std::to_string(in.byte())); break;
+    case 0:
+      feed->push("resize " + std::to_string(in.byte() * 2) + " " + std::to_string(in.byte() * 2));
+      break;
+    case 1:
+      feed->push("minimize");
+      break;
+    case 2:
+      feed->push("restore");
+      break;
+    case 3:
+      feed->push("expose");
+      break;
+    case 4:
+      feed->push("key #" + std::to_string(in.byte()));
+      break;
+    case 5:
+      feed->push(in.byte() & 1 ? "key Left" : "key F5");
+      break;
+    case 6:
+      feed->push("move " + std::to_string(in.any()) + " " + std::to_string(in.any()));
+      break;
+    case 7:
+      feed->push("click " + std::to_string(in.any() & 511) + " " + std::to_string(in.any() & 511) +
+                 (in.byte() & 1 ? " right" : ""));
+      break;
+    case 8:
+      feed->push("press " + std::to_string(in.byte()) + " " + std::to_string(in.byte()) +
+                 " middle");
+      break;
+    case 9:
+      feed->push("release " + std::to_string(in.byte()) + " " + std::to_string(in.byte()) +
+                 " middle");
+      break;
+    case 10:
+      feed->push("dblclick " + std::to_string(in.byte()) + " " + std::to_string(in.byte()));
+      break;
+    default:
+      feed->push("wait " + std::to_string(in.byte()));
+      break;
   }
 }
 
@@ -194,8 +224,8 @@ void points(Input& in, int* xy, int& n) {
   for (int i = 0; i < 2 * n; ++i) xy[i] = in.any();
 }
 
-constexpr int mouse_kinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN, WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
-                               WM_RBUTTONDOWN, WM_RBUTTONUP,   WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
+constexpr int mouse_kinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
+                               WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
                                WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
 
 int mouse_kind(Input& in) {
@@ -210,85 +240,281 @@ bool call(Input& in) {
   static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
   if (show) std::fprintf(stderr, "call %d\n", which);
   switch (which) {
-    case 0: { int x = in.any(), y = in.any(); putpixel(x, y, in.colour()); break; }
-    case 1: { int a = in.any(), b = in.any(), c = in.any(); line(a, b, c, in.any()); break; }
-    case 2: { int a = in.any(), b = in.any(), c = in.any(); rectangle(a, b, c, in.any()); break; }
-    case 3: { int a = in.any(), b = in.any(), c = in.any(); bar(a, b, c, in.any()); break; }
-    case 4: { int a = in.any(), b = in.any(), c = in.any(), d = in.any(), e = in.any(); bar3d(a, b, c, d, e, in.byte() & 1); break; }
-    case 5: { int x = in.any(), y = in.any(); circle(x, y, in.any()); break; }
-    case 6: { int x = in.any(), y = in.any(), s = in.any(), e = in.any(); arc(x, y, s, e, in.any()); break; }
-    case 7: { int x = in.any(), y = in.any(), s = in.any(), e = in.any(), rx = in.any(); ellipse(x, y, s, e, rx, in.any()); break; }
-    case 8: { int x = in.any(), y = in.any(), rx = in.any(); fillellipse(x, y, rx, in.any()); break; }
-    case 9: { int x = in.any(), y = in.any(), s = in.any(), e = in.any(); pieslice(x, y, s, e, in.any()); break; }
-    case 10: { int x = in.any(), y = in.any(), s = in.any(), e = in.any(), rx = in.any(); sector(x, y, s, e, rx, in.any()); break; }
-    case 11: points(in, xy, n); drawpoly(in.byte() & 1 ? n : -n, xy); break;
-    case 12: points(in, xy, n); fillpoly(n, xy); break;
-    case 13: { int x = in.any(), y = in.any(), c = in.colour();
+    case 0: {
+      int x = in.any(), y = in.any();
+      putpixel(x, y, in.colour());
+      break;
+    }
+    case 1: {
+      int a = in.any(), b = in.any(), c = in.any();
+      line(a, b, c, in.any());
+      break;
+    }
+    case 2: {
+      int a = in.any(), b = in.any(), c = in.any();
+      rectangle(a, b, c, in.any());
+      break;
+    }
+    case 3: {
+      int a = in.any(), b = in.any(), c = in.any();
+      bar(a, b, c, in.any());
+      break;
+    }
+    case 4: {
+      int a = in.any(), b = in.any(), c = in.any(), d = in.any(), e = in.any();
+      bar3d(a, b, c, d, e, in.byte() & 1);
+      break;
+    }
+    case 5: {
+      int x = in.any(), y = in.any();
+      circle(x, y, in.any());
+      break;
+    }
+    case 6: {
+      int x = in.any(), y = in.any(), s = in.any(), e = in.any();
+      arc(x, y, s, e, in.any());
+      break;
+    }
+    case 7: {
+      int x = in.any(), y = in.any(), s = in.any(), e = in.any(), rx = in.any();
+      ellipse(x, y, s, e, rx, in.any());
+      break;
+    }
+    case 8: {
+      int x = in.any(), y = in.any(), rx = in.any();
+      fillellipse(x, y, rx, in.any());
+      break;
+    }
+    case 9: {
+      int x = in.any(), y = in.any(), s = in.any(), e = in.any();
+      pieslice(x, y, s, e, in.any());
+      break;
+    }
+    case 10: {
+      int x = in.any(), y = in.any(), s = in.any(), e = in.any(), rx = in.any();
+      sector(x, y, s, e, rx, in.any());
+      break;
+    }
+    case 11:
+      points(in, xy, n);
+      drawpoly(in.byte() & 1 ? n : -n, xy);
+      break;
+    case 12:
+      points(in, xy, n);
+      fillpoly(n, xy);
+      break;
+    case 13: {
+      int x = in.any(), y = in.any(), c = in.colour();
       if (show) std::fprintf(stderr, "floodfill(%d, %d, %d)\n", x, y, c);
-      floodfill(x, y, c); break; }
-    case 14: { int x = in.any(); int y = in.any();
-      switch (in.byte() % 4) { case 0: moveto(x, y); break; case 1: moverel(x, y); break;
-        case 2: lineto(x, y); break; default: linerel(x, y); } break; }
-    case 15: { int x = in.any(), y = in.any(); outtextxy(x, y, in.text().c_str()); break; }
-    case 16: outtext(in.text().c_str()); break;
-    case 17: { int f = in.small(11), d = in.small(3); settextstyle(f, d, in.small(12)); break; }
-    case 18: { int h = in.small(4); settextjustify(h, in.small(4)); break; }
-    case 19: { int a = in.any(), b = in.any(), c = in.any(); setusercharsize(a, b, c, in.any()); break; }
-    case 20: { std::string t = in.text(); (void)textwidth(t.c_str()); (void)textheight(t.c_str()); break; }
-    case 21: setcolor(in.colour()); break;
-    case 22: { int c = in.colour();
+      floodfill(x, y, c);
+      break;
+    }
+    case 14: {
+      int x = in.any();
+      int y = in.any();
+      switch (in.byte() % 4) {
+        case 0:
+          moveto(x, y);
+          break;
+        case 1:
+          moverel(x, y);
+          break;
+        case 2:
+          lineto(x, y);
+          break;
+        default:
+          linerel(x, y);
+      }
+      break;
+    }
+    case 15: {
+      int x = in.any(), y = in.any();
+      outtextxy(x, y, in.text().c_str());
+      break;
+    }
+    case 16:
+      outtext(in.text().c_str());
+      break;
+    case 17: {
+      int f = in.small(11), d = in.small(3);
+      settextstyle(f, d, in.small(12));
+      break;
+    }
+    case 18: {
+      int h = in.small(4);
+      settextjustify(h, in.small(4));
+      break;
+    }
+    case 19: {
+      int a = in.any(), b = in.any(), c = in.any();
+      setusercharsize(a, b, c, in.any());
+      break;
+    }
+    case 20: {
+      std::string t = in.text();
+      (void)textwidth(t.c_str());
+      (void)textheight(t.c_str());
+      break;
+    }
+    case 21:
+      setcolor(in.colour());
+      break;
+    case 22: {
+      int c = in.colour();
       if (show) std::fprintf(stderr, "setbkcolor(%d)\n", c);
-      setbkcolor(c); break; }
-    case 23: { int p = in.small(13), c = in.colour();
+      setbkcolor(c);
+      break;
+    }
+    case 23: {
+      int p = in.small(13), c = in.colour();
       if (show) std::fprintf(stderr, "setfillstyle(%d, %d)\n", p, c);
-      setfillstyle(p, c); break; }
-    case 24: { char pattern[8]; for (char& c : pattern) c = static_cast<char>(in.byte());
-      setfillpattern(pattern, in.colour()); break; }
-    case 25: { int s = in.small(5); unsigned pat = static_cast<unsigned>(in.u16());
-      setlinestyle(s, pat, in.byte() < 200 ? 1 + in.byte() % 4 : in.any()); break; }
-    case 26: setwritemode(in.small(2)); break;
-    case 27: { int a = in.any(), b = in.any(), c = in.any(), d = in.any(); setviewport(a, b, c, d, in.byte() & 1); break; }
-    case 28: clearviewport(); break;
-    case 29: cleardevice(); break;
-    case 30: { int c = in.small(16), v = in.colour();
+      setfillstyle(p, c);
+      break;
+    }
+    case 24: {
+      char pattern[8];
+      for (char& c : pattern) c = static_cast<char>(in.byte());
+      setfillpattern(pattern, in.colour());
+      break;
+    }
+    case 25: {
+      int s = in.small(5);
+      unsigned pat = static_cast<unsigned>(in.u16());
+      setlinestyle(s, pat, in.byte() < 200 ? 1 + in.byte() % 4 : in.any());
+      break;
+    }
+    case 26:
+      setwritemode(in.small(2));
+      break;
+    case 27: {
+      int a = in.any(), b = in.any(), c = in.any(), d = in.any();
+      setviewport(a, b, c, d, in.byte() & 1);
+      break;
+    }
+    case 28:
+      clearviewport();
+      break;
+    case 29:
+      cleardevice();
+      break;
+    case 30: {
+      int c = in.small(16), v = in.colour();
       if (show) std::fprintf(stderr, "setpalette(%d, %d)\n", c, v);
-      setpalette(c, v); break; }
-    case 31: { int c = in.small(16), r = in.any(), g = in.any(); setrgbpalette(c, r, g, in.any()); break; }
-    case 32: { palettetype p; getpalette(&p); p.size = in.byte();
-      for (signed char& c : p.colors) c = static_cast<signed char>(in.byte() < 200 ? in.byte() % 64 : in.byte());
-      setallpalette(&p); break; }
-    case 33: setactivepage(in.small(4)); break;
-    case 34: setvisualpage(in.small(4)); break;
-    case 35: swapbuffers(); break;
-    case 36: { int a = in.any(), b = in.any(), c = in.any(), d = in.any();
+      setpalette(c, v);
+      break;
+    }
+    case 31: {
+      int c = in.small(16), r = in.any(), g = in.any();
+      setrgbpalette(c, r, g, in.any());
+      break;
+    }
+    case 32: {
+      palettetype p;
+      getpalette(&p);
+      p.size = in.byte();
+      for (signed char& c : p.colors)
+        c = static_cast<signed char>(in.byte() < 200 ? in.byte() % 64 : in.byte());
+      setallpalette(&p);
+      break;
+    }
+    case 33:
+      setactivepage(in.small(4));
+      break;
+    case 34:
+      setvisualpage(in.small(4));
+      break;
+    case 35:
+      swapbuffers();
+      break;
+    case 36: {
+      int a = in.any(), b = in.any(), c = in.any(), d = in.any();
       const unsigned bytes = imagesize(a, b, c, d);
       if (bytes != 0 && bytes <= image.size() * sizeof image[0]) {
         getimage(a, b, c, d, image.data());
-        int x = in.any(), y = in.any(); putimage(x, y, image.data(), in.small(5));
+        int x = in.any(), y = in.any();
+        putimage(x, y, image.data(), in.small(5));
       }
-      break; }
-    case 37: { // an image made by hand: any width and height that its buffer holds
+      break;
+    }
+    case 37: {  // an image made by hand: any width and height that its buffer holds
       int w = in.byte() % 40 - 2, h = in.byte() % 40 - 2;
-      crafted[0] = static_cast<std::uint32_t>(w); crafted[1] = static_cast<std::uint32_t>(h);
+      crafted[0] = static_cast<std::uint32_t>(w);
+      crafted[1] = static_cast<std::uint32_t>(h);
       for (int i = 0; i < 64; ++i) crafted[2 + (in.byte() * 37 + i) % 1600] = in.u32();
-      int x = in.any(), y = in.any(); putimage(x, y, crafted.data(), in.small(5)); break; }
-    case 38: { int x = in.any(); (void)getpixel(x, in.any()); break; }
-    case 39: graphdefaults(); break;
-    case 40: { viewporttype v; getviewsettings(&v); arccoordstype a; getarccoords(&a);
-      char pattern[8]; getfillpattern(pattern); linesettingstype l; getlinesettings(&l);
-      textsettingstype t; gettextsettings(&t); fillsettingstype f; getfillsettings(&f);
-      (void)getmaxx(); (void)getmaxy(); (void)getx(); (void)gety(); (void)getcolor();
-      (void)getbkcolor(); (void)graphresult(); (void)getactivepage(); (void)getvisualpage();
-      break; }
-    case 41: { int a = in.any(); setaspectratio(a, in.any()); int x, y; getaspectratio(&x, &y); break; }
-    case 42: { int kind = mouse_kind(in); int x, y;
-      switch (in.byte() % 5) { case 0: (void)ismouseclick(kind); break;
-        case 1: getmouseclick(kind, x, y); break; case 2: clearmouseclick(kind); break;
-        case 3: registermousehandler(kind, in.byte() & 1 ? mouse_handler : nullptr); break;
-        default: (void)mousex(); (void)mousey(); } break; }
-    case 43: if (kbhit()) (void)getch(); break;
-    case 44: delay(in.byte() % 20); break;
-    default: window_event(in); return true;
+      int x = in.any(), y = in.any();
+      putimage(x, y, crafted.data(), in.small(5));
+      break;
+    }
+    case 38: {
+      int x = in.any();
+      (void)getpixel(x, in.any());
+      break;
+    }
+    case 39:
+      graphdefaults();
+      break;
+    case 40: {
+      viewporttype v;
+      getviewsettings(&v);
+      arccoordstype a;
+      getarccoords(&a);
+      char pattern[8];
+      getfillpattern(pattern);
+      linesettingstype l;
+      getlinesettings(&l);
+      textsettingstype t;
+      gettextsettings(&t);
+      fillsettingstype f;
+      getfillsettings(&f);
+      (void)getmaxx();
+      (void)getmaxy();
+      (void)getx();
+      (void)gety();
+      (void)getcolor();
+      (void)getbkcolor();
+      (void)graphresult();
+      (void)getactivepage();
+      (void)getvisualpage();
+      break;
+    }
+    case 41: {
+      int a = in.any();
+      setaspectratio(a, in.any());
+      int x, y;
+      getaspectratio(&x, &y);
+      break;
+    }
+    case 42: {
+      int kind = mouse_kind(in);
+      int x, y;
+      switch (in.byte() % 5) {
+        case 0:
+          (void)ismouseclick(kind);
+          break;
+        case 1:
+          getmouseclick(kind, x, y);
+          break;
+        case 2:
+          clearmouseclick(kind);
+          break;
+        case 3:
+          registermousehandler(kind, in.byte() & 1 ? mouse_handler : nullptr);
+          break;
+        default:
+          (void)mousex();
+          (void)mousey();
+      }
+      break;
+    }
+    case 43:
+      if (kbhit()) (void)getch();
+      break;
+    case 44:
+      delay(in.byte() % 20);
+      break;
+    default:
+      window_event(in);
+      return true;
   }
   return false;
 }

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     right = left + data[10] % side;
     bottom = top + data[10] / 16 * 3;
   }
-  const int sx = static_cast<std::int8_t>(data[11]) % 64, sy = static_cast<std::int8_t>(data[11] * 7) % 64;
+  const int sx = static_cast<std::int8_t>(data[11]) % 64,
+            sy = static_cast<std::int8_t>(data[11] * 7) % 64;
   const std::uint8_t* bits = data + 12;
   const std::size_t bit_bytes = size - 12;
 
@@ -98,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const plat::Bitmap* page = bgi::pagebitmaps[bgi::activepage];
   const int pw = page->width;
   const std::vector<std::uint32_t> before = page->pixels;
-  auto at = [&](const std::vector<std::uint32_t>& p, int x, int y) { return p[y * pw + x] & 0xFFFFFF; };
+  auto at = [&](const std::vector<std::uint32_t>& p, int x, int y) {
+    return p[y * pw + x] & 0xFFFFFF;
+  };
 
   // The area, worked out apart.
   const int x0 = clip ? std::max(0, left) : 0, y0 = clip ? std::max(0, top) : 0;
@@ -129,7 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (std::getenv("FUZZ_SHOW")) {
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) std::fputc(area[y * pw + x] ? '#' : (at(page->pixels, x, y) != at(before, x, y) ? '!' : (at(before, x, y) == border_rgb ? 'b' : '.')), stderr);
+      for (int x = 0; x < width; ++x)
+        std::fputc(area[y * pw + x] ? '#'
+                                    : (at(page->pixels, x, y) != at(before, x, y)
+                                           ? '!'
+                                           : (at(before, x, y) == border_rgb ? 'b' : '.')),
+                   stderr);
       std::fputc('\n', stderr);
     }
   }
@@ -138,7 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::uint32_t now = at(page->pixels, x, y);
       if (!area[y * pw + x] || style == EMPTY_FILL) {
         if (now != at(before, x, y)) {
-          if (std::getenv("FUZZ_SHOW")) std::fprintf(stderr, "w %d h %d vp %d %d %d %d clip %d seed %d %d style %d fill %d bk %d: %06X -> %06X\n", width, height, left, top, right, bottom, clip, sx, sy, style, fill_colour, background, at(before, x, y), now);
+          if (std::getenv("FUZZ_SHOW"))
+            std::fprintf(stderr,
+                         "w %d h %d vp %d %d %d %d clip %d seed %d %d style %d fill %d bk %d: %06X "
+                         "-> %06X\n",
+                         width, height, left, top, right, bottom, clip, sx, sy, style, fill_colour,
+                         background, at(before, x, y), now);
           fault("a pixel outside the area changed", x, y);
         }
       } else if (style == SOLID_FILL) {

@@ -83,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes;
   for (std::size_t i = 1; i < size && bytes.size() < max_script; ++i) {
     if (data[i] == 0x01 && i + 2 < size && data[i + 2] != '\n') {
-      bytes.append(std::min<std::size_t>(data[i + 1] * std::size_t{8192} + 1,
-                                         max_script - bytes.size()),
-                   static_cast<char>(data[i + 2]));
+      bytes.append(
+          std::min<std::size_t>(data[i + 1] * std::size_t{8192} + 1, max_script - bytes.size()),
+          static_cast<char>(data[i + 2]));
       i += 2;
     } else {
       bytes += static_cast<char>(data[i]);

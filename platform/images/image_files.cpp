@@ -101,11 +101,14 @@ bool jpeg_tables_fit(const std::vector<unsigned char>& bytes) {
 // time and memory of a picture it does not have: such a file is refused as cut short.
 bool bmp_holds_its_pixels(const std::vector<unsigned char>& bytes) {
   if (bytes.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M') return true;  // not a BMP
-  auto u16 = [&](std::size_t i) { return std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8; };
+  auto u16 = [&](std::size_t i) {
+    return std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8;
+  };
   auto u32 = [&](std::size_t i) { return u16(i) | u16(i + 2) << 16; };
   const std::uint32_t offset = u32(10), header = u32(14);
   if (header < 40) return true;  // an old OS/2 header: small sides, 16 bits each
-  const auto width = static_cast<std::int32_t>(u32(18)), height = static_cast<std::int32_t>(u32(22));
+  const auto width = static_cast<std::int32_t>(u32(18)),
+             height = static_cast<std::int32_t>(u32(22));
   const std::uint32_t bits = u16(28), compression = u32(30);
   if (compression == 1 || compression == 2) return true;  // run-length: the decoder refuses it
   if (offset > bytes.size()) return false;

@@ -234,8 +234,7 @@ TEST_F(EndToEnd, TheLongestLineIsTheSameForAFileAndAFifo) {
     ASSERT_TRUE(from_file.has_value());
     EXPECT_EQ(*from_file, status) << "from a file: " << child.errors();
     if (status != 0) {
-      EXPECT_NE(child.errors().find("BGI_SCRIPT line 2: line longer than 1 MiB"),
-                std::string::npos)
+      EXPECT_NE(child.errors().find("BGI_SCRIPT line 2: line longer than 1 MiB"), std::string::npos)
           << child.errors();
     }
 

@@ -248,8 +248,8 @@ TEST(ScriptReader, CutsLinesAndNamesTheLineOfAnError) {
   };
   for (const auto& [bytes, expected] : cases) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
-      SCOPED_TRACE(testing::Message() << "script " << testing::PrintToString(bytes) << ", reads of "
-                                      << chunk);
+      SCOPED_TRACE(testing::Message()
+                   << "script " << testing::PrintToString(bytes) << ", reads of " << chunk);
       EXPECT_EQ(steps_from_memory(bytes, chunk), expected);
     }
   }
@@ -264,10 +264,8 @@ struct LongLine {
   bool refused;
 };
 const LongLine long_lines[] = {
-    {script::max_line, true, false},
-    {script::max_line, false, false},
-    {script::max_line + 1, true, true},
-    {script::max_line + 1, false, true},
+    {script::max_line, true, false},       {script::max_line, false, false},
+    {script::max_line + 1, true, true},    {script::max_line + 1, false, true},
     {script::max_line + 1000, true, true},
 };
 
@@ -290,8 +288,8 @@ TEST(ScriptReader, OneLineLimitWhateverTheReads) {
     // Reads that end just before, at and just after the limit, and odd sizes.
     for (std::size_t chunk : {std::size_t{4096}, std::size_t{65536}, script::max_line,
                               script::max_line + 6, std::size_t{999983}}) {
-      SCOPED_TRACE(testing::Message() << c.length << " bytes, feed " << c.feed << ", reads of "
-                                      << chunk);
+      SCOPED_TRACE(testing::Message()
+                   << c.length << " bytes, feed " << c.feed << ", reads of " << chunk);
       EXPECT_EQ(steps_from_memory(long_script(c), chunk), long_line_steps(c));
     }
   }
@@ -328,7 +326,8 @@ TEST_F(ScriptReaderFiles, OneLineLimitForAFileAndAFifo) {
       const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd < 0) return;
       for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + at, std::min<std::size_t>(5000, bytes.size() - at));
+        const ssize_t n =
+            ::write(fd, bytes.data() + at, std::min<std::size_t>(5000, bytes.size() - at));
         if (n <= 0) break;  // the reader stopped at an error and closed its end
         at += static_cast<std::size_t>(n);
       }
@@ -349,8 +348,9 @@ TEST_F(ScriptReaderFiles, AReadThatFailsIsAnErrorNamingTheScript) {
   // A directory opens but cannot be read.
   const int fd = ::open(dir_.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(steps(script::Reader(script::fd_source(fd), dir_)),
-            (std::vector<std::string>{"BGI_SCRIPT=" + dir_ + ": cannot read: Is a directory", "end"}));
+  EXPECT_EQ(
+      steps(script::Reader(script::fd_source(fd), dir_)),
+      (std::vector<std::string>{"BGI_SCRIPT=" + dir_ + ": cannot read: Is a directory", "end"}));
 }
 
 }  // namespace

@@ -80,15 +80,17 @@ class Monkey {
   std::string input() {
     static const char* const named[] = {"Space", "Enter", "Left", "Right", "Up",  "Down",
                                         "Home",  "End",   "F1",   "F5",    "Tab", "Backspace"};
-    static const std::string letters = "abcdefghijklmopqrstuvwxyzABCDEFGHIJKLMOPQRSTUVWXYZ0123456789";
+    static const std::string letters =
+        "abcdefghijklmopqrstuvwxyzABCDEFGHIJKLMOPQRSTUVWXYZ0123456789";
     const int roll = pick(0, 999);
     if (roll < 300) return "key " + std::string(1, letters[pick(0, letters.size() - 1)]) + "\n";
     if (roll < 380) return "key y\n";
     if (roll < 450) return std::string("key ") + named[pick(0, 11)] + "\n";
     if (roll < 650) return "move " + point() + "\n";
     if (roll < 850) return "click " + point() + (pick(0, 3) == 0 ? " right" : "") + "\n";
-    if (roll < 900) return "press " + point() + "\nwait " + std::to_string(pick(10, 300)) +
-                           "\nrelease " + point() + "\n";
+    if (roll < 900)
+      return "press " + point() + "\nwait " + std::to_string(pick(10, 300)) + "\nrelease " +
+             point() + "\n";
     if (roll < 960) return "dblclick " + point() + "\n";
     if (roll < 975) return "expose\n";
     if (roll < 990) return "minimize\nwait " + std::to_string(pick(10, 5000)) + "\nrestore\n";
@@ -135,8 +137,8 @@ int main(int argc, char** argv) {
     const std::size_t half = samples.size() / 2;
     long first_half = 0, second_half = 0, peak = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      (i < half ? first_half : second_half) = std::max(i < half ? first_half : second_half,
-                                                       samples[i].rss_kib);
+      (i < half ? first_half : second_half) =
+          std::max(i < half ? first_half : second_half, samples[i].rss_kib);
       peak = std::max(peak, samples[i].rss_kib);
     }
     std::printf("monkey_soak %s: %.1f virtual hours, %ld bursts, %ld inputs, seed %u\n",
@@ -146,10 +148,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < samples.size(); i += step)
       std::printf(" %.1f:%ld", samples[i].hours, samples[i].rss_kib);
     std::printf(" %.1f:%ld\n", samples.back().hours, samples.back().rss_kib);
-    std::printf("monkey_soak %s: first %ld KiB, peak %ld KiB, final %ld KiB; most of the first "
-                "half %ld KiB, of the second %ld KiB\n",
-                name.c_str(), samples.front().rss_kib, peak, samples.back().rss_kib, first_half,
-                second_half);
+    std::printf(
+        "monkey_soak %s: first %ld KiB, peak %ld KiB, final %ld KiB; most of the first "
+        "half %ld KiB, of the second %ld KiB\n",
+        name.c_str(), samples.front().rss_kib, peak, samples.back().rss_kib, first_half,
+        second_half);
 
     bool ok = true;
     if (samples.size() >= 4 && second_half > first_half + 2048) {
@@ -158,9 +161,10 @@ int main(int argc, char** argv) {
       ok = false;
     }
     if (!status || *status != 0) {
-      std::printf("monkey_soak %s: FAILED: the close box did not end the program with status 0 "
-                  "(%s)\n",
-                  name.c_str(), status ? std::to_string(*status).c_str() : "still running");
+      std::printf(
+          "monkey_soak %s: FAILED: the close box did not end the program with status 0 "
+          "(%s)\n",
+          name.c_str(), status ? std::to_string(*status).c_str() : "still running");
       ok = false;
     }
     if (ok) std::printf("monkey_soak %s: ok\n", name.c_str());

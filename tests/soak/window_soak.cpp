@@ -100,13 +100,15 @@ int main(int argc, char** argv) {
     }
     server.request_close(window->id);
     const std::optional<int> status = game.wait_for(10s);
-    std::printf("window_soak %s: %d s, %ld inputs, seed %u; resident memory first %ld KiB, peak "
-                "%ld KiB, last %ld KiB\n",
-                name.c_str(), seconds, inputs, seed, first, peak, last);
+    std::printf(
+        "window_soak %s: %d s, %ld inputs, seed %u; resident memory first %ld KiB, peak "
+        "%ld KiB, last %ld KiB\n",
+        name.c_str(), seconds, inputs, seed, first, peak, last);
     if (!status || *status != 0) {
-      std::printf("window_soak %s: FAILED: the close box did not end the program with status 0 "
-                  "(%s)\n",
-                  name.c_str(), status ? std::to_string(*status).c_str() : "still running");
+      std::printf(
+          "window_soak %s: FAILED: the close box did not end the program with status 0 "
+          "(%s)\n",
+          name.c_str(), status ? std::to_string(*status).c_str() : "still running");
       return 1;
     }
     std::printf("window_soak %s: ok\n", name.c_str());

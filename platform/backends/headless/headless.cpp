@@ -233,8 +233,7 @@ class Headless final : public Backend {
 
   [[noreturn]] void script_used_up() {
     long lines = script_.lines_read();
-    std::string source =
-        script_.path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script_.path();
+    std::string source = script_.path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script_.path();
     std::fprintf(stderr,
                  "%s: the script is used up while the program waits (%ld line%s read); end it "
                  "with `close` or the key that ends the program\n",

@@ -292,8 +292,9 @@ Reader::Reader(std::unique_ptr<Source> source, std::string path)
 Step Reader::fail(const std::string& what, std::string_view shown) {
   failed_ = true;
   if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
-  return Step{Step::Kind::error, Nothing{},
-              "BGI_SCRIPT line " + std::to_string(lines_) + ": " + what + ": " + std::string(shown)};
+  return Step{
+      Step::Kind::error, Nothing{},
+      "BGI_SCRIPT line " + std::to_string(lines_) + ": " + what + ": " + std::string(shown)};
 }
 
 Step Reader::next() {
