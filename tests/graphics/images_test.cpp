@@ -95,6 +95,8 @@ TEST_F(Images, ImagesizeIsTwoIntsAndFourBytesAPixelOr0WhenTooLarge) {
       {0, 0, 32766, 32767, 8u + 4u * 32767u * 32768u},  // the largest that fits
       {0, 0, 32767, 32767, 0},
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0},
+      // 2^31 + 55 by 2^32 - 1: the product overflowed 64 bits (found by the fuzzer)
+      {-56, INT_MIN + 1, INT_MAX, INT_MAX, 0},
   };
   // clang-format on
   for (const SizeCase& c : cases) {
