@@ -9,9 +9,10 @@
 #                                image_file, floodfill)
 #
 # Each target runs with -fork: several workers (a quarter of the processors each, at
-# least one), every input in a process of its own. A crash, sanitizer report, time-out
-# or fault of a target's checks stops its run and fails the script; the input is kept
-# in build-fuzz/artifacts/<target>/ (replay it with build-fuzz/fuzz/<target> FILE).
+# least one), each a process of its own, started anew every minute or so. A crash, a
+# sanitizer report or a fault of a target's checks stops its run; an input over 2 GiB
+# of memory or 60 s is counted and the run goes on. Either fails the script; the input
+# is kept in build-fuzz/artifacts/<target>/ (replay it: build-fuzz/fuzz/<target> FILE).
 # The corpora grown meanwhile stay in build-fuzz/corpus/<target>/. FUZZ_SECONDS and
 # FUZZ_WORKERS override the time per target and the workers per target.
 set -euo pipefail
@@ -25,7 +26,7 @@ while (($#)); do
   case "$1" in
     --smoke) smoke=1 ;;
     -h | --help)
-      sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+      sed -n '2,18s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
       exit 0
       ;;
     -*)

@@ -7,7 +7,7 @@
 #   - each game in a real window under Xvfb for 150 s of random xdotool input, ended
 #     by its close box with status 0 (tests/soak/window_soak.cpp).
 #
-#   scripts/soak.sh            the long soaks (about 10 minutes)
+#   scripts/soak.sh            the long soaks (a few minutes)
 #   scripts/soak.sh --short    the same, shorter (about 30 s: 40 and 4 virtual hours,
 #                              20 s windows), for CI
 #
