@@ -118,6 +118,27 @@ bool bmp_holds_its_pixels(const std::vector<unsigned char>& bytes) {
   return row == 0 || h <= (bytes.size() - offset) / row;
 }
 
+// A PNG's empty IDAT chunks are left out: they add nothing to the picture's data, and
+// stb_image copies an empty first one from a buffer it has not made yet (a null
+// pointer to memcpy). The chunks are walked from the signature on; a length that
+// runs past the file ends the walk, leaving the rest to the decoder.
+void drop_empty_png_data_chunks(std::vector<unsigned char>& bytes) {
+  static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0) return;
+  std::size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const std::uint32_t length = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+                                 std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    if (length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
+      bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at + 12));
+      continue;
+    }
+    if (length > bytes.size() - at - 12) return;
+    at += 12 + length;
+  }
+}
+
 }  // namespace
 
 Bitmap* load_image(const char* path) {
@@ -135,6 +156,7 @@ Bitmap* load_image(const char* path) {
   std::fclose(file);
   if (!read || !jpeg_tables_fit(bytes) || !bmp_holds_its_pixels(bytes))
     return fail<Bitmap*>(Error::bad_format, nullptr);
+  drop_empty_png_data_chunks(bytes);
   // The picture's size, from its header, before any of it is decoded: a file of a few
   // bytes can claim a picture of gigabytes (a GIF's screen of 20000 by 20000).
   int width = 0, height = 0, channels = 0;

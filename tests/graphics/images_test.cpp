@@ -315,6 +315,28 @@ TEST_F(Images, WriteimagefileWritesBmpOrByTheNamePngAndReadimagefileReadsThemBac
   }
 }
 
+// An empty data chunk adds nothing to a PNG: one before the first data chunk is read
+// past (the reader leaves such chunks out before decoding).
+TEST_F(Images, APngWithAnEmptyDataChunkFirstReadsAsWithout) {
+  paint(5, 6, {"RGBW", ".YCM"});
+  const std::string file = dir_.file("picture.png");
+  writeimagefile(file.c_str(), 5, 6, 8, 7);
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  // length 0, the type, and the CRC of "IDAT" alone
+  bytes.insert(idat - 4, std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12));
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  cleardevice();
+  readimagefile(file.c_str(), 1, 2, 4, 3);
+  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(shown(0, 1, 6, 4), (Lines{"......", ".RGBW.", "..YCM.", "......"}));
+}
+
 TEST_F(Images, WriteimagefileWritesTheActivePageWithinThePage) {
   paint(0, 0, {"RR"});
   setactivepage(1);
@@ -408,6 +430,11 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
       {"reading a picture larger than 64 Mi pixels",
        [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "screen_too_large.gif",
        grNoLoadMem},
+      // stb_image copied its first, empty data chunk from a null buffer (the sanitizer
+      // build sees it; the fuzzer found it): the chunk is left out, the rest refused
+      {"reading a PNG whose first data chunk is empty and the rest corrupt",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "empty_first_data_chunk.png",
+       grError},
       {"writing into a folder that is not there",
        [](const char* f) { writeimagefile(f, 0, 0, 9, 9); }, unwritable, grIOerror},
       {"writing a rectangle wholly off the page",
