@@ -106,11 +106,31 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
   }
 }
 
+namespace {
+
+// The page's point of (x, y), relative to the viewport; false when it lies beyond int,
+// where no page reaches (INT_MAX to the right of a viewport's origin).
+bool pagepoint(int x, int y, int& px, int& py) {
+  const long long wx = static_cast<long long>(viewport.left) + x;
+  const long long wy = static_cast<long long>(viewport.top) + y;
+  if (wx > INT_MAX || wy > INT_MAX) return false;
+  px = static_cast<int>(wx);
+  py = static_cast<int>(wy);
+  return true;
+}
+
+}  // namespace
+
 void floodfill(int x, int y, int border) {
   // The point and the pixels read are the page's: the viewport's origin is added here.
-  // The fill keeps to the window's area of the page, and to a clipping viewport.
-  const int px = viewport.left + x, py = viewport.top + y;
-  plat::Rect within{0, 0, windowwidth, windowheight};
+  // The fill keeps to the window's area of the page, and to a clipping viewport. A
+  // window made larger than the screen reaches beyond the page, where the page has no
+  // pixels to fill: the fill keeps to the page there too, so that page and window fill
+  // the same area (started out there, the window alone would fill into what it shows
+  // of the page).
+  int px = 0, py = 0;
+  if (!pagepoint(x, y, px, py)) return;  // far outside the page: nothing to fill
+  plat::Rect within{0, 0, std::min(windowwidth, screenwidth), std::min(windowheight, screenheight)};
   if (viewport.clip) {
     within.left = std::max(within.left, viewport.left);
     within.top = std::max(within.top, viewport.top);
@@ -128,7 +148,8 @@ void floodfill(int x, int y, int border) {
 
 int getpixel(int x, int y) {
   if (pagedc == nullptr) return 0;
-  const int px = viewport.left + x, py = viewport.top + y;
+  int px = 0, py = 0;
+  if (!pagepoint(x, y, px, py)) return 0;  // far outside the page
   const plat::Colour pixel = plat::get_pixel(pagedc, px, py);
   if (pixel == plat::invalid_colour) return 0;
   // The lowest colour number that shows this colour now, else the colour itself.

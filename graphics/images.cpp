@@ -24,9 +24,10 @@ constexpr long long headerbytes = 2 * sizeof(std::int32_t);
 // unsigned.
 unsigned buffersize(long long w, long long h) {
   if (w < 1 || h < 1 || w > UINT_MAX || h > UINT_MAX) return 0;
-  const long long pixels = w * h;
-  if (pixels > (static_cast<long long>(UINT_MAX) - headerbytes) / 4) return 0;
-  return static_cast<unsigned>(headerbytes + 4 * pixels);
+  // Compared before multiplying: two sides near UINT_MAX have more pixels than a
+  // long long holds.
+  if (w > (static_cast<long long>(UINT_MAX) - headerbytes) / 4 / h) return 0;
+  return static_cast<unsigned>(headerbytes + 4 * w * h);
 }
 
 // A rectangle given by two corners in any order, both included, in device pixels: the

@@ -43,8 +43,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # requests resolve to, and the X server, library and tools of the real-window tests
 # (Xvfb; Xlib; xdotool for input; xwininfo and xwd for finding and capturing windows);
 # ImageMagick (its compare checks the installed library's pictures in
-# scripts/check-install.sh), dpkg-dev (dpkg-shlibdeps, for scripts/package.sh) and
-# faketime, which holds the clock still for scripts/make-pictures.sh.
+# scripts/check-install.sh), dpkg-dev (dpkg-shlibdeps, for scripts/package.sh),
+# faketime, which holds the clock still for scripts/make-pictures.sh, valgrind for the
+# instruction counts of scripts/bench.sh, and clang with its libFuzzer runtime for the
+# fuzz targets (scripts/fuzz.sh).
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
@@ -53,6 +55,7 @@ packages=(
   xvfb libx11-dev xdotool x11-utils x11-apps imagemagick
   python3 clang-format dpkg-dev valgrind
   faketime
+  clang libclang-rt-dev
 )
 
 installed() {

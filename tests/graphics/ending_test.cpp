@@ -285,4 +285,35 @@ TEST_F(EndToEnd, ADriverThatClosesTheScriptEarlyHasUsedItUp) {
   EXPECT_EQ(*status, 3);
 }
 
+// --- the longest script line -------------------------------------------------------
+
+// A line of 1 MiB is taken and one a byte longer ends the program with status 2, from
+// a file and from a FIFO alike (whose bytes come in whatever pieces the pipe gives).
+TEST_F(EndToEnd, TheLongestLineIsTheSameForAFileAndAFifo) {
+  constexpr std::size_t limit = std::size_t{1} << 20;
+  for (const auto& [length, status] : {std::pair{limit, 0}, std::pair{limit + 1, 2}}) {
+    const std::string script = "wait 10\n#" + std::string(length - 1, 'w') + "\nclose\n";
+    SCOPED_TRACE(testing::Message() << "a line of " << length << " bytes");
+    Child child({waiter, "getch"}, {{"BGI_BACKEND", "headless"},
+                                    {"BGI_SCRIPT", write_script(script)},
+                                    {"BGI_REPLY", path("reply.txt")}});
+    const std::optional<int> from_file = child.wait();
+    ASSERT_TRUE(from_file.has_value());
+    EXPECT_EQ(*from_file, status) << "from a file: " << child.errors();
+    if (status != 0) {
+      EXPECT_NE(child.errors().find("BGI_SCRIPT line 2: line longer than 1 MiB"), std::string::npos)
+          << child.errors();
+    }
+
+    const std::string fifo_dir = path("fifo" + std::to_string(length));
+    std::filesystem::create_directory(fifo_dir);
+    support::FifoProgram program({waiter, "getch"}, fifo_dir);
+    program.send(script);  // may stop early when the program ends on the long line
+    program.close_script();
+    const std::optional<int> from_fifo = program.wait_for(run_limit);
+    ASSERT_TRUE(from_fifo.has_value());
+    EXPECT_EQ(*from_fifo, status) << "from a FIFO";
+  }
+}
+
 }  // namespace

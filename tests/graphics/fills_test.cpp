@@ -388,6 +388,31 @@ TEST_F(Fills, FloodFillKeepsToTheWindowsAreaOfThePage) {
   EXPECT_EQ(page_maps::page_map(legend, width, 0, 1, 1), Lines{"."});
 }
 
+// A window larger than the screen reaches beyond the page: the fill keeps to the page
+// there, in the window as in the page. Started beyond the page, it fills nothing (the
+// window alone would have filled what it shows of the page: a fault the drawing fuzzer
+// found); started inside, the window beyond the page stays as it was.
+class FillsBeyondThePage : public Fills {
+ protected:
+  static constexpr int page_width = 320, page_height = 240;  // the screen of open_window
+  void SetUp() override { page_maps::open_window(page_width + 20, page_height + 10); }
+};
+
+TEST_F(FillsBeyondThePage, FloodFillKeepsToThePageWhereTheWindowIsLarger) {
+  ASSERT_EQ(bgi::windowwidth, page_width + 20);
+  setfillstyle(SOLID_FILL, BLUE);
+  floodfill(page_width + 5, page_height + 5, WHITE);
+  EXPECT_EQ(shown(0, 0, 2, 2), (Lines{"..", ".."}));
+  EXPECT_EQ(shown(page_width - 2, page_height - 2, 2, 2), (Lines{"..", ".."}));
+  EXPECT_EQ(page_maps::window_map(legend, page_width + 4, page_height + 4, 2, 2),
+            (Lines{"..", ".."}));
+
+  floodfill(5, 5, WHITE);
+  EXPECT_EQ(shown(page_width - 2, page_height - 2, 2, 2), (Lines{"BB", "BB"}));
+  EXPECT_EQ(page_maps::window_map(legend, page_width - 1, 0, 3, 1), Lines{"B.."});
+  EXPECT_EQ(page_maps::window_map(legend, 0, page_height - 1, 1, 3), (Lines{"B", ".", "."}));
+}
+
 // The point is relative to the viewport, and a clipping viewport bounds the fill.
 TEST_F(Fills, FloodFillTakesTheViewportsOriginAndClip) {
   box();
@@ -540,6 +565,20 @@ TEST_F(Fills, HugeArgumentsFinishAtOnce) {
   // A pie about (0, 0) far larger than the window covers it: the radius along row 0.
   pieslice(0, 0, 270, 360, INT_MAX);
   EXPECT_EQ(shown(0, 0, 4, 2), (Lines{"RRRR", "RBBB"}));
+}
+
+// A point at INT_MAX in a viewport away from the window's corner lies beyond int on the
+// page: nothing is filled or read there (adding the origin overflowed; the drawing
+// fuzzer found it, and the sanitizer build sees it).
+TEST_F(Fills, APointBeyondIntFromTheViewportsOriginIsOffThePage) {
+  setviewport(1, 1, 10, 10, 0);
+  setfillstyle(SOLID_FILL, BLUE);
+  floodfill(INT_MAX, INT_MAX, WHITE);
+  floodfill(INT_MAX, 0, WHITE);
+  EXPECT_EQ(getpixel(INT_MAX, 0), 0);
+  EXPECT_EQ(getpixel(0, INT_MAX), 0);
+  setviewport(0, 0, width - 1, height - 1, 0);
+  EXPECT_EQ(shown(0, 0, 3, 2), (Lines{"...", "..."}));
 }
 
 TEST_F(Fills, FilledFiguresAllocateNothing) {

@@ -97,6 +97,8 @@ TEST_F(Images, ImagesizeIsTwoIntsAndFourBytesAPixelOr0WhenTooLarge) {
       {0, 0, 32766, 32767, 8u + 4u * 32767u * 32768u},  // the largest that fits
       {0, 0, 32767, 32767, 0},
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0},
+      // 2^31 + 55 by 2^32 - 1: the product overflowed 64 bits (found by the fuzzer)
+      {-56, INT_MIN + 1, INT_MAX, INT_MAX, 0},
   };
   // clang-format on
   for (const SizeCase& c : cases) {
@@ -315,6 +317,28 @@ TEST_F(Images, WriteimagefileWritesBmpOrByTheNamePngAndReadimagefileReadsThemBac
   }
 }
 
+// An empty data chunk adds nothing to a PNG: one before the first data chunk is read
+// past (the reader leaves such chunks out before decoding).
+TEST_F(Images, APngWithAnEmptyDataChunkFirstReadsAsWithout) {
+  paint(5, 6, {"RGBW", ".YCM"});
+  const std::string file = dir_.file("picture.png");
+  writeimagefile(file.c_str(), 5, 6, 8, 7);
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  // length 0, the type, and the CRC of "IDAT" alone
+  bytes.insert(idat - 4, std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12));
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  cleardevice();
+  readimagefile(file.c_str(), 1, 2, 4, 3);
+  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(shown(0, 1, 6, 4), (Lines{"......", ".RGBW.", "..YCM.", "......"}));
+}
+
 TEST_F(Images, WriteimagefileWritesTheActivePageWithinThePage) {
   paint(0, 0, {"RR"});
   setactivepage(1);
@@ -389,6 +413,30 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
        grFileNotFound},
       {"reading a file that holds no image", [](const char* f) { readimagefile(f, 0, 0, 9, 9); },
        bad, grError},
+      // its decoder would write past its tables (a fault that the fuzzer found)
+      {"reading a JPEG with a Huffman table of more than 256 codes",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "huffman_table_too_long.jpg",
+       grError},
+      {"the same, its start marker after fill bytes",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); },
+       fixtures + "huffman_table_too_long_after_fill_bytes.jpg", grError},
+      // 146 bytes claiming 6 by 2097157 pixels: the decoder would make up the rows
+      {"reading a BMP shorter than the pixels it claims",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "rows_beyond_the_file.bmp",
+       grError},
+      {"the same, its header naming a compression that the decoder reads as plain rows",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); },
+       fixtures + "rows_beyond_the_file_unknown_compression.bmp", grError},
+      // a GIF of 44 bytes whose screen is 8193 by 8193: more pixels than a picture
+      // may have (a file of a few bytes made the decoder ask for gigabytes)
+      {"reading a picture larger than 64 Mi pixels",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "screen_too_large.gif",
+       grNoLoadMem},
+      // stb_image copied its first, empty data chunk from a null buffer (the sanitizer
+      // build sees it; the fuzzer found it): the chunk is left out, the rest refused
+      {"reading a PNG whose first data chunk is empty and the rest corrupt",
+       [](const char* f) { readimagefile(f, 0, 0, 9, 9); }, fixtures + "empty_first_data_chunk.png",
+       grError},
       {"writing into a folder that is not there",
        [](const char* f) { writeimagefile(f, 0, 0, 9, 9); }, unwritable, grIOerror},
       {"writing a rectangle wholly off the page",

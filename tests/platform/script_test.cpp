@@ -1,9 +1,19 @@
-// The headless script parser: every kind of line, and the lines it must refuse.
+// The headless script parser: every kind of line, and the lines it must refuse; and the
+// reader that cuts a script into lines, from memory, a file and a FIFO.
 #include "script.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -183,6 +193,164 @@ TEST(ScriptParse, RefusesMalformedLines) {
     SCOPED_TRACE("line: " + c.line);
     EXPECT_EQ(script::parse(c.line).error, c.error);
   }
+}
+
+// ---- the reader ----------------------------------------------------------------------
+
+// A script in memory, handed out in reads of at most `chunk` bytes.
+class MemorySource final : public script::Source {
+ public:
+  MemorySource(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
+  long read(char* into, std::size_t size) override {
+    const std::size_t n = std::min({size, chunk_, bytes_.size() - at_});
+    std::memcpy(into, bytes_.data() + at_, n);
+    at_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  std::size_t at_ = 0;
+};
+
+// What a reader makes of a whole script: one entry per step, "ok" for a command, the
+// message for an error, "end" at the end.
+std::vector<std::string> steps(script::Reader reader) {
+  std::vector<std::string> seen;
+  for (;;) {
+    script::Step step = reader.next();
+    if (step.kind == script::Step::Kind::end) break;
+    seen.push_back(step.kind == script::Step::Kind::command ? "ok" : step.error);
+    if (step.kind == script::Step::Kind::error) {
+      EXPECT_EQ(reader.next().kind, script::Step::Kind::end) << "nothing after an error";
+      break;
+    }
+  }
+  seen.push_back("end");
+  return seen;
+}
+
+std::vector<std::string> steps_from_memory(const std::string& bytes, std::size_t chunk) {
+  return steps(script::Reader(std::make_unique<MemorySource>(bytes, chunk), "mem"));
+}
+
+TEST(ScriptReader, CutsLinesAndNamesTheLineOfAnError) {
+  using V = std::vector<std::string>;
+  const std::vector<std::pair<std::string, V>> cases = {
+      {"", {"end"}},
+      {"sync", {"ok", "end"}},
+      {"sync\n", {"ok", "end"}},
+      {"sync\r\n\nwait 5", {"ok", "ok", "ok", "end"}},
+      {"\n\n\n", {"ok", "ok", "ok", "end"}},
+      {"sync\nwait x\r\nsync\n", {"ok", "BGI_SCRIPT line 2: `x` is not a number: wait x", "end"}},
+      {"bogus", {"BGI_SCRIPT line 1: unknown command `bogus`: bogus", "end"}},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(testing::Message()
+                   << "script " << testing::PrintToString(bytes) << ", reads of " << chunk);
+      EXPECT_EQ(steps_from_memory(bytes, chunk), expected);
+    }
+  }
+  EXPECT_EQ(steps(script::Reader()), std::vector<std::string>{"end"}) << "no script";
+}
+
+// A line of script::max_line bytes is taken, one byte more is refused: with its line
+// feed or without (the last line), and whatever the reads that bring it.
+struct LongLine {
+  std::size_t length;
+  bool feed;
+  bool refused;
+};
+const LongLine long_lines[] = {
+    {script::max_line, true, false},       {script::max_line, false, false},
+    {script::max_line + 1, true, true},    {script::max_line + 1, false, true},
+    {script::max_line + 1000, true, true},
+};
+
+std::string long_script(const LongLine& c) {
+  // A comment: a well-formed line of any length.
+  return "sync\n#" + std::string(c.length - 1, 'w') + (c.feed ? "\nsync\n" : "");
+}
+
+std::vector<std::string> long_line_steps(const LongLine& c) {
+  if (c.refused) {
+    return {"ok", "BGI_SCRIPT line 2: line longer than 1 MiB: #" + std::string(79, 'w') + "...",
+            "end"};
+  }
+  if (c.feed) return {"ok", "ok", "ok", "end"};
+  return {"ok", "ok", "end"};
+}
+
+TEST(ScriptReader, OneLineLimitWhateverTheReads) {
+  for (const LongLine& c : long_lines) {
+    // Reads that end just before, at and just after the limit, and odd sizes.
+    for (std::size_t chunk : {std::size_t{4096}, std::size_t{65536}, script::max_line,
+                              script::max_line + 6, std::size_t{999983}}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.length << " bytes, feed " << c.feed << ", reads of " << chunk);
+      EXPECT_EQ(steps_from_memory(long_script(c), chunk), long_line_steps(c));
+    }
+  }
+}
+
+class ScriptReaderFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/script_reader.XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    ::signal(SIGPIPE, SIG_IGN);  // a FIFO's writer sees its reader gone as EPIPE
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string dir_;
+};
+
+TEST_F(ScriptReaderFiles, OneLineLimitForAFileAndAFifo) {
+  for (const LongLine& c : long_lines) {
+    SCOPED_TRACE(testing::Message() << c.length << " bytes, feed " << c.feed);
+    const std::string bytes = long_script(c);
+
+    const std::string file = dir_ + "/script.txt";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const int file_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(file_fd, 0);
+    EXPECT_EQ(steps(script::Reader(script::fd_source(file_fd), file)), long_line_steps(c))
+        << "from a file";
+
+    // A FIFO whose writer sends the script in small pieces, as a driver would.
+    const std::string fifo = dir_ + "/script.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n =
+            ::write(fd, bytes.data() + at, std::min<std::size_t>(5000, bytes.size() - at));
+        if (n <= 0) break;  // the reader stopped at an error and closed its end
+        at += static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+    });
+    {
+      const int fifo_fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fifo_fd, 0);
+      EXPECT_EQ(steps(script::Reader(script::fd_source(fifo_fd), fifo)), long_line_steps(c))
+          << "from a FIFO";
+    }  // the reader's end is closed here, so a writer still sending stops
+    writer.join();
+    std::filesystem::remove(fifo);
+  }
+}
+
+TEST_F(ScriptReaderFiles, AReadThatFailsIsAnErrorNamingTheScript) {
+  // A directory opens but cannot be read.
+  const int fd = ::open(dir_.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(
+      steps(script::Reader(script::fd_source(fd), dir_)),
+      (std::vector<std::string>{"BGI_SCRIPT=" + dir_ + ": cannot read: Is a directory", "end"}));
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ class FifoProgram {
   // ended it), or nothing when it is still running.
   std::optional<int> wait_for(std::chrono::milliseconds limit);
 
+  // The program's process (its memory can be read in /proc while it runs).
+  pid_t pid() const { return child_->pid(); }
+
  private:
   int reply_fd_ = -1;
   int script_fd_ = -1;

@@ -50,6 +50,9 @@ class HeadlessSession {
   // ("exit N") gave; nothing otherwise.
   std::optional<int> finish(std::chrono::milliseconds limit = 30s);
 
+  // The program's process.
+  pid_t pid() const { return program_.pid(); }
+
  private:
   std::string expect_reply(const std::string& start);
 

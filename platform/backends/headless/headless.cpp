@@ -64,78 +64,6 @@ int open_setting(const char* name, const char* path, int flags) {
   return fd;
 }
 
-// ---- the script ----------------------------------------------------------------------
-
-// Reads the script a line at a time, blocking on a FIFO until its writer sends a line
-// or closes it. A last line without a line feed still counts.
-class ScriptReader {
- public:
-  // A line longer than this is refused rather than buffered without end.
-  static constexpr std::size_t max_line = 1 << 20;
-
-  ScriptReader() = default;
-  ScriptReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ScriptReader(const ScriptReader&) = delete;
-  ScriptReader& operator=(const ScriptReader&) = delete;
-  ~ScriptReader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  // The next line without its line feed; false when the script has no line left.
-  // Sets `too_long` (and returns the start of the line) for an overlong line.
-  bool next(std::string& line, bool& too_long) {
-    too_long = false;
-    for (;;) {
-      std::size_t feed = buffer_.find('\n', start_);
-      if (feed != std::string::npos) return take(line, feed, feed + 1);
-      if (buffer_.size() - start_ > max_line) {
-        too_long = true;
-        return take(line, start_ + 80, buffer_.size());
-      }
-      if (at_end_ || fd_ < 0) {
-        if (start_ == buffer_.size()) return false;
-        return take(line, buffer_.size(), buffer_.size());
-      }
-      fill();
-    }
-  }
-
-  long lines_read() const { return lines_; }
-  const std::string& path() const { return path_; }
-
- private:
-  bool take(std::string& line, std::size_t end, std::size_t next) {
-    line.assign(buffer_, start_, end - start_);
-    start_ = next;
-    ++lines_;
-    return true;
-  }
-
-  void fill() {
-    if (start_ > 0) {
-      buffer_.erase(0, start_);
-      start_ = 0;
-    }
-    char chunk[65536];
-    ssize_t n;
-    do n = ::read(fd_, chunk, sizeof chunk);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) {
-      std::fprintf(stderr, "BGI_SCRIPT=%s: cannot read: %s\n", path_.c_str(), std::strerror(errno));
-      std::exit(exit_bad_setting);
-    }
-    if (n == 0) at_end_ = true;
-    buffer_.append(chunk, static_cast<std::size_t>(n));
-  }
-
-  int fd_ = -1;
-  std::string path_;
-  std::string buffer_;
-  std::size_t start_ = 0;
-  bool at_end_ = false;
-  long lines_ = 0;
-};
-
 // ---- the window surface --------------------------------------------------------------
 
 struct FreePixels {
@@ -165,16 +93,16 @@ class Headless final : public Backend {
     // The reply channel first: a driver opens it for reading before it opens the
     // script for writing, so the other order would leave both sides blocked.
     reply_channel::open_from_setting();
-    if (const char* path = std::getenv("BGI_SCRIPT")) {
+    if (std::unique_ptr<script::Source> source = script::take_provided_source()) {
+      script_ = script::Reader(std::move(source), "(provided in the process)");
+    } else if (const char* path = std::getenv("BGI_SCRIPT")) {
       int fd = open_setting("BGI_SCRIPT", path, O_RDONLY);
       struct stat info;
       if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
         bad_setting("BGI_SCRIPT=%s: is a directory", path);
       }
-      script_.emplace(fd, path);
-    } else {
-      script_.emplace();
+      script_ = script::Reader(script::fd_source(fd), path);
     }
   }
 
@@ -245,33 +173,26 @@ class Headless final : public Backend {
   void idle() override { wait(now_ + 1000); }
 
  private:
-  // Reads and executes one line; false when the script has none left.
+  // Reads and executes one line; false when the script has none left. A fault of the
+  // script ends the program with its message and status 2.
   bool run_next_line() {
     try {
-      std::string line;
-      bool too_long = false;
-      if (!script_->next(line, too_long)) return false;
-      if (too_long) malformed("line longer than 1 MiB", line + "...");
-      script::Parsed parsed = script::parse(line);
-      if (!parsed.ok()) malformed(parsed.error, line);
-      std::visit([this](const auto& command) { run(command); }, parsed.command);
+      script::Step step = script_.next();
+      if (step.kind == script::Step::Kind::end) return false;
+      if (step.kind == script::Step::Kind::error) {
+        std::fprintf(stderr, "%s\n", step.error.c_str());
+        std::exit(exit_bad_setting);
+      }
+      std::visit([this](const auto& command) { run(command); }, step.command);
       return true;
     } catch (const std::bad_alloc&) {
-      out_of_memory("BGI_SCRIPT line %ld", script_->lines_read());
+      out_of_memory("BGI_SCRIPT line %ld", script_.lines_read());
     }
   }
 
-  [[noreturn]] void malformed(const std::string& what, std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::fprintf(stderr, "BGI_SCRIPT line %ld: %s: %s\n", script_->lines_read(), what.c_str(),
-                 line.c_str());
-    std::exit(exit_bad_setting);
-  }
-
   [[noreturn]] void script_used_up() {
-    long lines = script_->lines_read();
-    std::string source =
-        script_->path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script_->path();
+    long lines = script_.lines_read();
+    std::string source = script_.path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script_.path();
     std::fprintf(stderr,
                  "%s: the script is used up while the program waits (%ld line%s read); end it "
                  "with `close` or the key that ends the program\n",
@@ -414,7 +335,7 @@ class Headless final : public Backend {
     if (!error.empty()) {
       // The run cannot give what it was asked for: it ends here, and no reply claims
       // the snapshot. A file that stood at the path is left as it was.
-      std::fprintf(stderr, "BGI_SCRIPT line %ld: snapshot %s: %s\n", script_->lines_read(),
+      std::fprintf(stderr, "BGI_SCRIPT line %ld: snapshot %s: %s\n", script_.lines_read(),
                    command.path.c_str(), error.c_str());
       std::exit(exit_cannot_write);
     }
@@ -436,7 +357,7 @@ class Headless final : public Backend {
   Pixels pixels_;
   Surface page_;  // what the window was last repainted from (not ours)
 
-  std::optional<ScriptReader> script_;
+  script::Reader script_;
   std::int64_t now_ = 0;
   bool waiting_ = false;  // a `wait` line is in progress until wait_end_
   std::int64_t wait_end_ = 0;

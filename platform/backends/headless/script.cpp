@@ -4,10 +4,14 @@
 // the one exception: everything after `text ` is the string, spaces included.
 #include "script.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace plat::backend::script {
@@ -244,6 +248,100 @@ Parsed parse(std::string_view line) {
     return done(Snap{std::string(path), command == "snappage"});
   }
   return fail("unknown command " + quoted(command));
+}
+
+// ---- the reader ----------------------------------------------------------------------
+
+namespace {
+
+class FdSource final : public Source {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+  ~FdSource() override { ::close(fd_); }
+  long read(char* into, std::size_t size) override {
+    ssize_t n;
+    do n = ::read(fd_, into, size);
+    while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+  }
+
+ private:
+  int fd_;
+};
+
+// How much of an overlong line a message shows.
+constexpr std::size_t shown_of_long_line = 80;
+
+}  // namespace
+
+std::unique_ptr<Source> fd_source(int fd) { return std::make_unique<FdSource>(fd); }
+
+namespace {
+std::unique_ptr<Source>& provided_source() {
+  static std::unique_ptr<Source> source;
+  return source;
+}
+}  // namespace
+
+void provide_source(std::unique_ptr<Source> source) { provided_source() = std::move(source); }
+std::unique_ptr<Source> take_provided_source() { return std::move(provided_source()); }
+
+Reader::Reader(std::unique_ptr<Source> source, std::string path)
+    : source_(std::move(source)), path_(std::move(path)) {}
+
+Step Reader::fail(const std::string& what, std::string_view shown) {
+  failed_ = true;
+  if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
+  return Step{
+      Step::Kind::error, Nothing{},
+      "BGI_SCRIPT line " + std::to_string(lines_) + ": " + what + ": " + std::string(shown)};
+}
+
+Step Reader::next() {
+  if (failed_ || !source_) return Step{};
+  for (;;) {
+    // Only the bytes not yet looked at are searched, so a long line costs its length
+    // once, however many reads bring it.
+    const std::size_t feed = buffer_.find('\n', scanned_);
+    const std::size_t end = feed == std::string::npos ? buffer_.size() : feed;
+    scanned_ = end;
+    // The same limit whether the line feed has come yet or not: the verdict on a line
+    // depends on its length alone, never on how its bytes were cut into reads.
+    if (end - start_ > max_line) {
+      ++lines_;
+      std::string shown = buffer_.substr(start_, shown_of_long_line) + "...";
+      return fail("line longer than 1 MiB", shown);
+    }
+    if (feed == std::string::npos && !at_end_) {
+      if (!fill()) {
+        failed_ = true;
+        return Step{Step::Kind::error, Nothing{},
+                    "BGI_SCRIPT=" + path_ + ": cannot read: " + std::strerror(errno)};
+      }
+      continue;
+    }
+    if (feed == std::string::npos && start_ == buffer_.size()) return Step{};  // the end
+    std::string_view line(buffer_.data() + start_, end - start_);
+    ++lines_;
+    Parsed parsed = parse(line);
+    if (!parsed.ok()) return fail(parsed.error, line);
+    start_ = scanned_ = feed == std::string::npos ? end : end + 1;
+    return Step{Step::Kind::command, std::move(parsed.command), {}};
+  }
+}
+
+bool Reader::fill() {
+  if (start_ > 0) {
+    buffer_.erase(0, start_);
+    scanned_ -= start_;
+    start_ = 0;
+  }
+  char chunk[65536];
+  const long n = source_->read(chunk, sizeof chunk);
+  if (n < 0) return false;
+  if (n == 0) at_end_ = true;
+  buffer_.append(chunk, static_cast<std::size_t>(n));
+  return true;
 }
 
 }  // namespace plat::backend::script

@@ -1,8 +1,12 @@
 // The headless backend's script language: one line in, one command out (or a text
-// saying what is wrong with the line). Pure: no I/O, no state, no clock.
+// saying what is wrong with the line), and the reader that cuts a script into lines.
+// The parser is pure; the reader reads, but never ends the process: every fault of the
+// script comes back to the caller as a message naming the line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -92,5 +96,68 @@ inline constexpr int max_side = largest_side;
 
 // Parses one line, without its line feed; a trailing carriage return is ignored.
 Parsed parse(std::string_view line);
+
+// ---- the reader ----------------------------------------------------------------------
+
+// Where a script's bytes come from: a file, a FIFO, or memory.
+class Source {
+ public:
+  virtual ~Source() = default;
+  // Reads at most `size` bytes into `into`: how many were read, 0 at the end, or -1
+  // with errno set. A FIFO's read blocks until its writer sends or closes it.
+  virtual long read(char* into, std::size_t size) = 0;
+};
+
+// A source over a file descriptor, which it closes at its end.
+std::unique_ptr<Source> fd_source(int fd);
+
+// A program that drives its own run in the process (a fuzzer) hands the backend its
+// script here: a source provided before the backend starts is read in place of
+// BGI_SCRIPT. The backend takes it, once.
+void provide_source(std::unique_ptr<Source> source);
+std::unique_ptr<Source> take_provided_source();
+
+// The longest line a script may have, in bytes, not counting its line feed. A longer
+// line is an error, wherever the script comes from and however its bytes arrive.
+inline constexpr std::size_t max_line = std::size_t{1} << 20;
+
+// What the reader found next: a command, the end of the script, or an error.
+struct Step {
+  enum class Kind { command, end, error };
+  Kind kind = Kind::end;
+  Command command;
+  // For an error, the whole message: `BGI_SCRIPT line N: what: the line` (the line
+  // cut short when it is too long), or `BGI_SCRIPT=PATH: cannot read: why`.
+  std::string error;
+};
+
+// Reads a script a line at a time and parses each line. A last line without a line
+// feed still counts. After an error the script has nothing more to give.
+class Reader {
+ public:
+  // No script: the end comes at once.
+  Reader() = default;
+  // `path` names the script in messages.
+  Reader(std::unique_ptr<Source> source, std::string path);
+
+  Step next();
+
+  // The lines read so far (the line of the last step, once it is read).
+  long lines_read() const { return lines_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  Step fail(const std::string& what, std::string_view shown);
+  bool fill();
+
+  std::unique_ptr<Source> source_;
+  std::string path_;
+  std::string buffer_;
+  std::size_t start_ = 0;    // where the next line begins in buffer_
+  std::size_t scanned_ = 0;  // buffer_ from start_ up to here has no line feed
+  bool at_end_ = false;
+  bool failed_ = false;
+  long lines_ = 0;
+};
 
 }  // namespace plat::backend::script

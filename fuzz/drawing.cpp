@@ -1,0 +1,573 @@
+// Fuzz target: the drawing interface of graphics.h with any arguments, among window
+// events, on the headless backend.
+//
+// The input is a program: each operation is a byte choosing a call of graphics.h
+// (figures, text, fills, colours, viewports, write modes, line styles, pages, images in
+// memory, mouse and key queries) and the bytes after it its arguments, drawn from
+// small numbers, the edges of int and anything at all. Window events (resize, minimise,
+// restore, expose, keys, pointer moves and clicks) reach the backend through a script
+// source in this process, and the target waits until the library has taken them.
+//
+// Checked for each input:
+//   - no sanitizer report, no crash;
+//   - every call ends within a budget of processor time set by the pixels it can
+//     touch: 250 ms plus 3 us per pixel of the screen (a page), far above what any call
+//     needs, so a call whose work follows its arguments (a radius of 2^30) in place of
+//     the pixels drawn is caught without flaky timing;
+//   - the window holds the pixels of the page it shows, wherever both have them, after
+//     each call once the library has taken every event (the window shows the visual
+//     page 1:1).
+// The library's state is reset between inputs by closegraph and initwindow (which set
+// every drawing setting to its default), with keys and clicks left over taken first,
+// so inputs run in one process; scripts/fuzz.sh runs it with -fork as well.
+#include <time.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+#include "internal.h"  // plat::the_backend: the window surface
+#include "script.h"    // the script source in this process
+#include "state.h"     // the pages
+
+namespace script = plat::backend::script;
+
+namespace {
+
+constexpr int screen_width = 320, screen_height = 240;
+constexpr long screen_pixels = long{screen_width} * screen_height;
+
+// ---- the script, from this process --------------------------------------------------
+
+// Hands the backend the lines the target queues, one a read; with none queued, a
+// `wait 1`, so the program's waits let virtual time pass and never block or end.
+class Feed final : public script::Source {
+ public:
+  long read(char* into, std::size_t size) override {
+    std::string line = "wait 1\n";
+    if (lines_.empty()) {
+      ++idles_;
+    } else {
+      line = std::move(lines_.front());
+      lines_.pop_front();
+    }
+    const std::size_t n = std::min(size, line.size());
+    std::memcpy(into, line.data(), n);
+    return static_cast<long>(n);
+  }
+  void push(std::string line) {
+    static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
+    if (show) std::fprintf(stderr, "event %s\n", line.c_str());
+    lines_.push_back(std::move(line) + "\n");
+  }
+  bool empty() const { return lines_.empty(); }
+  long idles() const { return idles_; }
+
+ private:
+  std::deque<std::string> lines_;
+  long idles_ = 0;
+};
+
+Feed* feed = nullptr;
+
+// Waits until the backend has read every queued line (it asked for one more after
+// them) and the library has handled what they brought.
+void take_events() {
+  const long before = feed->idles();
+  for (int i = 0; i < 1000 && (!feed->empty() || feed->idles() == before); ++i) delay(1);
+  delay(1);
+}
+
+// ---- the input ----------------------------------------------------------------------
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+  bool more() const { return p_ < end_; }
+  std::uint8_t byte() { return p_ < end_ ? *p_++ : 0; }
+  int u16() { return byte() | byte() << 8; }
+  std::uint32_t u32() {
+    return static_cast<std::uint32_t>(u16()) | static_cast<std::uint32_t>(u16()) << 16;
+  }
+  // A coordinate or size: mostly near the screen, sometimes an edge of int or any int.
+  int any() {
+    const std::uint8_t kind = byte();
+    if (kind < 160) return static_cast<int>(byte()) * 2 - 100 + (kind & 3);
+    if (kind < 200) return u16() - 32768;
+    static constexpr int edges[] = {0,           1,           -1,      INT_MIN,    INT_MAX,
+                                    INT_MIN + 1, INT_MAX - 1, 1 << 30, -(1 << 30), 32767,
+                                    -32768,      65535,       46341,   -46341};
+    if (kind < 240) return edges[kind % (sizeof edges / sizeof edges[0])];
+    return static_cast<int>(u32());
+  }
+  // A small count or choice, now and then anything.
+  int small(int below) {
+    const std::uint8_t b = byte();
+    return b < 240 ? b % below : any();
+  }
+  int colour() {
+    const std::uint8_t b = byte();
+    if (b < 200) return b % 16;
+    if (b < 230) return COLOR(byte(), byte(), byte());
+    return any();
+  }
+  std::string text() {
+    std::string s;
+    for (int n = byte() % 24; n > 0; --n) {
+      const char c = static_cast<char>(byte());
+      s += c == '\0' ? 'x' : c;
+    }
+    return s;
+  }
+
+ private:
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
+
+// ---- the checks ---------------------------------------------------------------------
+
+[[noreturn]] void fault(const char* what, int op) {
+  std::fprintf(stderr, "drawing: %s (operation %d)\n", what, op);
+  std::abort();
+}
+
+double cpu_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// The window holds the pixels of the visual page wherever both have them.
+void check_window_shows_page(int op) {
+  const plat::backend::Surface surface = plat::the_backend().surface();
+  const plat::Bitmap* page = bgi::pagebitmaps[bgi::visualpage];
+  if (surface.pixels == nullptr || page == nullptr) return;  // minimised, or no page yet
+  const int w = std::min(surface.width, page->width);
+  const int h = std::min(surface.height, page->height);
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* shown = surface.pixels + static_cast<std::size_t>(y) * surface.stride;
+    const std::uint32_t* kept = page->pixels.data() + static_cast<std::size_t>(y) * page->width;
+    if (std::memcmp(shown, kept, static_cast<std::size_t>(w) * sizeof *shown) == 0) continue;
+    for (int x = 0; x < w; ++x) {
+      if ((shown[x] ^ kept[x]) & 0xFFFFFF) {
+        std::fprintf(stderr, "drawing: window pixel (%d, %d) is %06X, the page's %06X\n", x, y,
+                     shown[x] & 0xFFFFFF, kept[x] & 0xFFFFFF);
+        fault("the window does not show its page", op);
+      }
+    }
+  }
+}
+
+// ---- the calls ----------------------------------------------------------------------
+
+// An image buffer as large as the screen's imagesize, and a second for crafted images.
+std::vector<std::uint32_t> image(2 + screen_pixels), crafted(2 + screen_pixels);
+
+void mouse_handler(int, int) {}
+
+void window_event(Input& in) {
+  switch (in.byte() % 12) {
+    case 0:
+      feed->push("resize " + std::to_string(in.byte() * 2) + " " + std::to_string(in.byte() * 2));
+      break;
+    case 1:
+      feed->push("minimize");
+      break;
+    case 2:
+      feed->push("restore");
+      break;
+    case 3:
+      feed->push("expose");
+      break;
+    case 4:
+      feed->push("key #" + std::to_string(in.byte()));
+      break;
+    case 5:
+      feed->push(in.byte() & 1 ? "key Left" : "key F5");
+      break;
+    case 6:
+      feed->push("move " + std::to_string(in.any()) + " " + std::to_string(in.any()));
+      break;
+    case 7:
+      feed->push("click " + std::to_string(in.any() & 511) + " " + std::to_string(in.any() & 511) +
+                 (in.byte() & 1 ? " right" : ""));
+      break;
+    case 8:
+      feed->push("press " + std::to_string(in.byte()) + " " + std::to_string(in.byte()) +
+                 " middle");
+      break;
+    case 9:
+      feed->push("release " + std::to_string(in.byte()) + " " + std::to_string(in.byte()) +
+                 " middle");
+      break;
+    case 10:
+      feed->push("dblclick " + std::to_string(in.byte()) + " " + std::to_string(in.byte()));
+      break;
+    default:
+      feed->push("wait " + std::to_string(in.byte()));
+      break;
+  }
+}
+
+void points(Input& in, int* xy, int& n) {
+  n = in.byte() % 12;
+  for (int i = 0; i < 2 * n; ++i) xy[i] = in.any();
+}
+
+constexpr int mouse_kinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
+                               WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
+                               WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
+
+int mouse_kind(Input& in) {
+  const std::uint8_t b = in.byte();
+  return b < 250 ? mouse_kinds[b % 10] : in.any();
+}
+
+// One call; true when it queued window events.
+bool call(Input& in) {
+  int xy[24], n = 0;
+  const int which = in.byte() % 48;
+  static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
+  if (show) std::fprintf(stderr, "call %d\n", which);
+  switch (which) {
+    case 0: {
+      int x = in.any(), y = in.any();
+      putpixel(x, y, in.colour());
+      break;
+    }
+    case 1: {
+      int a = in.any(), b = in.any(), c = in.any();
+      line(a, b, c, in.any());
+      break;
+    }
+    case 2: {
+      int a = in.any(), b = in.any(), c = in.any();
+      rectangle(a, b, c, in.any());
+      break;
+    }
+    case 3: {
+      int a = in.any(), b = in.any(), c = in.any();
+      bar(a, b, c, in.any());
+      break;
+    }
+    case 4: {
+      int a = in.any(), b = in.any(), c = in.any(), d = in.any(), e = in.any();
+      bar3d(a, b, c, d, e, in.byte() & 1);
+      break;
+    }
+    case 5: {
+      int x = in.any(), y = in.any();
+      circle(x, y, in.any());
+      break;
+    }
+    case 6: {
+      int x = in.any(), y = in.any(), s = in.any(), e = in.any();
+      arc(x, y, s, e, in.any());
+      break;
+    }
+    case 7: {
+      int x = in.any(), y = in.any(), s = in.any(), e = in.any(), rx = in.any();
+      ellipse(x, y, s, e, rx, in.any());
+      break;
+    }
+    case 8: {
+      int x = in.any(), y = in.any(), rx = in.any();
+      fillellipse(x, y, rx, in.any());
+      break;
+    }
+    case 9: {
+      int x = in.any(), y = in.any(), s = in.any(), e = in.any();
+      pieslice(x, y, s, e, in.any());
+      break;
+    }
+    case 10: {
+      int x = in.any(), y = in.any(), s = in.any(), e = in.any(), rx = in.any();
+      sector(x, y, s, e, rx, in.any());
+      break;
+    }
+    case 11:
+      points(in, xy, n);
+      drawpoly(in.byte() & 1 ? n : -n, xy);
+      break;
+    case 12:
+      points(in, xy, n);
+      fillpoly(n, xy);
+      break;
+    case 13: {
+      int x = in.any(), y = in.any(), c = in.colour();
+      if (show) std::fprintf(stderr, "floodfill(%d, %d, %d)\n", x, y, c);
+      floodfill(x, y, c);
+      break;
+    }
+    case 14: {
+      int x = in.any();
+      int y = in.any();
+      switch (in.byte() % 4) {
+        case 0:
+          moveto(x, y);
+          break;
+        case 1:
+          moverel(x, y);
+          break;
+        case 2:
+          lineto(x, y);
+          break;
+        default:
+          linerel(x, y);
+      }
+      break;
+    }
+    case 15: {
+      int x = in.any(), y = in.any();
+      outtextxy(x, y, in.text().c_str());
+      break;
+    }
+    case 16:
+      outtext(in.text().c_str());
+      break;
+    case 17: {
+      int f = in.small(11), d = in.small(3);
+      settextstyle(f, d, in.small(12));
+      break;
+    }
+    case 18: {
+      int h = in.small(4);
+      settextjustify(h, in.small(4));
+      break;
+    }
+    case 19: {
+      int a = in.any(), b = in.any(), c = in.any();
+      setusercharsize(a, b, c, in.any());
+      break;
+    }
+    case 20: {
+      std::string t = in.text();
+      (void)textwidth(t.c_str());
+      (void)textheight(t.c_str());
+      break;
+    }
+    case 21:
+      setcolor(in.colour());
+      break;
+    case 22: {
+      int c = in.colour();
+      if (show) std::fprintf(stderr, "setbkcolor(%d)\n", c);
+      setbkcolor(c);
+      break;
+    }
+    case 23: {
+      int p = in.small(13), c = in.colour();
+      if (show) std::fprintf(stderr, "setfillstyle(%d, %d)\n", p, c);
+      setfillstyle(p, c);
+      break;
+    }
+    case 24: {
+      char pattern[8];
+      for (char& c : pattern) c = static_cast<char>(in.byte());
+      setfillpattern(pattern, in.colour());
+      break;
+    }
+    case 25: {
+      int s = in.small(5);
+      unsigned pat = static_cast<unsigned>(in.u16());
+      setlinestyle(s, pat, in.byte() < 200 ? 1 + in.byte() % 4 : in.any());
+      break;
+    }
+    case 26:
+      setwritemode(in.small(2));
+      break;
+    case 27: {
+      int a = in.any(), b = in.any(), c = in.any(), d = in.any();
+      setviewport(a, b, c, d, in.byte() & 1);
+      break;
+    }
+    case 28:
+      clearviewport();
+      break;
+    case 29:
+      cleardevice();
+      break;
+    case 30: {
+      int c = in.small(16), v = in.colour();
+      if (show) std::fprintf(stderr, "setpalette(%d, %d)\n", c, v);
+      setpalette(c, v);
+      break;
+    }
+    case 31: {
+      int c = in.small(16), r = in.any(), g = in.any();
+      setrgbpalette(c, r, g, in.any());
+      break;
+    }
+    case 32: {
+      palettetype p;
+      getpalette(&p);
+      p.size = in.byte();
+      for (signed char& c : p.colors)
+        c = static_cast<signed char>(in.byte() < 200 ? in.byte() % 64 : in.byte());
+      setallpalette(&p);
+      break;
+    }
+    case 33:
+      setactivepage(in.small(4));
+      break;
+    case 34:
+      setvisualpage(in.small(4));
+      break;
+    case 35:
+      swapbuffers();
+      break;
+    case 36: {
+      int a = in.any(), b = in.any(), c = in.any(), d = in.any();
+      const unsigned bytes = imagesize(a, b, c, d);
+      if (bytes != 0 && bytes <= image.size() * sizeof image[0]) {
+        getimage(a, b, c, d, image.data());
+        int x = in.any(), y = in.any();
+        putimage(x, y, image.data(), in.small(5));
+      }
+      break;
+    }
+    case 37: {  // an image made by hand: any width and height that its buffer holds
+      int w = in.byte() % 40 - 2, h = in.byte() % 40 - 2;
+      crafted[0] = static_cast<std::uint32_t>(w);
+      crafted[1] = static_cast<std::uint32_t>(h);
+      for (int i = 0; i < 64; ++i) crafted[2 + (in.byte() * 37 + i) % 1600] = in.u32();
+      int x = in.any(), y = in.any();
+      putimage(x, y, crafted.data(), in.small(5));
+      break;
+    }
+    case 38: {
+      int x = in.any();
+      (void)getpixel(x, in.any());
+      break;
+    }
+    case 39:
+      graphdefaults();
+      break;
+    case 40: {
+      viewporttype v;
+      getviewsettings(&v);
+      arccoordstype a;
+      getarccoords(&a);
+      char pattern[8];
+      getfillpattern(pattern);
+      linesettingstype l;
+      getlinesettings(&l);
+      textsettingstype t;
+      gettextsettings(&t);
+      fillsettingstype f;
+      getfillsettings(&f);
+      (void)getmaxx();
+      (void)getmaxy();
+      (void)getx();
+      (void)gety();
+      (void)getcolor();
+      (void)getbkcolor();
+      (void)graphresult();
+      (void)getactivepage();
+      (void)getvisualpage();
+      break;
+    }
+    case 41: {
+      int a = in.any();
+      setaspectratio(a, in.any());
+      int x, y;
+      getaspectratio(&x, &y);
+      break;
+    }
+    case 42: {
+      int kind = mouse_kind(in);
+      int x, y;
+      switch (in.byte() % 5) {
+        case 0:
+          (void)ismouseclick(kind);
+          break;
+        case 1:
+          getmouseclick(kind, x, y);
+          break;
+        case 2:
+          clearmouseclick(kind);
+          break;
+        case 3:
+          registermousehandler(kind, in.byte() & 1 ? mouse_handler : nullptr);
+          break;
+        default:
+          (void)mousex();
+          (void)mousey();
+      }
+      break;
+    }
+    case 43:
+      if (kbhit()) (void)getch();
+      break;
+    case 44:
+      delay(in.byte() % 20);
+      break;
+    default:
+      window_event(in);
+      return true;
+  }
+  return false;
+}
+
+// Back to a fresh window, with nothing left over from the input before.
+void reset(Input& in) {
+  closegraph();
+  const int w = 1 + in.byte() % 160 * 2, h = 1 + in.byte() % 120 * 2;
+  initwindow(w, h, "fuzz", 0, 0, in.byte() & 1, false);
+  for (int kind : mouse_kinds) {
+    clearmouseclick(kind);
+    registermousehandler(kind, nullptr);
+  }
+  while (kbhit()) (void)getch();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("BGI_BACKEND", "headless", 1);
+  setenv("BGI_SCREEN", "320x240", 1);
+  unsetenv("BGI_SCRIPT");
+  unsetenv("BGI_REPLY");
+  auto source = std::make_unique<Feed>();
+  feed = source.get();
+  script::provide_source(std::move(source));
+  initwindow(screen_width, screen_height, "fuzz", 0, 0, false, false);
+  // The first use of each font finds and opens its face: not a drawing call's work.
+  for (int font = DEFAULT_FONT; font <= BOLD_FONT; ++font) {
+    settextstyle(font, HORIZ_DIR, 4);
+    outtextxy(10, 10, "Warm");
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  reset(in);
+  bool events = false;
+  for (int op = 0; in.more() && op < 400; ++op) {
+    const double start = cpu_seconds();
+    events = call(in) || events;
+    const double spent = cpu_seconds() - start;
+    if (spent > 0.25 + 3e-6 * screen_pixels) {
+      std::fprintf(stderr, "drawing: %.3f s of processor time\n", spent);
+      fault("a call took far longer than the pixels it can touch allow", op);
+    }
+    if (events) {
+      take_events();
+      events = false;
+    }
+    check_window_shows_page(op);
+  }
+  take_events();
+  return 0;
+}
