@@ -149,6 +149,9 @@ double cpu_seconds() {
 
 // The window holds the pixels of the visual page wherever both have them.
 void check_window_shows_page(int op) {
+  // Figures drawn into the page alone reach the window when it next presents; its
+  // pixels are compared as a present would leave them.
+  if (bgi::window != nullptr) plat::bring_up_to_date(bgi::window);
   const plat::backend::Surface surface = plat::the_backend().surface();
   const plat::Bitmap* page = bgi::pagebitmaps[bgi::visualpage];
   if (surface.pixels == nullptr || page == nullptr) return;  // minimised, or no page yet

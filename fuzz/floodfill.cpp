@@ -161,6 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  // Figures drawn into the page alone reach the window when it next presents; its
+  // pixels are compared as a present would leave them.
+  if (bgi::window != nullptr) plat::bring_up_to_date(bgi::window);
   const plat::backend::Surface surface = plat::the_backend().surface();
   for (int y = 0; y < surface.height && y < page->height; ++y) {
     for (int x = 0; x < surface.width && x < pw; ++x) {

@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)graphresult();
   std::remove(path.c_str());
 
+  // Figures drawn into the page alone reach the window when it next presents; its
+  // pixels are compared as a present would leave them.
+  if (bgi::window != nullptr) plat::bring_up_to_date(bgi::window);
   const plat::backend::Surface surface = plat::the_backend().surface();
   const plat::Bitmap* page = bgi::pagebitmaps[bgi::visualpage];
   for (int y = 0; y < surface.height && y < page->height; ++y) {
