@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -415,3 +416,9 @@ class WebBackend final : public Backend {
 std::unique_ptr<Backend> make_web() { return std::make_unique<WebBackend>(); }
 
 }  // namespace plat::backend
+
+// The end of a program whose main returned after it had waited: the runtime sees that
+// return only as the end of the page's asynchronous call of main, so the page calls
+// this, which ends the program as a return from main does (exit handlers, the C
+// streams flushed, the runtime's exit).
+extern "C" EMSCRIPTEN_KEEPALIVE void bgi_web_exit(int status) { std::exit(status); }
