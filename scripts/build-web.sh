@@ -135,4 +135,4 @@ build_tree() {
 build_freetype
 face_table
 build_tree
-echo "build-web.sh: pages in $out/pages (serve them with: python3 -m http.server -d $out/pages)"
+echo "build-web.sh: pages in $out/pages (to try them: python3 -m http.server --bind 127.0.0.1 --directory $out/pages 8000)"
