@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the library, both games and the examples for the web (WebAssembly through
 # Emscripten), each as a page of its own in build-web/pages/<name>/ (page.html, the
-# program's .js, .wasm and .data), servable from any static host.
+# program's .js, .wasm and .data), servable from any static host. See docs/web.md.
 #
 #   scripts/build-web.sh              packages (once), FreeType for the web (once),
 #                                     the face table, configure and build
@@ -15,12 +15,13 @@
 #   3. The face table: a native build of the font matcher (build-web/native) writes
 #      the faces that fontconfig resolves here for the library's font requests, and the
 #      face files are bundled with every page.
-#   4. emcmake cmake -B build-web/tree with the web backend alone, and the build.
+#   4. cmake --preset web (CMakePresets.json: Emscripten's toolchain, the web backend
+#      alone, in build-web/tree), and the build.
 #
 # BGI_WEB_JOBS sets the build's parallel jobs (4 by default).
 set -euo pipefail
 
-usage() { sed -n '2,20s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
+usage() { sed -n '2,21s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
 
 setup=1
 while (($#)); do
@@ -120,16 +121,11 @@ face_table() {
 }
 
 # ---- the tree --------------------------------------------------------------------
+# The preset "web" (CMakePresets.json): Emscripten's toolchain, the web backend alone,
+# the deps above; build-web/tree.
 build_tree() {
-  local tree="$out/tree"
-  local generator=()
-  [[ -f "$tree/CMakeCache.txt" ]] || generator=(-G Ninja)
-  emcmake cmake -S "$root" -B "$tree" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DBGI_BACKEND_SDL=OFF -DBGI_BACKEND_HEADLESS=OFF -DBGI_BACKEND_WEB=ON \
-    -DBGI_TESTS=OFF -DBGI_BENCH=OFF -DSTB_INCLUDE_DIR=/usr/include/stb \
-    -DBGI_WEB_FREETYPE="$deps/freetype" -DBGI_WEB_FACES="$out/faces" \
-    -DBGI_WEB_PAGES="$out/pages"
-  cmake --build "$tree" -j "$jobs"
+  (cd "$root" && cmake --preset web)
+  cmake --build "$out/tree" -j "$jobs"
 }
 
 build_freetype
