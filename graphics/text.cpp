@@ -2,13 +2,15 @@
 // alignment rule (with centre across the string at the middle of the text's box), the
 // FontCache that keeps the fonts made for the text settings, and settextstyle and
 // outtextxy.
+#include "platform/text.h"
+
 #include <array>
 #include <climits>
 #include <cstring>
 
+#include "font_table.h"
 #include "graphics.h"
 #include "platform/fonts.h"
-#include "platform/text.h"
 #include "state.h"
 
 namespace bgi {
@@ -21,27 +23,6 @@ plat::Font* currentfont = nullptr;
 
 namespace {
 
-// The face name, weight and pitch and family that each font number asks for.
-struct FontEntry {
-  const char* face;
-  int weight;
-  unsigned pitchandfamily;
-};
-constexpr int fontcount = 11;
-constexpr FontEntry fonttable[fontcount] = {
-    {"Console", plat::fw_bold, plat::fixed_pitch | plat::ff_dontcare},               // 0
-    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_roman},     // 1
-    {"Small Fonts", plat::fw_normal, plat::variable_pitch | plat::ff_modern},        // 2
-    {"MS Sans Serif", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},    // 3
-    {"Arial", plat::fw_normal, plat::variable_pitch | plat::ff_swiss},               // 4
-    {"Script", plat::fw_normal, plat::variable_pitch | plat::ff_script},             // 5
-    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},  // 6
-    {"Script", plat::fw_normal, plat::variable_pitch | plat::ff_script},             // 7
-    {"Courier New", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},      // 8
-    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},  // 9
-    {"Courier New Bold", plat::fw_bold, plat::variable_pitch | plat::ff_dontcare},   // 10
-};
-
 // Character width and height in pixels by font and size; size 0 is never read.
 struct CharSize {
   int width, height;
@@ -49,19 +30,64 @@ struct CharSize {
 constexpr int sizecount = 11;
 using CharSizeRow = std::array<CharSize, sizecount>;
 // Fonts fall into five groups with identical rows.
-constexpr CharSizeRow fixedrow = {{{0, 0}, {8, 8}, {16, 16}, {24, 24}, {32, 32}, {40, 40},
-                                   {48, 48}, {56, 56}, {64, 64}, {72, 72}, {80, 80}}};
-constexpr CharSizeRow triplexrow = {{{0, 0}, {13, 18}, {14, 20}, {16, 23}, {22, 31}, {29, 41},
-                                     {36, 51}, {44, 62}, {55, 77}, {66, 93}, {88, 124}}};
-constexpr CharSizeRow smallrow = {{{0, 0}, {3, 5}, {4, 6}, {4, 6}, {6, 9}, {8, 12}, {10, 15},
-                                   {12, 18}, {15, 22}, {18, 27}, {24, 36}}};
-constexpr CharSizeRow sansrow = {{{0, 0}, {11, 19}, {12, 21}, {14, 24}, {19, 32}, {25, 42},
-                                  {31, 53}, {38, 64}, {47, 80}, {57, 96}, {76, 128}}};
-constexpr CharSizeRow gothicrow = {{{0, 0}, {13, 19}, {14, 21}, {16, 24}, {22, 32}, {29, 42},
-                                    {36, 53}, {44, 64}, {55, 80}, {66, 96}, {88, 128}}};
+constexpr CharSizeRow fixedrow = {{{0, 0},
+                                   {8, 8},
+                                   {16, 16},
+                                   {24, 24},
+                                   {32, 32},
+                                   {40, 40},
+                                   {48, 48},
+                                   {56, 56},
+                                   {64, 64},
+                                   {72, 72},
+                                   {80, 80}}};
+constexpr CharSizeRow triplexrow = {{{0, 0},
+                                     {13, 18},
+                                     {14, 20},
+                                     {16, 23},
+                                     {22, 31},
+                                     {29, 41},
+                                     {36, 51},
+                                     {44, 62},
+                                     {55, 77},
+                                     {66, 93},
+                                     {88, 124}}};
+constexpr CharSizeRow smallrow = {{{0, 0},
+                                   {3, 5},
+                                   {4, 6},
+                                   {4, 6},
+                                   {6, 9},
+                                   {8, 12},
+                                   {10, 15},
+                                   {12, 18},
+                                   {15, 22},
+                                   {18, 27},
+                                   {24, 36}}};
+constexpr CharSizeRow sansrow = {{{0, 0},
+                                  {11, 19},
+                                  {12, 21},
+                                  {14, 24},
+                                  {19, 32},
+                                  {25, 42},
+                                  {31, 53},
+                                  {38, 64},
+                                  {47, 80},
+                                  {57, 96},
+                                  {76, 128}}};
+constexpr CharSizeRow gothicrow = {{{0, 0},
+                                    {13, 19},
+                                    {14, 21},
+                                    {16, 24},
+                                    {22, 32},
+                                    {29, 42},
+                                    {36, 53},
+                                    {44, 64},
+                                    {55, 80},
+                                    {66, 96},
+                                    {88, 128}}};
 constexpr CharSizeRow charsizetable[fontcount] = {
-    fixedrow, triplexrow, smallrow,   sansrow, gothicrow, sansrow,
-    sansrow,  triplexrow, sansrow,    sansrow, sansrow,
+    fixedrow, triplexrow, smallrow, sansrow, gothicrow, sansrow,
+    sansrow,  triplexrow, sansrow,  sansrow, sansrow,
 };
 
 // The size whose entry USER_CHAR_SIZE scales.

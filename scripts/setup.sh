@@ -7,23 +7,30 @@
 #   scripts/setup.sh --headless-only   the same in build-headless/ without the SDL
 #                                 backend (a build that needs neither SDL nor X11)
 #   scripts/setup.sh --no-build   packages only
+#   scripts/setup.sh --web        packages only, with those of the web build besides
+#                                 (Emscripten, Chromium); scripts/build-web.sh builds
 #
 # BGI_BUILD_DIR overrides the build directory (relative paths are taken from the
 # repository root).
 set -euo pipefail
 
 usage() {
-  sed -n '2,12s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+  sed -n '2,15s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
 }
 
 sanitize=0
 headless_only=0
 build=1
+web=0
 while (($#)); do
   case "$1" in
     --sanitize) sanitize=1 ;;
     --headless-only) headless_only=1 ;;
     --no-build) build=0 ;;
+    --web)
+      web=1
+      build=0
+      ;;
     -h | --help)
       usage
       exit 0
@@ -57,6 +64,13 @@ packages=(
   faketime
   clang libclang-rt-dev
 )
+
+# The web build's (scripts/build-web.sh), only with --web: Emscripten (with Debian's
+# node modules), dpkg-dev for apt-get source (FreeType's source package), and Chromium,
+# whose headless mode loads the pages and takes screenshots of them.
+if ((web)); then
+  packages+=(emscripten dpkg-dev chromium)
+fi
 
 installed() {
   [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]

@@ -127,6 +127,7 @@ std::unique_ptr<Backend> make_selected();
 // Each backend's maker, defined by the backend's own part of the build.
 std::unique_ptr<Backend> make_headless();
 std::unique_ptr<Backend> make_sdl();
+std::unique_ptr<Backend> make_web();
 
 // A bad setting: one clear line on stderr, exit status exit_bad_setting.
 [[noreturn]] void bad_setting(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

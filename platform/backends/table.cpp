@@ -15,6 +15,9 @@ const Entry entries[] = {
 #if BGI_HAVE_HEADLESS
     {"headless", make_headless},
 #endif
+#if BGI_HAVE_WEB
+    {"web", make_web},
+#endif
 };
 static_assert(sizeof entries > 0, "a build needs at least one backend");
 }  // namespace

@@ -1,0 +1,31 @@
+// The faces that the font numbers of settextstyle ask for: each number's face name,
+// weight and pitch and family. The text code makes its fonts from it, and the web
+// build's face table (bgi_face_table) is written from it.
+#pragma once
+
+#include "platform/fonts.h"
+
+namespace bgi {
+
+// The face name, weight and pitch and family that each font number asks for.
+struct FontEntry {
+  const char* face;
+  int weight;
+  unsigned pitchandfamily;
+};
+constexpr int fontcount = 11;
+constexpr FontEntry fonttable[fontcount] = {
+    {"Console", plat::fw_bold, plat::fixed_pitch | plat::ff_dontcare},               // 0
+    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_roman},     // 1
+    {"Small Fonts", plat::fw_normal, plat::variable_pitch | plat::ff_modern},        // 2
+    {"MS Sans Serif", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},    // 3
+    {"Arial", plat::fw_normal, plat::variable_pitch | plat::ff_swiss},               // 4
+    {"Script", plat::fw_normal, plat::variable_pitch | plat::ff_script},             // 5
+    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},  // 6
+    {"Script", plat::fw_normal, plat::variable_pitch | plat::ff_script},             // 7
+    {"Courier New", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},      // 8
+    {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},  // 9
+    {"Courier New Bold", plat::fw_bold, plat::variable_pitch | plat::ff_dontcare},   // 10
+};
+
+}  // namespace bgi

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the library, both games and the examples for the web (WebAssembly through
+# Emscripten), each as a page of its own in build-web/pages/<name>/ (page.html, the
+# program's .js, .wasm and .data), servable from any static host. See docs/web.md.
+#
+#   scripts/build-web.sh              packages (once), FreeType for the web (once),
+#                                     the face table, configure and build
+#   scripts/build-web.sh --no-setup   the same without checking the packages
+#
+# Steps:
+#   1. scripts/setup.sh --web: Emscripten, Chromium (to look at the pages), dpkg-dev.
+#   2. FreeType from Debian's source package of the very version of the native
+#      libfreetype6 (a deb-src entry is added beside the system's sources), configured
+#      as Debian configures it, compiled to WebAssembly into build-web/deps/freetype.
+#   3. The face table: a native build of the font matcher (build-web/native) writes
+#      the faces that fontconfig resolves here for the library's font requests, and the
+#      face files are bundled with every page.
+#   4. cmake --preset web (CMakePresets.json: Emscripten's toolchain, the web backend
+#      alone, in build-web/tree), and the build.
+#
+# BGI_WEB_JOBS sets the build's parallel jobs (4 by default).
+set -euo pipefail
+
+usage() { sed -n '2,21s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
+
+setup=1
+while (($#)); do
+  case "$1" in
+    --no-setup) setup=0 ;;
+    -h | --help) usage; exit 0 ;;
+    *) echo "build-web.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$root/build-web"
+deps="$out/deps"
+jobs="${BGI_WEB_JOBS:-4}"
+# Emscripten's JavaScript tools find their modules there (Debian's node modules).
+export NODE_PATH=/usr/share/nodejs
+
+((setup)) && "$root/scripts/setup.sh" --web
+
+as_root=()
+((EUID == 0)) || as_root=(sudo)
+
+# ---- FreeType for the web -----------------------------------------------------------
+freetype_source() {
+  local version
+  version="$(dpkg-query -W -f='${Version}' libfreetype6)"
+  local dir
+  dir="$(find "$deps" -maxdepth 1 -type d -name 'freetype-[0-9]*' 2>/dev/null | head -n 1)"
+  if [[ -n "$dir" && -f "$deps/freetype.version" && "$(cat "$deps/freetype.version")" == "$version" ]]; then
+    echo "$dir"
+    return
+  fi
+  # apt's sources here name binary packages only: the same archives as source entries.
+  local list=/etc/apt/sources.list.d/bgi-web-deb-src.sources
+  if ! apt-get source --print-uris "freetype=$version" >/dev/null 2>&1; then
+    local found=0 f
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [[ -f "$f" && "$f" != "$list" ]] || continue
+      grep -q '^Types: deb$' "$f" || continue
+      sed 's/^Types: deb$/Types: deb-src/' "$f" | "${as_root[@]}" tee -a "$list" >/dev/null
+      found=1
+    done
+    if [[ -f /etc/apt/sources.list ]] && grep -q '^deb ' /etc/apt/sources.list; then
+      sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+        "${as_root[@]}" tee /etc/apt/sources.list.d/bgi-web-deb-src.list >/dev/null
+      found=1
+    fi
+    ((found)) || { echo "build-web.sh: no apt sources to take a deb-src entry from" >&2; exit 1; }
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update >/dev/null
+  fi
+  rm -rf "$deps"/freetype-* "$deps"/freetype_* "$deps/freetype"
+  mkdir -p "$deps"
+  (cd "$deps" && apt-get source -q "freetype=$version" >&2)
+  echo "$version" >"$deps/freetype.version"
+  find "$deps" -maxdepth 1 -type d -name 'freetype-[0-9]*' | head -n 1
+}
+
+build_freetype() {
+  local src
+  src="$(freetype_source)"
+  local stamp="$deps/freetype/built-from"
+  if [[ -f "$stamp" && "$(cat "$stamp")" == "$(basename "$src")" ]]; then
+    return
+  fi
+  echo "build-web.sh: building FreeType ($(basename "$src")) for the web"
+  rm -rf "$deps/freetype-build" "$deps/freetype"
+  mkdir -p "$deps/freetype-build"
+  # Debian's options (debian/rules: --without-bzip2 --without-harfbuzz). zlib, libpng
+  # and brotli, which Debian links, are not there for WebAssembly: FreeType then uses
+  # its own copy of zlib for compressed fonts, and goes without PNG colour bitmaps and
+  # WOFF2, none of which the outline glyphs of the faces here use. Threads are left
+  # out (empty PTHREAD flags): the page has one thread.
+  (cd "$deps/freetype-build" &&
+    emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$deps/freetype" \
+      --disable-shared --enable-static --without-bzip2 --without-harfbuzz \
+      --without-zlib --without-png --without-brotli --without-librsvg \
+      PTHREAD_CFLAGS= PTHREAD_LIBS= CFLAGS=-O2 >"$deps/freetype-configure.log" 2>&1 &&
+    emmake make -j "$jobs" >"$deps/freetype-make.log" 2>&1 &&
+    emmake make install >>"$deps/freetype-make.log" 2>&1) || {
+    echo "build-web.sh: FreeType's build failed; see $deps/freetype-*.log" >&2
+    exit 1
+  }
+  basename "$src" >"$stamp"
+}
+
+# ---- the face table --------------------------------------------------------------
+face_table() {
+  local native="$out/native"
+  local generator=()
+  [[ -f "$native/CMakeCache.txt" ]] || generator=(-G Ninja)
+  cmake -S "$root" -B "$native" "${generator[@]}" -DBGI_BACKEND_SDL=OFF -DBGI_TESTS=OFF \
+    -DBGI_BENCH=OFF >/dev/null
+  cmake --build "$native" -j "$jobs" --target bgi_face_table >/dev/null
+  mkdir -p "$out/faces"
+  "$native/graphics/bgi_face_table" "$out/faces"
+}
+
+# ---- the tree --------------------------------------------------------------------
+# The preset "web" (CMakePresets.json): Emscripten's toolchain, the web backend alone,
+# the deps above; build-web/tree.
+build_tree() {
+  (cd "$root" && cmake --preset web)
+  cmake --build "$out/tree" -j "$jobs"
+}
+
+build_freetype
+face_table
+build_tree
+echo "build-web.sh: pages in $out/pages (to try them: python3 -m http.server --bind 127.0.0.1 --directory $out/pages 8000)"
