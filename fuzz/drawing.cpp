@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "graphics.h"
+#include "fuzz_window.h"
 #include "internal.h"  // plat::the_backend: the window surface
 #include "script.h"    // the script source in this process
 #include "state.h"     // the pages
@@ -149,25 +150,14 @@ double cpu_seconds() {
 
 // The window holds the pixels of the visual page wherever both have them.
 void check_window_shows_page(int op) {
-  // Figures drawn into the page alone reach the window when it next presents; its
-  // pixels are compared as a present would leave them.
-  if (bgi::window != nullptr) plat::bring_up_to_date(bgi::window);
-  const plat::backend::Surface surface = plat::the_backend().surface();
-  const plat::Bitmap* page = bgi::pagebitmaps[bgi::visualpage];
-  if (surface.pixels == nullptr || page == nullptr) return;  // minimised, or no page yet
-  const int w = std::min(surface.width, page->width);
-  const int h = std::min(surface.height, page->height);
-  for (int y = 0; y < h; ++y) {
-    const std::uint32_t* shown = surface.pixels + static_cast<std::size_t>(y) * surface.stride;
-    const std::uint32_t* kept = page->pixels.data() + static_cast<std::size_t>(y) * page->width;
-    if (std::memcmp(shown, kept, static_cast<std::size_t>(w) * sizeof *shown) == 0) continue;
-    for (int x = 0; x < w; ++x) {
-      if ((shown[x] ^ kept[x]) & 0xFFFFFF) {
-        std::fprintf(stderr, "drawing: window pixel (%d, %d) is %06X, the page's %06X\n", x, y,
-                     shown[x] & 0xFFFFFF, kept[x] & 0xFFFFFF);
-        fault("the window does not show its page", op);
-      }
-    }
+  if (const auto at = fuzz::window_differs_from_page()) {
+    const auto [x, y] = *at;
+    const plat::Bitmap* page = bgi::pagebitmaps[bgi::visualpage];
+    const plat::backend::Surface surface = plat::the_backend().surface();
+    std::fprintf(stderr, "drawing: window pixel (%d, %d) is %06X, the page's %06X\n", x, y,
+                 surface.pixels[y * surface.stride + x] & 0xFFFFFF,
+                 page->pixels[y * page->width + x] & 0xFFFFFF);
+    fault("the window does not show its page", op);
   }
 }
 
@@ -537,10 +527,7 @@ void reset(Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("BGI_BACKEND", "headless", 1);
-  setenv("BGI_SCREEN", "320x240", 1);
-  unsetenv("BGI_SCRIPT");
-  unsetenv("BGI_REPLY");
+  fuzz::use_headless_backend("320x240");
   auto source = std::make_unique<Feed>();
   feed = source.get();
   script::provide_source(std::move(source));

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "graphics.h"
-#include "internal.h"  // plat::the_backend: the window surface
+#include "fuzz_window.h"
 #include "state.h"     // the page
 
 namespace {
@@ -39,10 +39,7 @@ std::uint32_t rgb_of(int colour) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("BGI_BACKEND", "headless", 1);
-  setenv("BGI_SCREEN", "64x64", 1);
-  unsetenv("BGI_SCRIPT");
-  unsetenv("BGI_REPLY");
+  fuzz::use_headless_backend("64x64");
   return 0;
 }
 
@@ -161,15 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  // Figures drawn into the page alone reach the window when it next presents; its
-  // pixels are compared as a present would leave them.
-  if (bgi::window != nullptr) plat::bring_up_to_date(bgi::window);
-  const plat::backend::Surface surface = plat::the_backend().surface();
-  for (int y = 0; y < surface.height && y < page->height; ++y) {
-    for (int x = 0; x < surface.width && x < pw; ++x) {
-      if ((surface.pixels[y * surface.stride + x] & 0xFFFFFF) != at(page->pixels, x, y))
-        fault("the window differs from its page", x, y);
-    }
-  }
+  if (const auto at = fuzz::window_differs_from_page())
+    fault("the window differs from its page", at->first, at->second);
   return 0;
 }

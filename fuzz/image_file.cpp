@@ -14,8 +14,7 @@
 #include <string>
 
 #include "graphics.h"
-#include "internal.h"  // plat::the_backend: the window surface
-#include "state.h"     // the page
+#include "fuzz_window.h"
 
 namespace {
 
@@ -29,10 +28,7 @@ int coordinate(const std::uint8_t* b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("BGI_BACKEND", "headless", 1);
-  setenv("BGI_SCREEN", "320x240", 1);
-  unsetenv("BGI_SCRIPT");
-  unsetenv("BGI_REPLY");
+  fuzz::use_headless_backend("320x240");
   const char* dir = std::getenv("TMPDIR");
   path = std::string(dir ? dir : "/tmp") + "/image_file_fuzz." + std::to_string(getpid());
   initwindow(160, 120, "fuzz", 0, 0, false, false);
@@ -50,18 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)graphresult();
   std::remove(path.c_str());
 
-  // Figures drawn into the page alone reach the window when it next presents; its
-  // pixels are compared as a present would leave them.
-  if (bgi::window != nullptr) plat::bring_up_to_date(bgi::window);
-  const plat::backend::Surface surface = plat::the_backend().surface();
-  const plat::Bitmap* page = bgi::pagebitmaps[bgi::visualpage];
-  for (int y = 0; y < surface.height && y < page->height; ++y) {
-    for (int x = 0; x < surface.width && x < page->width; ++x) {
-      if ((surface.pixels[y * surface.stride + x] ^ page->pixels[y * page->width + x]) & 0xFFFFFF) {
-        std::fprintf(stderr, "image_file: the window differs from its page at (%d, %d)\n", x, y);
-        std::abort();
-      }
-    }
+  if (const auto at = fuzz::window_differs_from_page()) {
+    std::fprintf(stderr, "image_file: the window differs from its page at (%d, %d)\n", at->first,
+                 at->second);
+    std::abort();
   }
   cleardevice();
   return 0;
