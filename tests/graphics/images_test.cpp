@@ -398,6 +398,17 @@ TEST_F(Images, ReadimagefileReadsJpegAndKeepsToTheViewport) {
   }
 }
 
+// A JPEG whose coded data runs out in the middle of a block (a fault of the decoder
+// that the fuzzer found: a shift by the whole width of its bit buffer) is read as the
+// decoder reads it, garbled or refused, without a fault and within the rectangle.
+TEST_F(Images, AJpegWhoseCodedDataRunsOutIsReadOrRefusedWithoutFault) {
+  readimagefile((fixtures + "entropy_data_runs_out.jpg").c_str(), 0, 0, 9, 9);
+  const int result = graphresult();
+  EXPECT_TRUE(result == grOk || result == grError) << result;
+  const plat::Bitmap* page = bgi::pagebitmap;
+  EXPECT_EQ(page->pixels[10 * page->width + 10] & 0xFFFFFF, 0u) << "outside the rectangle";
+}
+
 TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
   const std::string missing = dir_.file("missing.bmp");
   const std::string bad = fixtures + "notanimage.png";
