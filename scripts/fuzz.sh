@@ -3,12 +3,14 @@
 # then runs each of them, all at once, from its seed corpus (fuzz/corpus/<target>/).
 #
 #   scripts/fuzz.sh              the long run: 30 minutes per target (FUZZ_SECONDS)
-#   scripts/fuzz.sh --smoke      about 60 s per target (30 s, one worker each, where the
-#                                machine has fewer than 8 processors)
+#   scripts/fuzz.sh --smoke      a fixed run per target (CI): one process, seed 1, a set
+#                                number of inputs from the seeds alone, about 60 s each
+#                                here (half as many where there are fewer than 8
+#                                processors), the same inputs on every machine
 #   scripts/fuzz.sh [--smoke] TARGET...   only these (script_reader, drawing,
 #                                image_file, floodfill)
 #
-# Each target runs with -fork: several workers (a quarter of the processors each, at
+# The long run runs each target with -fork: several workers (a quarter of the processors each, at
 # least one), each a process of its own, started anew every minute or so. A crash, a
 # sanitizer report or a fault of a target's checks stops its run; an input over 2 GiB
 # of memory or 60 s is counted and the run goes on. Either fails the script; the input
@@ -74,14 +76,34 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_stack_use_after_ret
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
-echo "fuzz.sh: ${targets[*]}: $seconds s each, $workers workers each, all at once"
+# The smoke run's number of inputs per target: about 60 s of each on the development
+# machine (half where there are fewer than 8 processors).
+declare -A smoke_runs=([script_reader]=6000 [drawing]=4000 [image_file]=150000 [floodfill]=25000)
+if ((smoke && cpus < 8)); then
+  for t in "${!smoke_runs[@]}"; do smoke_runs[$t]=$((smoke_runs[$t] / 2)); done
+fi
+if ((smoke)); then
+  echo "fuzz.sh: ${targets[*]}: a fixed run each (seed 1; inputs: $(for t in "${targets[@]}"; do printf '%s %s; ' "$t" "${smoke_runs[$t]}"; done)), all at once"
+else
+  echo "fuzz.sh: ${targets[*]}: $seconds s each, $workers workers each, all at once"
+fi
 pids=()
 for t in "${targets[@]}"; do
   corpus="$dir/corpus/$t"
   artifacts="$dir/artifacts/$t"
   mkdir -p "$corpus" "$artifacts"
-  options=(-fork="$workers" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048
-    -artifact_prefix="$artifacts/" -print_final_stats=1)
+  if ((smoke)); then
+    # The smoke run is the same inputs on every machine: one process, a fixed seed and a
+    # fixed number of inputs (about a minute of each target here), from the seeds alone.
+    corpus="$dir/corpus-smoke/$t"
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    options=(-seed=1 -runs="${smoke_runs[$t]}" -timeout=60 -rss_limit_mb=2048
+      -artifact_prefix="$artifacts/" -print_final_stats=1)
+  else
+    options=(-fork="$workers" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048
+      -artifact_prefix="$artifacts/" -print_final_stats=1)
+  fi
   # These two open a new window for each input, which keeps objects for the life of
   # the process by design: the leak check of every input would only find those. The
   # test suite's sanitizer build checks for leaks instead.
@@ -97,7 +119,7 @@ for i in "${!targets[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   # The last status line of the run: executions, coverage and the corpus.
-  last="$(grep -E '^#[0-9]+: ' "$dir/fuzz-$t.log" | tail -n 1 || true)"
+  last="$(grep -E '^#[0-9]+[: ]' "$dir/fuzz-$t.log" | tail -n 1 || true)"
   if ((status == 0)); then
     echo "fuzz.sh: $t: ok: ${last:-no status line}"
   else

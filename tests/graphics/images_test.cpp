@@ -398,15 +398,21 @@ TEST_F(Images, ReadimagefileReadsJpegAndKeepsToTheViewport) {
   }
 }
 
-// A JPEG whose coded data runs out in the middle of a block (a fault of the decoder
-// that the fuzzer found: a shift by the whole width of its bit buffer) is read as the
-// decoder reads it, garbled or refused, without a fault and within the rectangle.
-TEST_F(Images, AJpegWhoseCodedDataRunsOutIsReadOrRefusedWithoutFault) {
-  readimagefile((fixtures + "entropy_data_runs_out.jpg").c_str(), 0, 0, 9, 9);
-  const int result = graphresult();
-  EXPECT_TRUE(result == grOk || result == grError) << result;
-  const plat::Bitmap* page = bgi::pagebitmap;
-  EXPECT_EQ(page->pixels[10 * page->width + 10] & 0xFFFFFF, 0u) << "outside the rectangle";
+// JPEGs whose coded data the decoder reads with arithmetic that C++ leaves undefined
+// (faults of the decoder that the fuzzer found: its bit buffer shifted by its whole
+// width where the data runs out mid-block; a coefficient times its quantiser past int)
+// are read as the decoder reads them, garbled or refused, without a fault and within
+// the rectangle.
+TEST_F(Images, JpegsWhoseCodedDataIsCorruptAreReadOrRefusedWithoutFault) {
+  for (const char* name : {"entropy_data_runs_out.jpg", "coefficient_overflows.jpg"}) {
+    SCOPED_TRACE(name);
+    cleardevice();
+    readimagefile((fixtures + name).c_str(), 0, 0, 9, 9);
+    const int result = graphresult();
+    EXPECT_TRUE(result == grOk || result == grError) << result;
+    const plat::Bitmap* page = bgi::pagebitmap;
+    EXPECT_EQ(page->pixels[10 * page->width + 10] & 0xFFFFFF, 0u) << "outside the rectangle";
+  }
 }
 
 TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
