@@ -134,13 +134,17 @@ Outcome on_pipes(std::vector<std::string> steps, const std::string& input) {
   Outcome run;
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return run;
+  // The input is in the pipe before the child starts, so that a kbhit at its start
+  // sees it (the inputs are far smaller than a pipe holds).
+  if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return run;
+  ::close(in[1]);
   std::vector<char*> argv = argv_of(steps);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+    for (int fd : {in[0], out[0], out[1], err[0], err[1]}) ::close(fd);
     child_settings();
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -148,8 +152,6 @@ Outcome on_pipes(std::vector<std::string> steps, const std::string& input) {
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
-  if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return run;
-  ::close(in[1]);
   run.status = reap(pid, out[0], run.out, Clock::now() + run_limit);
   while (take(err[0], run.err, 0)) {
     pollfd p{err[0], POLLIN, 0};
