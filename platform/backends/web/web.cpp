@@ -8,18 +8,28 @@
 // page its turn: poll and idle yield once 16 ms have passed since the last time.
 //
 // The page (web/page.html) provides the canvas (Module.canvas, else the element with
-// id "canvas"); Module.bgiClose() is its close box. Tones play through Web Audio.
+// id "canvas"); Module.bgiClose() is its close box. Tones play through Web Audio. A
+// maximised window follows the page's viewport; a canvas whose pixels the browser
+// dropped (a lost context, restored) is an exposure.
+//
+// A page that sets Module.bgiScript (a script in the headless backend's language)
+// runs its program on that script's virtual clock instead (web_script.h): the page's
+// own input and clock are then ignored, and `snap NAME` keeps the canvas's pixels in
+// Module.bgiSnaps[NAME].
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "backend.h"
 #include "web_keys.h"
+#include "web_script.h"
 
 namespace plat::backend {
 namespace {
@@ -38,6 +48,8 @@ enum PageEvent : int {
   page_focus_in = 6,
   page_focus_out = 7,
   page_close_box = 8,
+  page_viewport_changed = 9,
+  page_canvas_restored = 10,
 };
 
 // Modifier bits of a key event.
@@ -129,6 +141,11 @@ EM_JS(void, page_open, (const char* title, int width, int height), {
           bgi.push([ 7, 0, 0, 0, "" ]);
         });
     Module.bgiClose = function() { bgi.push([ 8, 0, 0, 0, "" ]); };
+    window.addEventListener(
+        "resize", function() { bgi.push([ 9, 0, 0, 0, "" ]); });
+    canvas.addEventListener(
+        "contextrestored", function() { bgi.push([ 10, 0, 0, 0, "" ]); });
+    bgi.presents = 0;
   }
   var c = bgi.canvas;
   c.width = width;
@@ -150,6 +167,35 @@ EM_JS(void, page_close, (), {
   bgi.image = null;
   bgi.pixels = null;
   if (Module.bgiClosed) Module.bgiClosed();
+});
+
+// The canvas becomes width by height (which clears it), or is hidden at 0 by 0.
+EM_JS(void, page_resize, (int width, int height), {
+  var bgi = Module.bgi;
+  if (!bgi) return;
+  if (width <= 0 || height <= 0) {
+    bgi.canvas.style.display = "none";
+    bgi.image = null;
+    bgi.pixels = null;
+    return;
+  }
+  bgi.canvas.style.display = "";
+  bgi.canvas.width = width;
+  bgi.canvas.height = height;
+  bgi.image = bgi.context.createImageData(width, height);
+  bgi.pixels = new Uint32Array(bgi.image.data.buffer);
+  bgi.pixels.fill(0xFF000000);
+});
+
+// Counts the frames the program has shown (Module.bgi.presents), keeps the page's time
+// of the first (Module.bgi.firstPresent, from the page's start), and tells
+// Module.bgiPresented(time) when the page has set it.
+EM_JS(void, page_presented, (), {
+  var bgi = Module.bgi;
+  if (!bgi) return;
+  if (!bgi.presents) bgi.firstPresent = performance.now();
+  ++bgi.presents;
+  if (Module.bgiPresented) Module.bgiPresented(performance.now());
 });
 
 // Copies columns left..right-1 of rows top..bottom-1 (0x00RRGGBB, `stride` pixels a
@@ -236,6 +282,42 @@ EM_JS(void, page_tone, (int hz), {
   a.gain.gain.setValueAtTime(hz > 0 ? 0.244 : 0, a.context.currentTime);
 });
 
+// Keeps the canvas's pixels (or, for `surface`, a surface of 0x00RRGGBB pixels) in
+// Module.bgiSnaps[name] as {width, height, data} (RGBA bytes).
+EM_JS(void, page_snap, (const char* name, const std::uint32_t* surface, int width, int height,
+                        int stride), {
+  var bgi = Module.bgi;
+  var snaps = Module.bgiSnaps || (Module.bgiSnaps = {});
+  var data;
+  if (surface) {
+    data = new Uint8ClampedArray(width * height * 4);
+    var out = new Uint32Array(data.buffer), heap = HEAPU32, base = surface >> 2;
+    for (var y = 0; y < height; ++y)
+      for (var x = 0; x < width; ++x) {
+        var v = heap[base + y * stride + x];
+        out[y * width + x] = 0xFF000000 | (v & 0xFF00) | ((v >>> 16) & 0xFF) | ((v & 0xFF) << 16);
+      }
+  } else {
+    width = bgi.canvas.width;
+    height = bgi.canvas.height;
+    data = bgi.context.getImageData(0, 0, width, height).data;
+  }
+  snaps[UTF8ToString(name)] = {width : width, height : height, data : data};
+});
+
+EM_JS(void, page_reply, (const char* line), {
+  (Module.bgiReplies || (Module.bgiReplies = [])).push(UTF8ToString(line));
+});
+
+// The length in bytes of the page's script (Module.bgiScript, UTF-8), or -1 for none.
+EM_JS(int, page_script_length, (), {
+  return typeof Module.bgiScript === "string" ? lengthBytesUTF8(Module.bgiScript) : -1;
+});
+
+EM_JS(void, page_script_copy, (char* into, int size), {
+  stringToUTF8(Module.bgiScript, into, size);
+});
+
 EM_JS(void, page_viewport, (int* width, int* height), {
   HEAP32[width >> 2] = window.innerWidth | 0;
   HEAP32[height >> 2] = window.innerHeight | 0;
@@ -245,9 +327,17 @@ EM_JS(void, page_viewport, (int* width, int* height), {
 
 // ---- the backend ----------------------------------------------------------------------
 
-class WebBackend final : public Backend {
+class WebBackend final : public Backend, private ScriptHost {
  public:
-  WebBackend() : start_ms_(emscripten_get_now()) {}
+  WebBackend() : start_ms_(emscripten_get_now()) {
+    const int length = page_script_length();
+    if (length >= 0) {
+      std::string text(static_cast<std::size_t>(length) + 1, '\0');
+      page_script_copy(text.data(), length + 1);
+      text.resize(static_cast<std::size_t>(length));
+      script_.emplace(std::move(text), static_cast<ScriptHost&>(*this));
+    }
+  }
 
   void set_sink(EventSink* sink) override { sink_ = sink; }
 
@@ -258,17 +348,14 @@ class WebBackend final : public Backend {
                    int& client_width, int& client_height) override {
     (void)left;
     (void)top;
-    if (maximised) {
-      int w = 0, h = 0;
-      screen_size(w, h);
-      width = w - frame_width;
-      height = h - frame_height;
-    }
+    maximised_ = maximised;
+    if (maximised) maximised_size(width, height);
     width_ = std::clamp(width, 1, largest_side);
     height_ = std::clamp(height, 1, largest_side);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
     page_open(title, width_, height_);
     open_ = true;
+    minimised_ = false;
     client_width = width_;
     client_height = height_;
   }
@@ -276,38 +363,59 @@ class WebBackend final : public Backend {
   void close_window() override {
     if (!open_) return;
     page_close();
-    open_ = false;
+    open_ = minimised_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
     width_ = height_ = 0;
   }
 
   Surface surface() override {
-    if (!open_) return {};
+    if (!visible()) return {};
     return {pixels_.data(), width_, height_, width_};
   }
 
   void present(std::span<const Area> areas) override {
-    if (!open_) return;
+    if (!visible()) return;
+    bool shown = false;
     for (const Area& a : areas) {
       const int l = std::max(a.left, 0), t = std::max(a.top, 0);
       const int r = std::min(a.right, width_), b = std::min(a.bottom, height_);
-      if (r > l && b > t) page_present(pixels_.data(), width_, l, t, r, b);
+      if (r > l && b > t) {
+        page_present(pixels_.data(), width_, l, t, r, b);
+        shown = true;
+      }
     }
+    if (shown) page_presented();
+  }
+
+  void repainted_from(const Surface& source) override {
+    page_ = !source.pixels || source.width <= 0 || source.height <= 0 ? Surface{} : source;
   }
 
   std::int64_t now_us() override {
+    if (script_) return script_->now_us();
     return static_cast<std::int64_t>((emscripten_get_now() - start_ms_) * 1000.0);
   }
 
   void poll() override {
     yield_when_due();
+    if (script_) {
+      discard_page_events();
+      script_->poll();
+      return;
+    }
     drain();
   }
 
   // Sleeps in the page's timers, which end early when an event comes; a timer that
   // fires before the deadline (they round to milliseconds) sleeps again.
   void wait(std::int64_t deadline_us) override {
+    if (script_) {
+      yield_when_due();
+      discard_page_events();
+      script_->wait(deadline_us);
+      return;
+    }
     for (;;) {
       if (drain()) return;
       const std::int64_t now = now_us();
@@ -316,26 +424,117 @@ class WebBackend final : public Backend {
                             ? -1.0
                             : std::ceil(static_cast<double>(deadline_us - now) / 1000.0);
       page_sleep(ms);
-      last_yield_us_ = now_us();
+      last_yield_ms_ = emscripten_get_now();
     }
   }
 
-  void idle() override { yield_when_due(); }
+  void idle() override {
+    yield_when_due();
+    if (script_) script_->idle();
+  }
 
   void tone(int hz) override { page_tone(hz > 0 ? hz : 0); }
   void silence() override { page_tone(0); }
 
  private:
+  // Gives the page its turn when the program has run for long enough without (by the
+  // page's clock, also in a scripted run, so that the page stays alive meanwhile).
   void yield_when_due() {
-    const std::int64_t now = now_us();
-    if (now - last_yield_us_ < yield_every_us) return;
+    if ((emscripten_get_now() - last_yield_ms_) * 1000.0 < yield_every_us) return;
     page_sleep(0);
-    last_yield_us_ = now_us();
+    last_yield_ms_ = emscripten_get_now();
+  }
+
+  bool visible() const { return open_ && !minimised_; }
+
+  // A scripted run's input is the script's alone.
+  void discard_page_events() {
+    int numbers[3];
+    char key[64];
+    while (page_next_event(numbers, key, sizeof key) != page_none) {
+    }
   }
 
   void emit(const Event& event) {
     if (sink_) sink_->backend_event(event);
   }
+
+  // The size a maximised window has: the viewport less the frame.
+  void maximised_size(int& width, int& height) {
+    int w = 0, h = 0;
+    screen_size(w, h);
+    width = w - frame_width;
+    height = h - frame_height;
+  }
+
+  // The surface and the canvas become width by height (0 by 0 hides the canvas), the
+  // surface keeping what fits, and the new size is handed up.
+  void resize_to(int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    if (visible()) {
+      const int columns = std::min(width_, width), rows = std::min(height_, height);
+      for (int y = 0; y < rows; ++y)
+        std::copy_n(pixels_.data() + static_cast<std::size_t>(y) * width_, columns,
+                    pixels.data() + static_cast<std::size_t>(y) * width);
+    }
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+    page_resize(width, height);
+    if (width > 0 && height > 0) page_present(pixels_.data(), width, 0, 0, width, height);
+    Event e;
+    e.kind = Event::Kind::resized;
+    e.width = width;
+    e.height = height;
+    emit(e);
+  }
+
+  // ---- a scripted run's requests ----
+  void script_event(const Event& event) override {
+    if (open_) emit(event);
+  }
+  bool script_resize(int width, int height) override {
+    if (!open_) return false;
+    minimised_ = false;
+    resize_to(width, height);
+    return true;
+  }
+  bool script_minimize() override {
+    if (!visible()) return false;
+    restore_width_ = width_;
+    restore_height_ = height_;
+    resize_to(0, 0);
+    minimised_ = true;
+    return true;
+  }
+  bool script_restore() override {
+    if (!open_ || !minimised_) return false;
+    minimised_ = false;
+    resize_to(restore_width_, restore_height_);
+    return true;
+  }
+  bool script_expose() override {
+    if (!visible()) return false;
+    std::fill(pixels_.begin(), pixels_.end(), 0u);
+    page_present(pixels_.data(), width_, 0, 0, width_, height_);
+    Event e;
+    e.kind = Event::Kind::exposed;
+    emit(e);
+    return true;
+  }
+  bool script_window_open() const override { return open_; }
+  bool script_snap(const std::string& name, bool page) override {
+    if (page) {
+      if (!page_.pixels) return false;
+      page_snap(name.c_str(), page_.pixels, page_.width, page_.height, page_.stride);
+      return true;
+    }
+    if (!visible()) return false;
+    page_snap(name.c_str(), nullptr, 0, 0, 0);
+    return true;
+  }
+  void script_reply(const std::string& line) override { page_reply(line.c_str()); }
 
   // Hands up everything the page has queued; true when anything reached the sink.
   bool drain() {
@@ -395,6 +594,23 @@ class WebBackend final : public Backend {
       case page_close_box:
         e.kind = Event::Kind::close_box;
         break;
+      case page_viewport_changed: {
+        // A maximised window follows the viewport; other windows keep their size.
+        if (!visible() || !maximised_) return false;
+        int width = 0, height = 0;
+        maximised_size(width, height);
+        width = std::clamp(width, 1, largest_side);
+        height = std::clamp(height, 1, largest_side);
+        if (width == width_ && height == height_) return false;
+        resize_to(width, height);
+        return true;
+      }
+      case page_canvas_restored:
+        // The browser dropped the canvas's pixels: the whole client needs repainting.
+        if (!visible()) return false;
+        page_present(pixels_.data(), width_, 0, 0, width_, height_);
+        e.kind = Event::Kind::exposed;
+        break;
       default:
         return false;
     }
@@ -405,10 +621,13 @@ class WebBackend final : public Backend {
 
   EventSink* sink_ = nullptr;
   double start_ms_;
-  std::int64_t last_yield_us_ = 0;
-  bool open_ = false;
+  double last_yield_ms_ = 0;
+  std::optional<ScriptedRun> script_;
+  bool open_ = false, maximised_ = false, minimised_ = false;
   int width_ = 0, height_ = 0;
+  int restore_width_ = 0, restore_height_ = 0;  // a minimised window's size to come back to
   std::vector<std::uint32_t> pixels_;
+  Surface page_;  // what the window was last repainted from (not ours)
 };
 
 }  // namespace
