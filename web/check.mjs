@@ -64,7 +64,7 @@ async function open(name, {script, viewport = {width: 1280, height: 900}} = {}) 
 }
 
 async function ended(page, timeout = 60000) {
-  await page.waitForFunction(() => /ended|stopped/.test(document.getElementById('state').textContent),
+  await page.waitForFunction(() => /ended|stopped|ran out/.test(document.getElementById('state').textContent),
                              {timeout});
   return page.$eval('#state', e => e.textContent);
 }
@@ -329,20 +329,23 @@ async function robot() {
   }
 }
 
-// blaster's frames in play: presents a second over 5 s, by the page's clock.
+// blaster's frames in play: the pictures it gave the page a second over 5 s, by the
+// page's clock (Module.bgi.frames: the presents between two of the page's turns).
 async function fps() {
   const {page, problems} = await open('blaster');
   const canvas = await page.$('#canvas');
   const box = await canvas.boundingBox();
   await canvas.focus();
-  await sleep(500);
-  await page.keyboard.press('Space');
+  for (let screen = 0; screen < 3; ++screen) {  // two screens of the intro, the instructions
+    await sleep(500);
+    await page.keyboard.press('Space');
+  }
   await page.mouse.move(box.x + 400, box.y + 500);
   await sleep(1000);
   const rate = await page.evaluate(async () => {
-    const [p0, t0] = [Module.bgi.presents, performance.now()];
+    const [f0, t0] = [Module.bgi.frames, performance.now()];
     await new Promise(r => setTimeout(r, 5000));
-    return (Module.bgi.presents - p0) / ((performance.now() - t0) / 1000);
+    return (Module.bgi.frames - f0) / ((performance.now() - t0) / 1000);
   });
   await page.close();
   if (!(rate >= 60)) problems.push(`${rate.toFixed(1)} frames a second (below 60)`);
@@ -362,16 +365,18 @@ async function consoleout() {
   return [problems, JSON.stringify(text.split('\n')[0])];
 }
 
-// A window whose backing page cannot be had in the page's memory (a 16384 by 16384
-// window takes 2 GB): the program stops and the page says that memory ran out.
+// A window made larger than the page's memory holds (two 1 GB surfaces at once, the
+// old and the new, beyond the 2 GB the page may have): the program ends, the page
+// says that its memory ran out, and the panel gives the line on standard error.
 async function memory() {
-  const {page, problems} = await open('house', {script: 'wait 10\nclose\n',
-                                               viewport: {width: 16384, height: 16384}});
-  const state = await ended(page, 30000);
-  const text = await page.$eval('#output', e => e.textContent);
-  if (!/memory/i.test(state)) problems.push(`the page says ${JSON.stringify(state)}`);
+  const {page, problems} = await open('house', {script: 'wait 10\nresize 16384 16384\nwait 10\n' +
+                                                        'resize 16384 16383\nwait 10\nclose\n'});
+  const state = await ended(page, 60000);
+  const text = (await page.$eval('#output', e => e.textContent)).trim();
+  if (state !== 'The program ran out of memory (status 4).') problems.push(`the page says ${JSON.stringify(state)}`);
+  if (!/^out of memory: /.test(text)) problems.push(`the panel shows ${JSON.stringify(text)}`);
   await page.close();
-  return [problems, `${JSON.stringify(state)}; the panel: ${JSON.stringify(text.trim())}`];
+  return [problems, `${JSON.stringify(state)}; the panel: ${JSON.stringify(text)}`];
 }
 
 // The CPU time of Chromium's processes (the browser and all below it), in seconds.

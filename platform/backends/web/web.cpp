@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,6 +147,8 @@ EM_JS(void, page_open, (const char* title, int width, int height), {
     canvas.addEventListener(
         "contextrestored", function() { bgi.push([ 10, 0, 0, 0, "" ]); });
     bgi.presents = 0;
+    bgi.frames = 0;
+    bgi.framed = false;
   }
   var c = bgi.canvas;
   c.width = width;
@@ -169,32 +172,47 @@ EM_JS(void, page_close, (), {
   if (Module.bgiClosed) Module.bgiClosed();
 });
 
-// The canvas becomes width by height (which clears it), or is hidden at 0 by 0.
-EM_JS(void, page_resize, (int width, int height), {
+// The canvas becomes width by height (which clears it), or is hidden at 0 by 0; false
+// when the page has no memory for the canvas's image.
+EM_JS(bool, page_resize, (int width, int height), {
   var bgi = Module.bgi;
-  if (!bgi) return;
+  if (!bgi) return true;
+  bgi.image = null;
+  bgi.pixels = null;
   if (width <= 0 || height <= 0) {
     bgi.canvas.style.display = "none";
-    bgi.image = null;
-    bgi.pixels = null;
-    return;
+    return true;
   }
   bgi.canvas.style.display = "";
   bgi.canvas.width = width;
   bgi.canvas.height = height;
-  bgi.image = bgi.context.createImageData(width, height);
+  try {
+    bgi.image = bgi.context.createImageData(width, height);
+  } catch (e) {
+    return false;
+  }
   bgi.pixels = new Uint32Array(bgi.image.data.buffer);
   bgi.pixels.fill(0xFF000000);
+  return true;
 });
 
-// Counts the frames the program has shown (Module.bgi.presents), keeps the page's time
-// of the first (Module.bgi.firstPresent, from the page's start), and tells
-// Module.bgiPresented(time) when the page has set it.
+// Tells the page that the program ends for want of memory (Module.bgiOutOfMemory).
+EM_JS(void, page_out_of_memory, (), { Module.bgiOutOfMemory = true; });
+
+// Counts what the program shows: Module.bgi.presents, every present, and
+// Module.bgi.frames, the pictures the page got (the presents between two of the page's
+// turns make one frame, as the browser shows the canvas only when the page runs); keeps
+// the page's time of the first present (Module.bgi.firstPresent, from the page's start);
+// and tells Module.bgiPresented(time) when the page has set it.
 EM_JS(void, page_presented, (), {
   var bgi = Module.bgi;
   if (!bgi) return;
   if (!bgi.presents) bgi.firstPresent = performance.now();
   ++bgi.presents;
+  if (!bgi.framed) {
+    bgi.framed = true;
+    ++bgi.frames;
+  }
   if (Module.bgiPresented) Module.bgiPresented(performance.now());
 });
 
@@ -233,6 +251,7 @@ EM_JS(int, page_next_event, (int* numbers, char* key, int size), {
 // message, which browsers do not hold back as they hold back short timeouts.
 EM_ASYNC_JS(void, page_sleep, (double ms), {
   var bgi = Module.bgi;
+  if (bgi) bgi.framed = false;
   await new Promise(function(resolve) {
     var timer = null;
     var done = function() {
@@ -330,6 +349,10 @@ EM_JS(void, page_viewport, (int* width, int* height), {
 class WebBackend final : public Backend, private ScriptHost {
  public:
   WebBackend() : start_ms_(emscripten_get_now()) {
+    // Built without exceptions, an allocation that fails cannot fail the one call that
+    // made it: the program ends as the window system does when its memory runs out,
+    // and the page says why.
+    std::set_new_handler(ran_out_of_memory);
     const int length = page_script_length();
     if (length >= 0) {
       std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -340,6 +363,11 @@ class WebBackend final : public Backend, private ScriptHost {
   }
 
   void set_sink(EventSink* sink) override { sink_ = sink; }
+
+  [[noreturn]] static void ran_out_of_memory() {
+    page_out_of_memory();
+    out_of_memory("the page's memory is used up");
+  }
 
   // The page's viewport: the screen a page's program can have.
   void screen_size(int& width, int& height) override { page_viewport(&width, &height); }
@@ -481,7 +509,10 @@ class WebBackend final : public Backend, private ScriptHost {
     pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
-    page_resize(width, height);
+    if (!page_resize(width, height)) {
+      page_out_of_memory();
+      out_of_memory("web backend: a %d by %d canvas", width, height);
+    }
     if (width > 0 && height > 0) page_present(pixels_.data(), width, 0, 0, width, height);
     Event e;
     e.kind = Event::Kind::resized;
