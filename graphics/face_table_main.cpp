@@ -1,7 +1,9 @@
 // bgi_face_table FOLDER: the table of faces for a build without fontconfig (the web).
 // For each font request that the font numbers make, asks fontconfig here which face
 // answers it, copies that face's file into FOLDER and writes the row of faces.tsv
-// there (the format face_match_table.cpp reads). Built natively, run at build time.
+// there (the format face_match_table.cpp reads). Beside it, fonts.tsv gives each font
+// number's face file ("number <tab> file"), so that a page can carry the faces of the
+// fonts its program uses alone. Built natively, run at build time.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -25,24 +27,31 @@ int main(int argc, char** argv) {
     std::perror("faces.tsv");
     return 2;
   }
+  std::FILE* numbers = std::fopen((folder / "fonts.tsv").c_str(), "w");
+  if (numbers == nullptr) {
+    std::perror("fonts.tsv");
+    return 2;
+  }
   std::set<plat::FaceQuery, bool (*)(const plat::FaceQuery&, const plat::FaceQuery&)> written(
       [](const plat::FaceQuery& a, const plat::FaceQuery& b) {
         return std::tie(a.face, a.weight, a.italic, a.pitch_and_family) <
                std::tie(b.face, b.weight, b.italic, b.pitch_and_family);
       });
-  for (const bgi::FontEntry& entry : bgi::fonttable) {
+  for (int number = 0; number < bgi::fontcount; ++number) {
+    const bgi::FontEntry& entry = bgi::fonttable[number];
     plat::FontRequest request;
     request.face = entry.face;
     request.weight = entry.weight;
     request.pitch_and_family = entry.pitchandfamily;
     const plat::FaceQuery query = plat::face_query(request);
-    if (!written.insert(query).second) continue;
     const std::optional<plat::MatchedFace> face = plat::find_face(query);
     if (!face) {
       std::fprintf(stderr, "bgi_face_table: no face for \"%s\"\n", entry.face);
       return 1;
     }
     const fs::path file = face->file;
+    std::fprintf(numbers, "%d\t%s\n", number, file.filename().c_str());
+    if (!written.insert(query).second) continue;
     std::error_code error;
     fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing, error);
     if (error) {
@@ -53,5 +62,6 @@ int main(int argc, char** argv) {
                  query.italic ? 1 : 0, query.pitch_and_family, file.filename().c_str(),
                  face->family.c_str(), face->style.c_str(), face->index);
   }
-  return std::fclose(table) == 0 ? 0 : 1;
+  const bool closed = std::fclose(numbers) == 0;
+  return std::fclose(table) == 0 && closed ? 0 : 1;
 }
