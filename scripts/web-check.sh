@@ -15,21 +15,37 @@
 #
 #   scripts/web-check.sh            everything above
 #   scripts/web-check.sh --smoke    house at rest, slider on its script, the robot
+#   scripts/web-check.sh --ci       builds the pages first (scripts/build-web.sh, with
+#                                   a job a core), then everything above; on fewer
+#                                   than 8 cores the smoke part alone, and says so
 #   scripts/web-check.sh TASK...    the tasks of web/check.mjs (e.g. rest:fonts script:slider)
 #
 # Needs the pages (scripts/build-web.sh), Chromium and node (scripts/setup.sh --web);
 # installs puppeteer-core from npm into build-web/node once. BGI_CHROMIUM names the
-# browser when it is not on PATH as chromium.
+# browser when it is not on PATH as chromium; BGI_WEB_JOBS the build's jobs.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-web"
 examples_at_rest=(house fonts pies colours barchart)
 scripted=(slider blaster house)
+smoke=(rest:house script:slider robot)
 tasks=()
-case "${1:-}" in
-  --smoke) tasks=(rest:house script:slider robot) ;;
-  -h | --help) sed -n '2,23s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 0 ;;
+started=$SECONDS
+mode="${1:-}"
+if [[ "$mode" == --ci ]]; then
+  export BGI_WEB_JOBS="${BGI_WEB_JOBS:-$(nproc)}"
+  bash "$root/scripts/build-web.sh"
+  echo "web-check.sh: the pages built in $((SECONDS - started)) s"
+  mode=""
+  if (($(nproc) < 8)); then
+    echo "web-check.sh: $(nproc) cores, fewer than 8: the smoke part of the check alone (${smoke[*]})"
+    mode=--smoke
+  fi
+fi
+case "$mode" in
+  --smoke) tasks=("${smoke[@]}") ;;
+  -h | --help) sed -n '2,27s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 0 ;;
   "")
     for name in "${examples_at_rest[@]}"; do tasks+=("rest:$name"); done
     for name in "${scripted[@]}"; do tasks+=("script:$name"); done
@@ -114,4 +130,7 @@ for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
   sleep 0.1
 done
-BGI_WEB_NODE="$out/node" node "$root/web/check.mjs" "http://127.0.0.1:$port" "$check" "${tasks[@]}"
+status=0
+BGI_WEB_NODE="$out/node" node "$root/web/check.mjs" "http://127.0.0.1:$port" "$check" "${tasks[@]}" || status=$?
+echo "web-check.sh: $((SECONDS - started)) s"
+exit "$status"
