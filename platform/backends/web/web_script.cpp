@@ -34,8 +34,7 @@ class TextSource final : public script::Source {
 }  // namespace
 
 ScriptedRun::ScriptedRun(std::string text, ScriptHost& host)
-    : host_(host),
-      script_(std::make_unique<TextSource>(std::move(text)), "(the page's script)") {}
+    : host_(host), script_(std::make_unique<TextSource>(std::move(text)), "(the page's script)") {}
 
 void ScriptedRun::poll() {
   while (!waiting_ && !after_close_ && run_next_line()) {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "backend.h"
 #include "../headless/script.h"
+#include "backend.h"
 
 namespace plat::backend {
 
