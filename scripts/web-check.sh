@@ -8,8 +8,9 @@
 #     same input at the same virtual moments (house: resized, exposed, minimised);
 #   - a robot solves a level of slider looking only at the canvas, in real time;
 #   - blaster keeps at least 60 frames a second in play, by the page's clock;
-#   - info's output after closegraph reaches the page's panel; a window too large for
-#     the page's memory makes the page say so;
+#   - info's output after closegraph reaches the page's panel; a maximised window
+#     follows the viewport; a window too large for the page's memory makes the page
+#     say so;
 #   - and prints each page's size, start-up time and CPU while it waits (figures).
 # Text edge pixels off by 1 are reported (count and box), not failed.
 #
@@ -45,11 +46,11 @@ if [[ "$mode" == --ci ]]; then
 fi
 case "$mode" in
   --smoke) tasks=("${smoke[@]}") ;;
-  -h | --help) sed -n '2,27s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 0 ;;
+  -h | --help) sed -n '2,28s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 0 ;;
   "")
     for name in "${examples_at_rest[@]}"; do tasks+=("rest:$name"); done
     for name in "${scripted[@]}"; do tasks+=("script:$name"); done
-    tasks+=(robot fps console memory figures:slider,blaster,house)
+    tasks+=(robot fps console viewport memory figures:slider,blaster,house)
     ;;
   *) tasks=("$@") ;;
 esac

@@ -13,6 +13,7 @@
 //   robot         a robot solves a level of slider, looking only at the canvas
 //   fps           blaster's frames per second in play, by the page's clock
 //   console       the example info's output after closegraph reaches the page's panel
+//   viewport      a maximised window (the page check-maximised) follows the viewport
 //   memory        a window too large for the page's memory: the page says so
 //   figures:NAME,...  each page's size, its start-up time, Chromium's CPU while it waits
 //
@@ -379,6 +380,34 @@ async function memory() {
   return [problems, `${JSON.stringify(state)}; the panel: ${JSON.stringify(text)}`];
 }
 
+// A window opened maximised fills the viewport less the frame (8 by 27) and follows it:
+// grown, it shows from the backing page what lay below its edge (the red bar at 700..799
+// by 560..599 of the 800 by 600 page, on blue); shrunk, it keeps what fits.
+async function viewport() {
+  const {page, problems} = await open('check-maximised', {viewport: {width: 800, height: 600}});
+  const look = async (width, height, points) => {
+    await page.setViewport({width, height});
+    await sleep(500);
+    const got = await pixels(page);
+    if (got.width !== width - 8 || got.height !== height - 27)
+      return problems.push(`at ${width}x${height} the canvas is ${got.width}x${got.height}`);
+    for (const [x, y, colour] of points) {
+      const seen = at(got, x, y).map(v => v.toString(16).padStart(2, '0')).join('');
+      if (seen !== colour) problems.push(`at ${width}x${height} (${x}, ${y}) is #${seen}, not #${colour}`);
+    }
+  };
+  const [red, blue, black] = ['ff0000', '0000ff', '000000'];
+  await look(800, 600, [[750, 565, red], [10, 10, blue]]);
+  await look(1000, 800, [[750, 590, red], [650, 590, blue], [850, 300, black]]);
+  await look(640, 480, [[10, 10, blue], [631, 452, blue]]);
+  await (await page.$('#canvas')).focus();
+  await page.keyboard.press('x');
+  const state = await ended(page, 5000);
+  if (state !== 'The program has ended.') problems.push(state);
+  await page.close();
+  return [problems, 'followed 800x600, 1000x800, 640x480'];
+}
+
 // The CPU time of Chromium's processes (the browser and all below it), in seconds.
 function chromiumcpu() {
   const root = browser.process().pid;
@@ -424,7 +453,7 @@ let passed = 0, failed = 0;
 try {
   for (const task of tasks) {
     const [kind, name = ''] = task.split(':');
-    const run = {rest: () => rest(name), script: () => scripted(name), robot, fps, console: consoleout,
+    const run = {rest: () => rest(name), script: () => scripted(name), robot, fps, console: consoleout, viewport,
                  memory, figures: () => figures(name.split(','))}[kind];
     if (!run) throw new Error(`unknown task ${task}`);
     let problems, note;
