@@ -12,6 +12,8 @@
 #include <utility>
 #include <variant>
 
+#include "../headless/script_events.h"
+
 namespace plat::backend {
 namespace {
 
@@ -91,51 +93,11 @@ void ScriptedRun::run(const script::Wait& command) {
 }
 
 void ScriptedRun::run(const script::Keys& command) {
-  for (const script::Stroke& stroke : command.strokes) {
-    Event event;
-    event.key = stroke.key;
-    event.character = stroke.character;
-    event.kind = Event::Kind::key_down;
-    emit(event);
-    event.kind = Event::Kind::key_up;
-    emit(event);
-  }
-}
-
-void ScriptedRun::click(Event event) {
-  event.kind = Event::Kind::button_down;
-  emit(event);
-  event.kind = Event::Kind::button_up;
-  emit(event);
+  script::events_of(command, [this](const Event& event) { emit(event); });
 }
 
 void ScriptedRun::run(const script::Pointer& command) {
-  Event event;
-  event.x = command.x;
-  event.y = command.y;
-  event.button = command.button;
-  using Action = script::Pointer::Action;
-  switch (command.action) {
-    case Action::move:
-      event.kind = Event::Kind::pointer_move;
-      emit(event);
-      break;
-    case Action::double_click:
-      click(event);
-      click(event);
-      break;
-    case Action::click:
-      click(event);
-      break;
-    case Action::press:
-      event.kind = Event::Kind::button_down;
-      emit(event);
-      break;
-    case Action::release:
-      event.kind = Event::Kind::button_up;
-      emit(event);
-      break;
-  }
+  script::events_of(command, [this](const Event& event) { emit(event); });
 }
 
 void ScriptedRun::run(const script::Close&) {

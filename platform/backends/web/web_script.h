@@ -49,7 +49,6 @@ class ScriptedRun {
   bool run_next_line();
   [[noreturn]] void used_up();
   void emit(const Event& event);
-  void click(Event event);
 
   void run(const script::Nothing&) {}
   void run(const script::Wait& command);
