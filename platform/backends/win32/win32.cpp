@@ -449,6 +449,14 @@ class Win32Backend final : public Backend {
       case WM_SIZE:
         if (w == window_) size_from_window();
         return 0;
+      case WM_GETMINMAXINFO: {
+        // A window may be larger than the screen, as large as any client area can be.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+        const LONG most = static_cast<LONG>(largest_side) * scale_ + 256;
+        limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, most);
+        limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, most);
+        return 0;
+      }
       case WM_DPICHANGED:
         if (w == window_) dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         return 0;
