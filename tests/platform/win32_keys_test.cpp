@@ -59,13 +59,13 @@ TEST(Win32Keys, Utf16CharacterMessages) {
   };
   const Case cases[] = {
       {{u'a', u'Z', u' ', u'~'}, {'a', 'Z', ' ', '~'}},
-      {{0x00E9, 0x00FF, 0x00A0}, {0xE9, 0xFF, 0xA0}},  // é, ÿ, no-break space
-      {{0x20AC, 0x201C, 0x0178}, {0x80, 0x93, 0x9F}},  // €, a left double quote, Ÿ
-      {{0x4E2D, 0x0081, 0x0085}, {-1, -1, -1}},  // none in the code page, its holes, C1
+      {{0x00E9, 0x00FF, 0x00A0}, {0xE9, 0xFF, 0xA0}},       // é, ÿ, no-break space
+      {{0x20AC, 0x201C, 0x0178}, {0x80, 0x93, 0x9F}},       // €, a left double quote, Ÿ
+      {{0x4E2D, 0x0081, 0x0085}, {-1, -1, -1}},             // none in the code page, its holes, C1
       {{27, 13, 8, 9, 1, 0x7F}, {-1, -1, -1, -1, -1, -1}},  // control characters
       {{0xD83D, 0xDE00, u'a'}, {-1, -1, 'a'}},              // a pair: outside the page
       {{0xDE00, u'b'}, {-1, 'b'}},                          // a lone second half
-      {{0xD83D, u'c', 0xDE00}, {-1, 'c', -1}},  // a first half that nothing completes
+      {{0xD83D, u'c', 0xDE00}, {-1, 'c', -1}},              // a first half that nothing completes
       {{0xD83D, 0xD83D, 0xDE00, u'd'}, {-1, -1, -1, 'd'}},
   };
   for (const Case& c : cases) {

@@ -139,8 +139,8 @@ class Win32Backend final : public Backend {
     AdjustWindowRectEx(&outer, window_style, FALSE, window_ex_style);
     const std::wstring name = utf16_of_cp1252(title);
     window_ = CreateWindowExW(window_ex_style, class_name, name.c_str(), window_style, left, top,
-                              outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), this);
+                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), this);
     if (!window_) {
       std::fprintf(stderr, "cannot open a window (error %lu)\n", GetLastError());
       std::exit(exit_no_window);
@@ -322,8 +322,8 @@ class Win32Backend final : public Backend {
     if (scale_ == 1)
       BitBlt(window_dc_, l, t, r - l, b - t, memory_dc_, l, t, SRCCOPY);
     else
-      StretchBlt(window_dc_, l * scale_, t * scale_, (r - l) * scale_, (b - t) * scale_,
-                 memory_dc_, l, t, r - l, b - t, SRCCOPY);
+      StretchBlt(window_dc_, l * scale_, t * scale_, (r - l) * scale_, (b - t) * scale_, memory_dc_,
+                 l, t, r - l, b - t, SRCCOPY);
   }
 
   // Repaints what the window asks for from the surface; beyond the surface (the strip
@@ -342,8 +342,7 @@ class Win32Backend final : public Backend {
         FillRect(dc, &strip, black);
       }
       if (client.bottom > covered_bottom) {
-        RECT strip{0, covered_bottom, std::min<LONG>(covered_right, client.right),
-                   client.bottom};
+        RECT strip{0, covered_bottom, std::min<LONG>(covered_right, client.right), client.bottom};
         FillRect(dc, &strip, black);
       }
       GdiFlush();

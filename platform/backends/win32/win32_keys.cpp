@@ -3,46 +3,44 @@
 
 namespace plat::backend {
 
+namespace {
+
+struct Named {
+  unsigned virtual_key;
+  Key key;
+};
+constexpr Named named_keys[] = {
+    {vk::escape, Key::escape},  {vk::enter, Key::enter},   {vk::tab, Key::tab},
+    {vk::back, Key::backspace}, {vk::space, Key::space},   {vk::left, Key::left},
+    {vk::right, Key::right},    {vk::up, Key::up},         {vk::down, Key::down},
+    {vk::home, Key::home},      {vk::end, Key::end},       {vk::prior, Key::page_up},
+    {vk::next, Key::page_down}, {vk::insert, Key::insert}, {vk::del, Key::del},
+    {vk::clear, Key::center},   {vk::shift, Key::shift},   {vk::lshift, Key::shift},
+    {vk::rshift, Key::shift},   {vk::control, Key::ctrl},  {vk::lcontrol, Key::ctrl},
+    {vk::rcontrol, Key::ctrl},  {vk::menu, Key::alt},      {vk::lmenu, Key::alt},
+    {vk::rmenu, Key::alt},
+};
+
+}  // namespace
+
 Key win32_key(unsigned virtual_key) {
-  switch (virtual_key) {
-    case vk::escape: return Key::escape;
-    case vk::enter: return Key::enter;
-    case vk::tab: return Key::tab;
-    case vk::back: return Key::backspace;
-    case vk::space: return Key::space;
-    case vk::left: return Key::left;
-    case vk::right: return Key::right;
-    case vk::up: return Key::up;
-    case vk::down: return Key::down;
-    case vk::home: return Key::home;
-    case vk::end: return Key::end;
-    case vk::prior: return Key::page_up;
-    case vk::next: return Key::page_down;
-    case vk::insert: return Key::insert;
-    case vk::del: return Key::del;
-    case vk::clear: return Key::center;
-    case vk::shift:
-    case vk::lshift:
-    case vk::rshift: return Key::shift;
-    case vk::control:
-    case vk::lcontrol:
-    case vk::rcontrol: return Key::ctrl;
-    case vk::menu:
-    case vk::lmenu:
-    case vk::rmenu: return Key::alt;
-    default:
-      if (virtual_key >= vk::f1 && virtual_key <= vk::f12)
-        return static_cast<Key>(static_cast<int>(Key::f1) + static_cast<int>(virtual_key - vk::f1));
-      return Key::other;
-  }
+  for (const Named& n : named_keys)
+    if (n.virtual_key == virtual_key) return n.key;
+  if (virtual_key >= vk::f1 && virtual_key <= vk::f12)
+    return static_cast<Key>(static_cast<int>(Key::f1) + static_cast<int>(virtual_key - vk::f1));
+  return Key::other;
 }
 
 int win32_key_character(unsigned virtual_key, bool ctrl, bool alt) {
   switch (virtual_key) {
-    case vk::escape: return 27;
-    case vk::enter: return 13;
-    case vk::back: return 8;
-    case vk::tab: return 9;
+    case vk::escape:
+      return 27;
+    case vk::enter:
+      return 13;
+    case vk::back:
+      return 8;
+    case vk::tab:
+      return 9;
     default:
       if (ctrl && !alt && virtual_key >= vk::letter_a && virtual_key <= vk::letter_z)
         return static_cast<int>(virtual_key - vk::letter_a) + 1;
