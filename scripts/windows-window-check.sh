@@ -4,7 +4,7 @@
 # click, Alt+F4), their client area captured (ImageMagick's import) and compared with
 # what the native build's headless backend shows for the same input. Prints the CPU
 # that a game waiting for a key takes (its process and Wine's server), never failing
-# on it. Takes about half a minute (a new Wine prefix: half a minute more).
+# on it. Takes about half a minute (a new Wine prefix: 10 s more).
 #
 #   scripts/windows-window-check.sh [TREE]
 #
@@ -17,7 +17,7 @@
 set -euo pipefail
 exec </dev/null
 
-usage() { sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
+usage() { sed -n '2,16s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
 case "${1:-}" in
   -h | --help) usage; exit 0 ;;
 esac
@@ -31,9 +31,11 @@ title="Windows BGI"
 say() { echo "windows-window-check.sh: $*"; }
 fail() { say "$*" >&2; exit 1; }
 
-for game in slider blaster; do
-  [[ -f "$tree/$game/$game.exe" ]] || fail "no $tree/$game/$game.exe (scripts/build-windows.sh builds it)"
-done
+# The games for Windows: built in the tree when it is there without them.
+if [[ ! -f "$tree/slider/slider.exe" || ! -f "$tree/blaster/blaster.exe" ]]; then
+  [[ -f "$tree/CMakeCache.txt" ]] || fail "no Windows build in $tree (scripts/build-windows.sh makes it)"
+  cmake --build "$tree" -j 4 --target slider blaster >/dev/null
+fi
 wine=""
 for w in /usr/lib/wine/wine64 wine64; do
   if command -v "$w" >/dev/null; then wine="$(command -v "$w")"; break; fi
@@ -175,7 +177,7 @@ ended() {
 prefix_server() {
   local pid
   for pid in $(pgrep -x 'wineserver(64)?' || true); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
       echo "$pid"
       return
     fi
@@ -186,6 +188,7 @@ prefix_server() {
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 cpu() {
   local pid="$1" seconds="$2" server before after server_before server_after
+  [[ "$(cat "/proc/$pid/comm" 2>/dev/null)" == *.exe ]] || { echo "(not measured: no game process)"; return; }
   server="$(prefix_server)"
   before="$(ticks "$pid")"
   server_before="$( [[ -n "$server" ]] && ticks "$server" || echo 0)"
@@ -221,6 +224,7 @@ start blaster
 id="$(window 800 600)" || fail "blaster: no 800 by 600 window titled \"$title\" (see $work/blaster-wine.log)"
 xdotool windowfocus --sync "$id"
 until_same "$id" "$work/blaster-intro-headless.ppm" 800x600+0+0 blaster-intro 10
+say "blaster: CPU while it waits on its intro: $(cpu "$game_pid" 3)"
 xdotool key --delay 100 a a
 xdotool mousemove --window "$id" 100 300
 xdotool key a
