@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The two games built for Windows, each in a real window of the win32 backend under
 # Wine (64-bit) on a fresh Xvfb display: driven with xdotool (keys, the pointer, a
-# click, Alt+F4), their client area captured (ImageMagick's import) and compared with
-# what the native build's headless backend shows for the same input. Prints the CPU
-# that a game waiting for a key takes (its process and Wine's server), never failing
-# on it. Takes about half a minute (a new Wine prefix: 10 s more).
+# click, a resize, Alt+F4; the title once more at BGI_SCALE=2), their client area
+# captured (ImageMagick's import) and compared with what the native build's headless
+# backend shows for the same input. Prints the CPU that a game waiting for a key takes
+# (its process and Wine's server), never failing on it. Takes about half a minute (a
+# new Wine prefix: 10 s more).
 #
 #   scripts/windows-window-check.sh [TREE]
 #
@@ -17,7 +18,7 @@
 set -euo pipefail
 exec </dev/null
 
-usage() { sed -n '2,16s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
+usage() { sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
 case "${1:-}" in
   -h | --help) usage; exit 0 ;;
 esac
@@ -96,10 +97,12 @@ headless() {
     fail "$game: the headless run ended with status $?"
 }
 
-# start GAME: the game for Windows under Wine, on the win32 backend.
+# start GAME [SCALE]: the game for Windows under Wine, on the win32 backend (at that
+# BGI_SCALE).
 start() {
   local game="$1"
-  (cd "$work" && BGI_BACKEND=win32 exec "$wine" "$tree/$game/$game.exe") >"$work/$game-wine.log" 2>&1 &
+  (cd "$work" && BGI_BACKEND=win32 BGI_SCALE="${2:-1}" exec "$wine" "$tree/$game/$game.exe") \
+    >"$work/$game-wine.log" 2>&1 &
   game_pid=$!
 }
 
@@ -120,8 +123,13 @@ window() {
   return 1
 }
 
-# shot ID FILE: the window's client area as a PPM file.
-shot() { import -window "$1" -depth 8 "ppm:$2"; }
+# shot ID FILE: the window's client area as a PPM file; while $halve is 1, halved (each
+# 2 by 2 block averaged: a picture scaled twice by whole pixels comes back exactly).
+halve=0
+shot() {
+  import -window "$1" -depth 8 "ppm:$2"
+  if ((halve)); then convert "$2" -scale 50% "$2"; fi
+}
 
 # differing A B GEOMETRY: how many pixels of that area (WxH+X+Y) differ between the
 # pictures.
@@ -144,9 +152,9 @@ until_same() {
     sleep 0.2
   done
   if [[ "$n" == 0 ]]; then
-    say "$name: the same as headless ($geometry)"
+    say "$name: $geometry the same as $(basename "$reference")"
   else
-    say "$name: $n pixels of $geometry differ from headless ($work/$name.ppm)" >&2
+    say "$name: $n pixels of $geometry differ from $(basename "$reference") ($work/$name.ppm)" >&2
     failures=$((failures + 1))
   fi
 }
@@ -202,7 +210,7 @@ cpu() {
 }
 
 # ---- slider: the title, its CPU while it waits for a key, the opening scramble's
-# invitation after Space, and the close box (Alt+F4) -----------------------------------
+# invitation after Space, a larger window, and the close box (Alt+F4) -----------------
 headless slider 'wait 3000\nsnap slider-title-headless.ppm\nkey Space\nwait 1000\nsnap slider-scramble-headless.ppm\nclose\n'
 xdotool mousemove 1200 1000
 start slider
@@ -212,6 +220,23 @@ until_same "$id" "$work/slider-title-headless.ppm" 520x480+60+0 slider-title 15
 say "slider: CPU while it waits on its title: $(cpu "$game_pid" 3)"
 xdotool key space
 until_same "$id" "$work/slider-scramble-headless.ppm" 220x160+0+0 slider-scramble 5
+# Larger: what it showed stays, and the new strips are black.
+xdotool windowsize "$id" 720 540
+convert -size 720x540 xc:black "$work/black.ppm"
+until_same "$id" "$work/slider-scramble-headless.ppm" 220x160+0+0 slider-resized 5
+until_same "$id" "$work/black.ppm" 80x540+640+0 slider-resized-right 5
+until_same "$id" "$work/black.ppm" 640x60+0+480 slider-resized-below 5
+xdotool windowfocus --sync "$id"
+xdotool key alt+F4
+ended slider 0
+
+# ---- slider at BGI_SCALE=2: its title, each pixel 2 by 2 -----------------------------
+start slider 2
+id="$(window 1280 960)" || fail "slider: no 1280 by 960 window at scale 2 (see $work/slider-wine.log)"
+halve=1
+until_same "$id" "$work/slider-title-headless.ppm" 520x480+60+0 slider-title-scale2 15
+halve=0
+xdotool windowfocus --sync "$id"
 xdotool key alt+F4
 ended slider 0
 

@@ -205,15 +205,22 @@ class Win32Backend final : public Backend {
     return ticks / frequency_ * 1'000'000 + ticks % frequency_ * 1'000'000 / frequency_;
   }
 
-  void poll() override { pump(); }
+  void poll() override {
+    const Inside inside(*this);
+    pump();
+  }
 
   // Pumps the window's messages; when none gave the program an event, sleeps until a
   // message comes or the timer set to the deadline fires, then pumps again. A wake
   // that brought nothing for the program (a message the backend keeps to itself, a
-  // paint) sleeps again: the wait never spins.
+  // paint) sleeps again: the wait never spins. The sleep itself delivers messages that
+  // other threads send to the window (Windows does so inside the wait), and what they
+  // give goes up at once too.
   void wait(std::int64_t deadline_us) override {
+    const Inside inside(*this);
     for (;;) {
-      if (pump()) return;
+      pump();
+      if (handed_) return;
       const std::int64_t now = now_us();
       if (now >= deadline_us) return;
       DWORD count = 0;
@@ -281,12 +288,26 @@ class Win32Backend final : public Backend {
     }
   }
 
+  // Inside poll and wait, for their whole length: events go straight up, and handed_
+  // tells whether any did.
+  struct Inside {
+    explicit Inside(Win32Backend& b) : backend(b), was(b.inside_) {
+      backend.inside_ = true;
+      backend.handed_ = false;
+    }
+    ~Inside() { backend.inside_ = was; }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+    Win32Backend& backend;
+    bool was;
+  };
+
   // Events go up only from inside poll and wait; what the window sends at other
   // times (while it is made, shown or resized by the backend itself) waits for the
   // next of them.
   void emit(const Event& e) {
     if (!window_) return;
-    if (!pumping_) {
+    if (!inside_) {
       pending_.push_back(e);
       return;
     }
@@ -300,11 +321,9 @@ class Win32Backend final : public Backend {
     emit(e);
   }
 
-  // Hands up what was held back, then dispatches every message the thread has; true
-  // when anything reached the sink.
-  bool pump() {
-    pumping_ = true;
-    handed_ = false;
+  // Hands up what was held back, then dispatches every message the thread has (inside
+  // poll or wait).
+  void pump() {
     for (const Event& e : pending_) emit(e);
     pending_.clear();
     MSG m;
@@ -313,8 +332,6 @@ class Win32Backend final : public Backend {
       TranslateMessage(&m);
       DispatchMessageW(&m);
     }
-    pumping_ = false;
-    return handed_;
   }
 
   // Shows columns l..r-1 of rows t..b-1 of the surface in the window.
@@ -535,8 +552,8 @@ class Win32Backend final : public Backend {
   bool minimised_ = false;
   int reported_width_ = 0, reported_height_ = 0;
   bool registered_ = false;
-  bool pumping_ = false;  // inside poll or wait: events go straight up
-  bool handed_ = false;   // an event went up during this pump
+  bool inside_ = false;  // inside poll or wait: events go straight up
+  bool handed_ = false;  // an event went up during this poll or wait
   std::vector<Event> pending_;
   Utf16Characters text_;
   HANDLE timer_ = nullptr;
