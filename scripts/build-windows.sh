@@ -174,7 +174,7 @@ build_tree() {
 #     faces), which Windows builds replace with the face table;
 #   OutOfMemory.AnImageFileThatCannotBeReadOrWrittenForMemory*: fails under Wine, not
 #     yet looked into.
-excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.GlyphInkBeyondTheBox.*|NoFonts\..*|OutOfMemory\.AnImageFileThatCannotBeReadOrWrittenForMemory.*)$'
+excluded='^(Surface\\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\\.GlyphInkBeyondTheBoxBlendsOverWhatLiesThere|NoFonts\\..*)$'
 
 run_suite() {
   local tree="$1"
@@ -251,7 +251,8 @@ make_zip() {
 Chalk $version for Windows ($arch): the BGI graphics library, its two games and its faces.
 
   include\   graphics.h, conio.h, dos.h, bgi_api.h
-  lib\       libbgi.a (static), libbgi.dll.a (import library of bin\libbgi.dll)
+  lib\       libbgi.a (static), libbgi.dll.a (import library of bin\libbgi.dll),
+             libfreetype.a, libpng16.a and libz.a (a static link needs them too)
   bin\       slider.exe, blaster.exe, libbgi.dll, faces\ (the fonts' face files)
 
 Build a program against the static library (nothing else to ship but faces\ beside it;
