@@ -168,13 +168,11 @@ build_tree() {
 }
 
 # ---- the suite under Wine -------------------------------------------------------------
-# Left out on Windows, each for its reason (docs/windows.md):
-#   Surface.RequestsResolveToTheFacesOfTheirNamesOrKinds, Surface.GlyphInkBeyondTheBox*,
-#   NoFonts.*: requests answered by fontconfig (any face name, a machine without
-#     faces), which Windows builds replace with the face table;
-#   OutOfMemory.AnImageFileThatCannotBeReadOrWrittenForMemory*: fails under Wine, not
-#     yet looked into.
-excluded='^(Surface\\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\\.GlyphInkBeyondTheBoxBlendsOverWhatLiesThere|NoFonts\\..*)$'
+# Left out on Windows, each for its reason (docs/windows.md): fontconfig's answers to
+# any face name and on a machine without faces, which Windows replaces with the face
+# table; and a script face of a pitch that no font number asks for, which the table
+# does not hold.
+excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.GlyphInkBeyondTheBoxBlendsOverWhatLiesThere|NoFonts\..*)$'
 
 run_suite() {
   local tree="$1"
