@@ -159,12 +159,140 @@ build_tree() {
     --toolchain "$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBGI_WINDOWS_DEPS="$deps" -DBGI_WINDOWS_FACES="$faces" \
     -DSTB_INCLUDE_DIR=/usr/include/stb -DZLIB_LIBRARY="/usr/$arch-w64-mingw32/lib/libz.a" \
-    -DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF \
+    -DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
     >"$out/$arch/configure.log" 2>&1 || {
     cat "$out/$arch/configure.log" >&2
     exit 1
   }
+  # Test cases are listed when ctest runs (under Wine), not at build time: a 32-bit
+  # build has no Wine to list them with here.
   cmake --build "$tree" -j "$jobs"
+}
+
+# ---- the suite under Wine -------------------------------------------------------------
+# Left out on Windows, each for its reason (docs/windows.md): fontconfig's answers to
+# any face name and on a machine without faces, which Windows replaces with the face
+# table; and a script face of a pitch that no font number asks for, which the table
+# does not hold.
+excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.GlyphInkBeyondTheBoxBlendsOverWhatLiesThere|NoFonts\..*)$'
+
+run_suite() {
+  local tree="$1"
+  wineserver -p 2>/dev/null || true  # one Wine server for the whole run
+  local started=$SECONDS
+  local args=(--test-dir "$tree" -j "$jobs" --timeout 120 -E "$excluded")
+  ((smoke)) && args+=(-R '^(Raster|Fill|Line|Queue|ConsoleHeaders|Window)')
+  ctest "${args[@]}" --output-on-failure | tail -n 4
+  log "the suite under Wine took $((SECONDS - started)) s"
+}
+
+# ---- headers together with Windows' own ----------------------------------------------
+# graphics.h with <windows.h> and with conio.h, in either order, from C and C++.
+header_checks() {
+  local arch="$1" include="$2"
+  local dir="$out/$arch/headers"
+  mkdir -p "$dir"
+  local order lang
+  for order in "windows.h graphics.h" "graphics.h windows.h" "conio.h graphics.h" \
+    "graphics.h conio.h" "windows.h conio.h graphics.h"; do
+    for lang in c c++; do
+      local file="$dir/check.$([[ $lang == c ]] && echo c || echo cpp)"
+      : >"$file"
+      local h
+      for h in $order; do echo "#include <$h>" >>"$file"; done
+      cat >>"$file" <<'PROGRAM'
+int main(void) {
+  int (*keys[2])(void) = {getch, kbhit};
+  (void)keys;
+  return WM_LBUTTONDOWN == 0x0201 && WM_RBUTTONUP == 0x0205 ? 0 : 1;
+}
+PROGRAM
+      local compiler="$arch-w64-mingw32-gcc-posix" std=-std=c99
+      [[ $lang == c++ ]] && compiler="$arch-w64-mingw32-g++-posix" std=-std=c++11
+      "$compiler" "$std" -Wall -Wextra -Werror -I"$include" -c "$file" -o "$dir/check.o" ||
+        { echo "build-windows.sh: $lang with $order does not compile" >&2; exit 1; }
+    done
+  done
+  log "headers: graphics.h with windows.h and conio.h in either order, C and C++: fine"
+}
+
+# ---- the zip ---------------------------------------------------------------------------
+toolchain_line() {
+  local arch="$1"
+  local cxx="$arch-w64-mingw32-g++-posix"
+  local threads runtime exceptions
+  threads="$("$cxx" -v 2>&1 | sed -n 's/^Thread model: //p')"
+  local macros
+  macros="$(echo '#include <stdio.h>' | "$cxx" -dM -E -x c++ -)"
+  if grep -q '_UCRT' <<<"$macros"; then runtime=ucrt; else runtime=msvcrt; fi
+  if grep -q '__SEH__' <<<"$macros"; then exceptions=seh
+  elif grep -q '__USING_SJLJ_EXCEPTIONS__' <<<"$macros"; then exceptions=sjlj
+  else exceptions=dwarf; fi
+  echo "$("$cxx" -dumpversion) ($cxx, Debian's MinGW-w64 $(dpkg-query -W -f='${Version}' mingw-w64-common)): C runtime $runtime, threads $threads, exceptions $exceptions"
+}
+
+make_zip() {
+  local arch="$1" tree="$2" faces="$3" deps="$4"
+  local name="chalk-$version-windows-$arch"
+  local stage="$out/$arch/zip/$name"
+  rm -rf "$out/$arch/zip" && mkdir -p "$stage/include" "$stage/lib" "$stage/bin/faces"
+  cp "$root"/graphics/include/{graphics.h,bgi_api.h,conio.h,dos.h} "$stage/include/"
+  cp "$tree/libbgi/libbgi.a" "$tree/libbgi/libbgi.dll.a" "$stage/lib/"
+  cp "$tree/libbgi/libbgi.dll" "$tree/slider/slider.exe" "$tree/blaster/blaster.exe" "$stage/bin/"
+  cp "$faces"/* "$stage/bin/faces/"
+  # What a static link needs besides: FreeType, libpng and zlib as built for the target.
+  cp "$deps/lib/libfreetype.a" "$deps/lib/libpng16.a" "/usr/$arch-w64-mingw32/lib/libz.a" \
+    "$stage/lib/"
+  # Without the debugging information: the tree keeps it.
+  "$arch-w64-mingw32-strip" "$stage"/bin/*.exe "$stage/bin/libbgi.dll"
+  "$arch-w64-mingw32-strip" --strip-debug "$stage"/lib/*.a
+  local libs="-lfreetype -lpng16 -lz"
+  cat >"$stage/README.txt" <<TEXT
+Chalk $version for Windows ($arch): the BGI graphics library, its two games and its faces.
+
+  include\   graphics.h, conio.h, dos.h, bgi_api.h
+  lib\       libbgi.a (static), libbgi.dll.a (import library of bin\libbgi.dll),
+             libfreetype.a, libpng16.a and libz.a (a static link needs them too)
+  bin\       slider.exe, blaster.exe, libbgi.dll, faces\ (the fonts' face files)
+
+Build a program against the static library (nothing else to ship but faces\ beside it;
+without faces\ the fonts come from Windows' own, %WINDIR%\Fonts):
+
+  g++ prog.cpp -o prog.exe -DBGI_STATIC -Iinclude -Llib -lbgi $libs -lgdi32 -luser32 -lwinmm -static
+
+or against the DLL (libbgi.dll beside the program):
+
+  g++ prog.cpp -o prog.exe -Iinclude -Llib -lbgi.dll
+
+A C program builds the same way with gcc, adding -lstdc++ after -lz (the library is C++). The games run as they are: bin\slider.exe.
+Toolchain: GCC $(toolchain_line "$arch")
+TEXT
+  mkdir -p "$root/dist"
+  rm -f "$root/dist/$name.zip"
+  (cd "$out/$arch/zip" && zip -qr "$root/dist/$name.zip" "$name")
+  log "dist/$name.zip: $(du -k "$root/dist/$name.zip" | cut -f1) KiB"
+}
+
+# Builds examples/house.c against the unpacked zip alone, as a MinGW user would, runs it
+# headless under Wine and compares its picture with the native build's reference.
+check_zip() {
+  local arch="$1"
+  local name="chalk-$version-windows-$arch"
+  local dir="$out/$arch/zip-check"
+  rm -rf "$dir" && mkdir -p "$dir"
+  (cd "$dir" && unzip -q "$root/dist/$name.zip")
+  local unpacked="$dir/$name"
+  header_checks "$arch" "$unpacked/include"
+  "$arch-w64-mingw32-gcc-posix" -std=c99 "$root/examples/house.c" -o "$unpacked/bin/house.exe" \
+    -DBGI_STATIC -I"$unpacked/include" -L"$unpacked/lib" -lbgi -lfreetype -lpng16 -lz \
+    -lstdc++ -lgdi32 -luser32 -lwinmm -static
+  [[ "$arch" == x86_64 ]] || { log "house.exe built against the zip ($arch: not run)"; return; }
+  printf 'wait 50\nsnap house.png\nkey a\n' >"$dir/script.txt"
+  (cd "$dir" && BGI_BACKEND=headless BGI_SCRIPT=script.txt /usr/lib/wine/wine64 "$unpacked/bin/house.exe")
+  local differ
+  differ="$(compare -metric AE "$dir/house.png" "$root/tests/examples/ref/house.png" /dev/null 2>&1 || true)"
+  [[ "$differ" == 0 ]] || { echo "build-windows.sh: house.exe from the zip: $differ pixels differ" >&2; exit 1; }
+  log "house.exe built against the zip alone draws the reference picture under Wine"
 }
 
 # The real-window checks of the games under Wine (the win32 backend's), when that
@@ -181,4 +309,12 @@ for arch in "${archs[@]}"; do
   build_googletest "$arch" "$deps"
   face_table "$out/$arch/faces"
   build_tree "$arch" "$deps" "$out/$arch/faces" "$out/$arch/tree"
+  if ((tests)) && [[ "$arch" == x86_64 ]]; then
+    run_suite "$out/$arch/tree"
+    window_checks "$out/$arch/tree"
+  fi
+  if ((zip)); then
+    make_zip "$arch" "$out/$arch/tree" "$out/$arch/faces" "$deps"
+    check_zip "$arch"
+  fi
 done

@@ -38,6 +38,18 @@ int errno_of(DWORD error) {
   }
 }
 
+// The path as a wide string in a buffer of the caller's, so that committing and
+// discarding allocate nothing (discarding runs in the destructor); false when it does
+// not fit.
+constexpr int wide_path_size = 4096;
+bool widen_into(const std::string& path, wchar_t (&wide)[wide_path_size]) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide,
+                                    wide_path_size - 1);
+  if (n <= 0 && !path.empty()) return false;
+  wide[n] = L'\0';
+  return true;
+}
+
 std::string reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error ? error : EIO);
 }
@@ -143,8 +155,10 @@ std::string WholeFile::commit() {
   }
   if (!temporary_.empty()) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (keep_existing_ ? 0 : MOVEFILE_REPLACE_EXISTING);
-    if (!MoveFileExW(port::widen(temporary_).c_str(), port::widen(target_).c_str(), flags)) {
-      const int error = errno_of(GetLastError());
+    wchar_t from[wide_path_size], to[wide_path_size];
+    const bool fit = widen_into(temporary_, from) && widen_into(target_, to);
+    if (!fit || !MoveFileExW(from, to, flags)) {
+      const int error = fit ? errno_of(GetLastError()) : ENAMETOOLONG;
       already_there_ = keep_existing_ && error == EEXIST;
       discard();
       return reason(keep_existing_ ? "cannot link into place" : "cannot rename into place", error);
@@ -157,7 +171,8 @@ std::string WholeFile::commit() {
 void WholeFile::discard() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
-  if (!temporary_.empty()) DeleteFileW(port::widen(temporary_).c_str());
+  wchar_t wide[wide_path_size];
+  if (!temporary_.empty() && widen_into(temporary_, wide)) DeleteFileW(wide);
   temporary_.clear();
 }
 

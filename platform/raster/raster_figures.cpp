@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "raster/raster.h"
+#include "raster/wide_int.h"
 
 namespace plat::raster {
 
 namespace {
 
 using i64 = std::int64_t;
-using i128 = __int128;
-using u128 = unsigned __int128;
 
 template <typename T>
 T ceil_div(T n, T d) {  // d > 0

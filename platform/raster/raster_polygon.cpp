@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "raster/raster.h"
+#include "raster/wide_int.h"
 
 namespace plat::raster {
 
 namespace {
 
 using i64 = std::int64_t;
-using i128 = __int128;
 
 i128 ceil_div(i128 n, i128 d) {  // d > 0
   const i128 q = n / d;
