@@ -344,7 +344,8 @@ class Win32Backend final : public Backend {
   }
 
   // Repaints what the window asks for from the surface; beyond the surface (the strip
-  // past the last whole scaled pixel) black.
+  // past the last whole scaled pixel) black. The class's own DC is the one that
+  // BeginPaint returns, clipped to what needs painting.
   void paint(HWND w) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
