@@ -42,47 +42,13 @@ export NODE_PATH=/usr/share/nodejs
 
 ((setup)) && "$root/scripts/setup.sh" --web
 
-as_root=()
-((EUID == 0)) || as_root=(sudo)
-
 # ---- FreeType for the web -----------------------------------------------------------
-freetype_source() {
-  local version
-  version="$(dpkg-query -W -f='${Version}' libfreetype6)"
-  local dir
-  dir="$(find "$deps" -maxdepth 1 -type d -name 'freetype-[0-9]*' 2>/dev/null | head -n 1)"
-  if [[ -n "$dir" && -f "$deps/freetype.version" && "$(cat "$deps/freetype.version")" == "$version" ]]; then
-    echo "$dir"
-    return
-  fi
-  # apt's sources here name binary packages only: the same archives as source entries.
-  local list=/etc/apt/sources.list.d/bgi-web-deb-src.sources
-  if ! apt-get source --print-uris "freetype=$version" >/dev/null 2>&1; then
-    local found=0 f
-    for f in /etc/apt/sources.list.d/*.sources; do
-      [[ -f "$f" && "$f" != "$list" ]] || continue
-      grep -q '^Types: deb$' "$f" || continue
-      sed 's/^Types: deb$/Types: deb-src/' "$f" | "${as_root[@]}" tee -a "$list" >/dev/null
-      found=1
-    done
-    if [[ -f /etc/apt/sources.list ]] && grep -q '^deb ' /etc/apt/sources.list; then
-      sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-        "${as_root[@]}" tee /etc/apt/sources.list.d/bgi-web-deb-src.list >/dev/null
-      found=1
-    fi
-    ((found)) || { echo "build-web.sh: no apt sources to take a deb-src entry from" >&2; exit 1; }
-    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update >/dev/null
-  fi
-  rm -rf "$deps"/freetype-* "$deps"/freetype_* "$deps/freetype"
-  mkdir -p "$deps"
-  (cd "$deps" && apt-get source -q "freetype=$version" >&2)
-  echo "$version" >"$deps/freetype.version"
-  find "$deps" -maxdepth 1 -type d -name 'freetype-[0-9]*' | head -n 1
-}
+# shellcheck source=lib/debian-source.sh
+source "$root/scripts/lib/debian-source.sh"
 
 build_freetype() {
   local src
-  src="$(freetype_source)"
+  src="$(debian_source freetype libfreetype6 "$deps" build-web.sh)"
   local stamp="$deps/freetype/built-from"
   if [[ -f "$stamp" && "$(cat "$stamp")" == "$(basename "$src")" ]]; then
     return

@@ -9,19 +9,22 @@
 #   scripts/setup.sh --no-build   packages only
 #   scripts/setup.sh --web        packages only, with those of the web build besides
 #                                 (Emscripten, Chromium); scripts/build-web.sh builds
+#   scripts/setup.sh --windows    packages only, with those of the Windows build besides
+#                                 (MinGW-w64, Wine); scripts/build-windows.sh builds
 #
 # BGI_BUILD_DIR overrides the build directory (relative paths are taken from the
 # repository root).
 set -euo pipefail
 
 usage() {
-  sed -n '2,15s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+  sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
 }
 
 sanitize=0
 headless_only=0
 build=1
 web=0
+windows=0
 while (($#)); do
   case "$1" in
     --sanitize) sanitize=1 ;;
@@ -29,6 +32,10 @@ while (($#)); do
     --no-build) build=0 ;;
     --web)
       web=1
+      build=0
+      ;;
+    --windows)
+      windows=1
       build=0
       ;;
     -h | --help)
@@ -70,6 +77,15 @@ packages=(
 # whose headless mode loads the pages and takes screenshots of them.
 if ((web)); then
   packages+=(emscripten dpkg-dev chromium)
+fi
+
+# The Windows build's (scripts/build-windows.sh), only with --windows: MinGW-w64's cross
+# compilers (posix threads) for 64 and 32 bits, Debian's Windows build of zlib, dpkg-dev
+# for apt-get source (FreeType's and libpng's source packages), googletest's sources
+# (/usr/src/googletest), Wine to run the programs, and zip for the packages.
+if ((windows)); then
+  packages+=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
+    dpkg-dev googletest wine wine64 zip unzip)
 fi
 
 installed() {

@@ -128,6 +128,7 @@ std::unique_ptr<Backend> make_selected();
 std::unique_ptr<Backend> make_headless();
 std::unique_ptr<Backend> make_sdl();
 std::unique_ptr<Backend> make_web();
+std::unique_ptr<Backend> make_win32();
 
 // A bad setting: one clear line on stderr, exit status exit_bad_setting.
 [[noreturn]] void bad_setting(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

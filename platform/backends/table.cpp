@@ -9,6 +9,9 @@ namespace plat::backend {
 
 namespace {
 const Entry entries[] = {
+#if BGI_HAVE_WIN32
+    {"win32", make_win32},
+#endif
 #if BGI_HAVE_SDL
     {"sdl", make_sdl},
 #endif

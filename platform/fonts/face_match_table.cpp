@@ -1,5 +1,5 @@
 // Finding a face in the table of faces bundled with the program, for a build without
-// fontconfig (the web). The table, faces.tsv in the faces folder (/faces), was written
+// fontconfig (the web, Windows). The table, faces.tsv in the faces folder, was written
 // on the build machine by asking fontconfig there for each font request the library
 // makes (bgi_face_table); the face files it names lie beside it. One row a request:
 //
@@ -8,6 +8,11 @@
 //
 // A request the table lacks gets the row of the same pitch and family, or else the
 // first row: the nearest a build without fontconfig can come.
+//
+// The faces folder: /faces on the web (bundled with the page). On Windows, faces\ beside
+// the program, else the folder the build wrote (so the build's own programs find it);
+// a face whose file is in neither, or a program with no table at all, takes the
+// Windows font of that name from %WINDIR%\Fonts where there is one.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,11 +21,19 @@
 
 #include "fonts/face_match.h"
 
+#ifdef _WIN32
+#include "fonts/windows_fonts.h"
+#endif
+
 namespace plat {
 
 namespace {
 
-constexpr const char* faces_folder = "/faces/";
+#ifdef _WIN32
+const std::string faces_folder = windows_faces_folder();
+#else
+const std::string faces_folder = "/faces/";
+#endif
 
 struct Row {
   FaceQuery query;
@@ -39,7 +52,7 @@ std::vector<std::string> fields(std::string_view line) {
 
 std::vector<Row> read_table() {
   std::vector<Row> rows;
-  std::FILE* file = std::fopen((std::string(faces_folder) + "faces.tsv").c_str(), "r");
+  std::FILE* file = std::fopen((faces_folder + "faces.tsv").c_str(), "r");
   if (file == nullptr) return rows;
   char buffer[1024];
   while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
@@ -66,6 +79,13 @@ std::vector<Row> read_table() {
 
 std::optional<MatchedFace> find_face(const FaceQuery& query) {
   static const std::vector<Row> rows = read_table();
+#ifdef _WIN32
+  bool shipped = false;
+  for (const Row& r : rows)
+    if (r.query == query) shipped = file_exists(r.face.file);
+  if (!shipped)
+    if (std::optional<MatchedFace> face = windows_font(query)) return face;
+#endif
   if (rows.empty()) return std::nullopt;
   for (const Row& r : rows)
     if (r.query == query) return r.face;

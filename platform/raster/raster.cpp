@@ -23,17 +23,13 @@ void fill_solid(const Target& target, Rect rect, std::uint32_t pixel) {
   int rows = rect.bottom - rect.top;
   const std::ptrdiff_t stride = target.stride;
   std::uint32_t* row = target.pixels + rect.top * stride + rect.left;
-  static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-  auto wide = [](std::uint32_t* p) { return reinterpret_cast<wchar_t*>(p); };
-  const auto value = static_cast<wchar_t>(pixel);
   if (width == stride) {
     // Whole rows of the bitmap lie one after the other: one fill.
-    std::wmemset(wide(row), value,
-                 static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+    fill_pixels(row, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), pixel);
   } else if (width >= 64) {
     // Long rows go to the C library's fill, which uses the widest stores there are.
     for (; rows > 0; --rows, row += stride)
-      std::wmemset(wide(row), value, static_cast<std::size_t>(width));
+      fill_pixels(row, static_cast<std::size_t>(width), pixel);
   } else if (width >= 4) {
     // Four pixels a store, the last four overlapping the ones before.
     using Quad = std::uint32_t __attribute__((vector_size(16)));
@@ -78,13 +74,29 @@ Rect copy(const Target& target, std::int64_t x, std::int64_t y, int width, int h
   // Work in 64 bits: offsets and sizes may be anywhere in twice the int range.
   long long tx0 = x, ty0 = y, sx0 = sx, sy0 = sy, w = width, h = height;
   // Clip against the source.
-  if (sx0 < 0) { tx0 -= sx0; w += sx0; sx0 = 0; }
-  if (sy0 < 0) { ty0 -= sy0; h += sy0; sy0 = 0; }
+  if (sx0 < 0) {
+    tx0 -= sx0;
+    w += sx0;
+    sx0 = 0;
+  }
+  if (sy0 < 0) {
+    ty0 -= sy0;
+    h += sy0;
+    sy0 = 0;
+  }
   w = std::min(w, source.width - sx0);
   h = std::min(h, source.height - sy0);
   // Clip against the target.
-  if (tx0 < 0) { sx0 -= tx0; w += tx0; tx0 = 0; }
-  if (ty0 < 0) { sy0 -= ty0; h += ty0; ty0 = 0; }
+  if (tx0 < 0) {
+    sx0 -= tx0;
+    w += tx0;
+    tx0 = 0;
+  }
+  if (ty0 < 0) {
+    sy0 -= ty0;
+    h += ty0;
+    ty0 = 0;
+  }
   w = std::min(w, target.width - tx0);
   h = std::min(h, target.height - ty0);
   if (w <= 0 || h <= 0) return {};

@@ -3,11 +3,25 @@
 // costs only what its visible pixels cost and nothing is written outside the target.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cwchar>
 
 #include "platform/types.h"
 
 namespace plat::raster {
+
+// A run of n pixels of one value: the C library's wide-character fill where a wide
+// character is 32 bits (Linux), which uses the widest stores the processor has; where
+// it is 16 bits (Windows), a loop the compiler turns into wide stores.
+inline void fill_pixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
+  if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+    std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(pixel), n);
+  } else {
+    std::fill_n(p, n, pixel);
+  }
+}
 
 struct Target {
   std::uint32_t* pixels = nullptr;
@@ -29,8 +43,8 @@ void fill_solid(const Target& target, Rect rect, std::uint32_t pixel);
 // Device pixel (x, y) takes bit 7 - (x mod 8) of rows[y mod 8], aligned to the device's
 // origin (target.x, target.y away from the target's first pixel): a 0 bit is painted
 // `zero`, a 1 bit `one`.
-void fill_pattern(const Target& target, Rect rect, const std::uint8_t rows[8],
-                  std::uint32_t zero, std::uint32_t one);
+void fill_pattern(const Target& target, Rect rect, const std::uint8_t rows[8], std::uint32_t zero,
+                  std::uint32_t one);
 
 // Copies the w by h block at (sx, sy) of `source` to (x, y) of `target`, only where
 // both the source block and the target block lie inside their bitmaps. Returns the
@@ -89,8 +103,7 @@ Rect polyline(const Target& target, const Point* points, int count, const Stroke
 // ellipse; the outline is the region's pixels that have a 4-neighbour outside it (for
 // wider strokes, outside the region of the box inset by width - 1); the rest of the
 // region is painted with `inside`.
-Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline,
-             const Paint& inside);
+Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline, const Paint& inside);
 
 // The outline pixels of the same ellipse whose angle, seen from the box centre with y
 // turned up, lies from the ray through `start` up to but not including the ray through
@@ -133,8 +146,8 @@ struct FloodResult {
   Rect area;  // what was painted
   bool complete = true;
 };
-FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y,
-                       std::uint32_t border, const Paint& paint, int max_pending);
+FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y, std::uint32_t border,
+                       const Paint& paint, int max_pending);
 
 // Columns x0..x1-1 of row y (inside the target) painted with `paint`, its pattern
 // aligned to the target's origin.
@@ -152,9 +165,7 @@ void fill_run(std::uint32_t* row, int x0, int x1, std::uint32_t pixel);
 
 // ---- glyphs -------------------------------------------------------------------------
 
-namespace plat::raster {
-
-}  // namespace plat::raster
+namespace plat::raster {}  // namespace plat::raster
 
 // ---- blocks of pixels in memory -----------------------------------------------------
 
@@ -184,7 +195,7 @@ void read_block(const Target& source, int x, int y, int width, int height, void*
 // from.left + floor((2 (x - box.left) + 1) * from_width / (2 * box_width)), rows alike.
 // Nothing is drawn for an empty box or source part, or a source wider or higher than
 // 2^28 pixels that must be scaled. Returns the target area written.
-Rect stretch_block(const Target& target, const WideRect& box, const Rect& clip,
-                   const Block& source, const Rect& from, BlockOp op);
+Rect stretch_block(const Target& target, const WideRect& box, const Rect& clip, const Block& source,
+                   const Rect& from, BlockOp op);
 
 }  // namespace plat::raster

@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "raster/raster.h"
+#include "raster/wide_int.h"
 
 namespace plat::raster {
 
 namespace {
 
 using i64 = std::int64_t;
-using i128 = __int128;
-using u128 = unsigned __int128;
 
 template <typename T>
 T ceil_div(T n, T d) {  // d > 0
@@ -65,12 +64,10 @@ void fill_run(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
     for (int x = x0; x < x1; ++x) row[x] = pixel;
     return;
   }
-  // Long runs go to the C library's 32-bit fill, which uses the widest stores the
-  // processor has; shorter ones take four pixels a store.
-  static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+  // Long runs go to the C library's 32-bit fill (fill_pixels); shorter ones take four
+  // pixels a store.
   if (n >= 64) {
-    std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(pixel),
-                 static_cast<std::size_t>(n));
+    fill_pixels(row + x0, static_cast<std::size_t>(n), pixel);
     return;
   }
   const Quad quad = {pixel, pixel, pixel, pixel};
@@ -92,7 +89,8 @@ void paint_row(std::uint32_t* row, int x0, int x1, const std::uint32_t cycle[8])
   // Eight pixels at a time, in the phase of x0, which every further eight keep.
   const int p = x0 & 7;
   const Quad low = {cycle[p], cycle[(p + 1) & 7], cycle[(p + 2) & 7], cycle[(p + 3) & 7]};
-  const Quad high = {cycle[(p + 4) & 7], cycle[(p + 5) & 7], cycle[(p + 6) & 7], cycle[(p + 7) & 7]};
+  const Quad high = {cycle[(p + 4) & 7], cycle[(p + 5) & 7], cycle[(p + 6) & 7],
+                     cycle[(p + 7) & 7]};
   int x = x0;
   for (; x + 8 <= x1; x += 8) {
     std::memcpy(row + x, &low, sizeof low);
@@ -533,7 +531,9 @@ struct Span {
   bool empty() const { return left > right; }
 };
 
-Span intersect(Span a, Span b) { return Span{std::max(a.left, b.left), std::min(a.right, b.right)}; }
+Span intersect(Span a, Span b) {
+  return Span{std::max(a.left, b.left), std::min(a.right, b.right)};
+}
 
 // The region of one box: pixel (x, y) belongs when its centre lies inside or on the
 // ellipse, in doubled coordinates X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b):
@@ -744,8 +744,11 @@ class AngleRange {
   class Row {
    public:
     Row(const AngleRange& range, i64 y)
-        : r_(range), y_(y), c0_(static_cast<W>(range.from_.x) * y),
-          d0_(static_cast<W>(range.from_.y) * y), e0_(-static_cast<W>(y) * range.to_.x) {}
+        : r_(range),
+          y_(y),
+          c0_(static_cast<W>(range.from_.x) * y),
+          d0_(static_cast<W>(range.from_.y) * y),
+          e0_(-static_cast<W>(y) * range.to_.x) {}
     bool contains(i64 x) const {
       if (r_.whole_) return true;
       if (x == 0 && y_ == 0) return r_.contains(Vec{x, y_});

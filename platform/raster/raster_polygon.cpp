@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "raster/raster.h"
+#include "raster/wide_int.h"
 
 namespace plat::raster {
 
 namespace {
 
 using i64 = std::int64_t;
-using i128 = __int128;
 
 i128 ceil_div(i128 n, i128 d) {  // d > 0
   const i128 q = n / d;
@@ -58,8 +58,7 @@ Rect polygon(const Target& target, const Point* points, int count, const Stroke&
     // A point is a pixel's centre, as for the outline: pixel (x, y) is inside when the
     // point (x, y) is. An edge crosses rows a.y..b.y-1 of its lower and upper ends, so
     // a vertex on a row counts once; horizontal edges cross none.
-    const i64 first = std::max<i64>(ymin, 0),
-              last = std::min<i64>(ymax - 1, target.height - 1);
+    const i64 first = std::max<i64>(ymin, 0), last = std::min<i64>(ymax - 1, target.height - 1);
     for (i64 y = first; y <= last; ++y) {
       int n = 0;
       for (int i = 0; i < count; ++i) {

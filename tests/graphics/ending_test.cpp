@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fifo_program.h"
-#include "process.h"  // support::Child
+#include "child_process.h"  // support::Child
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "graphics.h"
 #include "headless_script.h"
-#include "process.h"
+#include "child_process.h"
 #include "state.h"
 #include "temp_dir.h"
 

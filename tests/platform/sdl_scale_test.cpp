@@ -8,7 +8,7 @@
 
 #include "backends/sdl/scale.h"
 #include "pixel_maps.h"
-#include "process.h"
+#include "child_process.h"
 #include "temp_dir.h"
 
 namespace {

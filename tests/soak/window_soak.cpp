@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "process.h"
+#include "child_process.h"
 #include "x_server.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "process.h"  // Child
+#include "child_process.h"  // Child
 
 namespace support {
 

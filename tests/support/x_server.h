@@ -4,7 +4,7 @@
 #pragma once
 
 #include "image.h"
-#include "process.h"
+#include "child_process.h"
 
 #include <chrono>
 #include <memory>

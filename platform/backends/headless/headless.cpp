@@ -2,11 +2,6 @@
 // from a script (BGI_SCRIPT), answers go to a reply channel (BGI_REPLY), and the clock
 // is virtual: it moves only while the program waits, jumping straight to whatever
 // comes next, so a long pause costs no real time.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -23,6 +18,7 @@
 
 #include "backend.h"
 #include "image_file.h"
+#include "port/files.h"
 #include "reply_channel.h"
 #include "script.h"
 #include "script_events.h"
@@ -57,10 +53,8 @@ void read_screen_setting(int& width, int& height) {
 }
 
 // Opens a path from a setting, retrying when a signal interrupts a blocking FIFO open.
-int open_setting(const char* name, const char* path, int flags) {
-  int fd;
-  do fd = ::open(path, flags | O_CLOEXEC, 0666);
-  while (fd < 0 && errno == EINTR);
+int open_setting(const char* name, const char* path, port::Open how) {
+  const int fd = port::open_path(path, how);
   if (fd < 0) bad_setting("%s=%s: cannot open: %s", name, path, std::strerror(errno));
   return fd;
 }
@@ -90,17 +84,16 @@ class Headless final : public Backend {
  public:
   Headless() {
     read_screen_setting(screen_width_, screen_height_);
-    ::signal(SIGPIPE, SIG_IGN);
+    port::ignore_broken_pipe();
     // The reply channel first: a driver opens it for reading before it opens the
     // script for writing, so the other order would leave both sides blocked.
     reply_channel::open_from_setting();
     if (std::unique_ptr<script::Source> source = script::take_provided_source()) {
       script_ = script::Reader(std::move(source), "(provided in the process)");
     } else if (const char* path = std::getenv("BGI_SCRIPT")) {
-      int fd = open_setting("BGI_SCRIPT", path, O_RDONLY);
-      struct stat info;
-      if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
+      int fd = open_setting("BGI_SCRIPT", path, port::Open::read);
+      if (port::is_directory(fd)) {
+        port::close_descriptor(fd);
         bad_setting("BGI_SCRIPT=%s: is a directory", path);
       }
       script_ = script::Reader(script::fd_source(fd), path);

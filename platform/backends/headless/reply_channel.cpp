@@ -3,10 +3,6 @@
 // ends (see reply_channel.h).
 #include "reply_channel.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +10,8 @@
 #include <string_view>
 
 #include "backend.h"
+#include "port/files.h"
+#include "port/program_end.h"
 
 namespace plat::backend::reply_channel {
 namespace {
@@ -32,29 +30,16 @@ void close_channel() {
   const int fd = channel.fd;
   channel.fd = -1;
   channel.stream = nullptr;
-  if (fd >= 0) ::close(fd);
-}
-
-// The standard output (1) or error (2) when `path` names its file, or -1.
-int standard_stream_named(const char* path) {
-  if (std::strcmp(path, "-") == 0) return 1;
-  struct stat named {};
-  if (::stat(path, &named) != 0) return -1;
-  for (int fd : {1, 2}) {
-    struct stat open {};
-    if (::fstat(fd, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
-      return fd;
-  }
-  return -1;
+  if (fd >= 0) port::close_descriptor(fd);
 }
 
 Channel open_path(const char* path) {
   Channel opened;
   opened.path = path;
-  if (const int standard = standard_stream_named(path); standard >= 0) {
+  if (const int standard = port::standard_stream_named(path); standard >= 0) {
     // A descriptor of its own on the stream's open file: the lines follow the program's
     // output at its offset, and stay on that file if the program moves its stream.
-    opened.fd = ::fcntl(standard, F_DUPFD_CLOEXEC, 0);
+    opened.fd = port::duplicate(standard);
     if (opened.fd < 0) {
       bad_setting("BGI_REPLY=%s: cannot write to the standard %s: %s", path,
                   standard == 1 ? "output" : "error", std::strerror(errno));
@@ -62,9 +47,7 @@ Channel open_path(const char* path) {
     opened.stream = standard == 1 ? stdout : stderr;
     return opened;
   }
-  // Retried when a signal interrupts a blocking FIFO open.
-  do opened.fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  while (opened.fd < 0 && errno == EINTR);
+  opened.fd = port::open_path(path, port::Open::write);
   if (opened.fd < 0) bad_setting("BGI_REPLY=%s: cannot open: %s", path, std::strerror(errno));
   return opened;
 }
@@ -76,8 +59,7 @@ int send(std::string_view text) {
     if (std::fflush(channel.stream) != 0) return errno ? errno : EIO;
   }
   while (!text.empty()) {
-    const ssize_t n = ::write(channel.fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
+    const long n = port::write_some(channel.fd, text.data(), text.size());
     if (n < 0) return errno;
     if (n == 0) return EIO;
     text.remove_prefix(static_cast<std::size_t>(n));
@@ -98,7 +80,7 @@ bool send_line(std::string_view line) {
   return false;
 }
 
-void reply_exit_status(int status, void*) {
+void reply_exit_status(int status) {
   if (channel.fd < 0) return;
   char line[32];
   std::snprintf(line, sizeof line, "exit %d\n", status & 0xff);
@@ -109,7 +91,7 @@ void reply_exit_status(int status, void*) {
   // The status can no longer change through exit (this runs inside it): end here, with
   // what the program printed still reaching its files.
   std::fflush(nullptr);
-  ::_exit(exit_cannot_write);
+  std::_Exit(exit_cannot_write);
 }
 
 }  // namespace
@@ -122,7 +104,7 @@ void open_from_setting() {
   channel = std::move(opened);
   if (!registered) {
     registered = true;
-    on_exit(reply_exit_status, nullptr);
+    port::when_program_ends(reply_exit_status);
   }
 }
 

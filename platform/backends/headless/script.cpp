@@ -4,8 +4,6 @@
 // the one exception: everything after `text ` is the string, spaces included.
 #include "script.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+
+#include "port/files.h"
 
 namespace plat::backend::script {
 namespace {
@@ -257,13 +257,8 @@ namespace {
 class FdSource final : public Source {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
-  ~FdSource() override { ::close(fd_); }
-  long read(char* into, std::size_t size) override {
-    ssize_t n;
-    do n = ::read(fd_, into, size);
-    while (n < 0 && errno == EINTR);
-    return static_cast<long>(n);
-  }
+  ~FdSource() override { port::close_descriptor(fd_); }
+  long read(char* into, std::size_t size) override { return port::read_some(fd_, into, size); }
 
  private:
   int fd_;

@@ -127,7 +127,10 @@ class BlasterFrames : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    // (Where an open file cannot be removed, as on Windows while the library still
+    // reads its script, the folder stays behind.)
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
 
   Game& game() { return *game_; }

@@ -1,0 +1,6 @@
+# Cross-building for 32-bit Windows with Debian's MinGW-w64 (posix threads):
+#   cmake -S . -B DIR --toolchain cmake/toolchains/i686-w64-mingw32.cmake -DBGI_WINDOWS_DEPS=PREFIX
+# (scripts/build-windows.sh does this, with the libraries built first).
+set(CMAKE_SYSTEM_PROCESSOR X86)
+set(BGI_MINGW_TRIPLE i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
