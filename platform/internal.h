@@ -212,6 +212,9 @@ inline void drawn(Dc* dc, const Rect& area) {
   }
   window_drawn(dc, area);
 }
+// Called after a drawing call into a context changed no pixel: nothing is recorded,
+// but what was drawn before still reaches the screen within 16 ms.
+void drawn_nothing(Dc* dc);
 // The same for an area filled with one pixel value, which an echo fills again.
 inline void drawn_filled(Dc* dc, const Rect& area, std::uint32_t pixel) {
   if (dc->kind == Dc::Kind::memory) {

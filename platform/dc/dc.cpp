@@ -247,6 +247,14 @@ void bitmap_drawn(Dc* dc, const Rect& area, const std::uint32_t* filled) {
   present_when_due(w);
 }
 
+void drawn_nothing(Dc* dc) {
+  if (dc->kind == Dc::Kind::window) {
+    present_when_due(dc->window);
+  } else if (g_mirroring != nullptr && dc->bitmap == g_mirroring->mirrored) {
+    present_when_due(g_mirroring);
+  }
+}
+
 void window_drawn(Dc* dc, const Rect& area) {
   if (area.left >= area.right || area.top >= area.bottom) return;
   Window* w = dc->window;
