@@ -73,7 +73,7 @@ class DirtyList {
 // last brought up to date with it, in the order drawn. Each is copied from the bitmap,
 // except a solid fill, which is filled again (writing half the bytes that a copy
 // moves): so an area kept after a fill that overlaps it must stay after it, and an area
-// that a later fill covers whole is left out. Too many merge into their bounding box, to
+// that a later fill or copy covers whole is left out. Too many merge into their bounding box, to
 // be copied.
 class PendingList {
  public:

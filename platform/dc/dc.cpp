@@ -97,6 +97,13 @@ void PendingList::add_new(const Entry& e) {
   if (!e.filled) {
     for (int i = count_ - 1; i >= 0 && i >= count_ - 8 && !entries_[i].filled; --i)
       if (inside(e.area, entries_[i].area)) return;
+    // What the copy covers whole it brings as the bitmap is now, over whatever an
+    // earlier fill or copy there would have brought (a square cleared and then
+    // hatched is copied alone); the last few are looked at, as above.
+    int kept = std::max(count_ - 8, 0);
+    for (int i = kept; i < count_; ++i)
+      if (!inside(entries_[i].area, e.area)) entries_[kept++] = entries_[i];
+    count_ = kept;
   }
   if (count_ == capacity) {
     // Too many pieces: their bounding box, copied from the bitmap as it is now.
