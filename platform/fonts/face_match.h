@@ -28,4 +28,9 @@ inline FaceQuery face_query(const FontRequest& r) {
 // The installed face that best answers the query; nullopt when there is none.
 std::optional<MatchedFace> find_face(const FaceQuery& query);
 
+// Loads what find_face needs before its first call (fontconfig's configuration and the
+// list of installed fonts, a few milliseconds), so that the first text need not wait
+// for it. Safe to run on another thread while nothing else of the library runs.
+void prepare_faces();
+
 }  // namespace plat

@@ -19,6 +19,14 @@ FcConfig* fontconfig() {
   return config;
 }
 
+}  // namespace
+
+// The configuration is a function-local static: a find_face that comes while another
+// thread loads it waits for that load.
+void prepare_faces() { fontconfig(); }
+
+namespace {
+
 // fontconfig's generic family for a pitch and family value.
 const char* generic_family(unsigned pitch_and_family) {
   if ((pitch_and_family & 0x03) == fixed_pitch) return "monospace";

@@ -64,6 +64,9 @@ std::vector<Row> read_table() {
 
 }  // namespace
 
+// The table is part of the program: nothing to load.
+void prepare_faces() {}
+
 std::optional<MatchedFace> find_face(const FaceQuery& query) {
   static const std::vector<Row> rows = read_table();
   if (rows.empty()) return std::nullopt;

@@ -8,8 +8,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "fonts/face_match.h"
 #include "internal.h"
 
 namespace plat {
@@ -64,7 +67,19 @@ backend::Backend* g_backend = nullptr;
 backend::Backend& make_backend() {
   static std::unique_ptr<backend::Backend> instance = [] {
     try {
-      auto b = backend::make_selected();
+      const backend::Entry& entry = backend::selected();
+      // While a slow backend starts (SDL and Xlib's input method, D-Bus), fontconfig's
+      // configuration loads on a second thread, joined before the first window opens:
+      // nothing else touches fontconfig meanwhile, and the first text does not wait.
+      // Without a thread it loads at the first text, as it would anyway.
+      std::jthread faces;
+      if (entry.slow_start) {
+        try {
+          faces = std::jthread(prepare_faces);
+        } catch (const std::system_error&) {
+        }
+      }
+      auto b = entry.make();
       b->set_sink(&event_sink());
       return b;
     } catch (const std::bad_alloc&) {
