@@ -8,8 +8,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "fonts/face_match.h"
@@ -68,18 +66,11 @@ backend::Backend& make_backend() {
   static std::unique_ptr<backend::Backend> instance = [] {
     try {
       const backend::Entry& entry = backend::selected();
-      // While a slow backend starts (SDL and Xlib's input method, D-Bus), fontconfig's
-      // configuration loads on a second thread, joined before the first window opens:
-      // nothing else touches fontconfig meanwhile, and the first text does not wait.
-      // Without a thread it loads at the first text, as it would anyway.
-      std::jthread faces;
-      if (entry.slow_start) {
-        try {
-          faces = std::jthread(prepare_faces);
-        } catch (const std::system_error&) {
-        }
-      }
       auto b = entry.make();
+      // After a slow start, not during it: SDL's start reads Xlib's compose tables a
+      // character at a time through stdio, whose every call takes a lock once the
+      // process has had a second thread.
+      if (entry.slow_start) prepare_faces_meanwhile();
       b->set_sink(&event_sink());
       return b;
     } catch (const std::bad_alloc&) {
