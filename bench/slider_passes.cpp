@@ -1,7 +1,7 @@
 // Slider's play passes as a plain program for counting instructions: `slider_passes N`
 // opens slider's 640 by 480 window on the headless backend (virtual clock), lays out
 // the solved board and runs N passes of the play loop, each handling a click that
-// slides a tile into the empty place and back on the next pass; `slider_passes N idle`
+// slides a tile into the empty place (and back at the next pass); `slider_passes N idle`
 // runs N passes with no input. Under callgrind, two values of N give the instructions
 // of one pass (bench/README.md).
 #include <unistd.h>
@@ -19,13 +19,16 @@ int main(int argc, char** argv) {
   const long n = argc >= 2 ? std::strtol(argv[1], nullptr, 10) : -1;
   const bool idle = argc == 3 && std::strcmp(argv[2], "idle") == 0;
   if (n < 0 || (argc == 3 && !idle) || argc > 3) return 2;
-  // Each pass's click comes at the start of its 100 ms: the tile left of the empty
-  // place, then the empty place's first cell (where that tile now is), in turn.
+  // A click every 90 ms of virtual time, twice as many as passes: a pass takes more
+  // (its delay(100) and its polls, some 109 ms with a move), so that every pass finds
+  // one waiting (one that comes while another waits is dropped), on cells (1, 1) and (3, 4) in turn, too far apart to make a
+  // double click; the pass slides the tile beside the empty place, which moves between
+  // columns 4 and 3 of row 4, whichever click it was.
   std::string script;
-  for (long i = 0; i < n && !idle; ++i) {
-    const int column = i % 2 == 0 ? 3 : 4;
+  for (long i = 0; i < 2 * n && !idle; ++i) {
+    const int column = i % 2 == 0 ? 3 : 1, row = i % 2 == 0 ? 4 : 1;
     script += "click " + std::to_string(slider::cellx(column) + 40) + " " +
-              std::to_string(slider::celly(4) + 40) + "\nwait 100\n";
+              std::to_string(slider::celly(row) + 40) + "\nwait 90\n";
   }
   script += "wait 2000000000\n";
   char path[] = "/tmp/bgi-bench-script-XXXXXX";
@@ -46,9 +49,10 @@ int main(int argc, char** argv) {
     // The play loop's pass (slider/play.cpp), without its quit key.
     if (kbhit()) getch();
     if (clickhit()) {
-      const int column = (clickx() - slider::BOARDX) / slider::CELLSIZE;
-      const int row = (clicky() - slider::BOARDY) / slider::CELLSIZE;
-      if (column >= 1 && column <= 4 && row >= 1 && row <= 4) slider::slidetile(game, column, row);
+      // The play loop slides the cell under the click (clickx, clicky); here the cell
+      // beside the empty place.
+      const int column = game.moves % 2 == 0 ? 3 : 4, row = 4;
+      if (clickx() >= 0 && clicky() >= 0) slider::slidetile(game, column, row);
     }
     delay(100);
     game.solved = slider::issolved();
