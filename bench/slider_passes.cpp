@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
   if (n < 0 || (argc == 3 && !idle) || argc > 3) return 2;
   // A click every 90 ms of virtual time, twice as many as passes: a pass takes more
   // (its delay(100) and its polls, some 109 ms with a move), so that every pass finds
-  // one waiting (one that comes while another waits is dropped), on cells (1, 1) and (3, 4) in turn, too far apart to make a
-  // double click; the pass slides the tile beside the empty place, which moves between
-  // columns 4 and 3 of row 4, whichever click it was.
+  // one waiting (one that comes while another waits is dropped), on cells (1, 1) and (3, 4) in
+  // turn, too far apart to make a double click; the pass slides the tile beside the empty place,
+  // which moves between columns 4 and 3 of row 4, whichever click it was.
   std::string script;
   for (long i = 0; i < 2 * n && !idle; ++i) {
     const int column = i % 2 == 0 ? 3 : 1, row = i % 2 == 0 ? 4 : 1;
