@@ -5,9 +5,11 @@
 //
 //   sdl_frames [SECONDS]      starts its own Xvfb, runs the frame program in it
 //                             (default 10 s) and prints the table
-//   sdl_frames --starts N     starts the frame program N times in one Xvfb and prints
+//   sdl_frames --starts N [text]
+//                             starts the frame program N times in one Xvfb and prints
 //                             the median, fastest and slowest exec to first frame
-//   sdl_frames --frames FILE SECONDS
+//                             (with `text`, a first frame that holds a line of text)
+//   sdl_frames --frames FILE SECONDS [text]
 //                             the frame program itself (run by the above)
 #include "graphics.h"
 #include "x_server.h"
@@ -74,11 +76,16 @@ void draw_frame(int n) {
   line(100, 240 + n % 8, 500, 240 + n % 8);
 }
 
-// The frame program: its first frame puts a yellow marker up, then it runs delay(1)
+// The frame program: its first frame puts a yellow marker up (after a line of text in
+// an outline font with `text`, as a game's first screen has), then it runs delay(1)
 // frames for `seconds` and writes its measurements to `file`.
-int frames(const char* file, double seconds) {
+int frames(const char* file, double seconds, bool text) {
   int driver = VGA, mode = VGAHI;
   initgraph(&driver, &mode, "", 640, 480);
+  if (text) {
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
+    outtextxy(100, 100, "Press any key...");
+  }
   setfillstyle(SOLID_FILL, YELLOW);
   bar(marker_x - 20, marker_y - 20, marker_x + 20, marker_y + 20);
   draw_frame(0);
@@ -139,7 +146,7 @@ std::int64_t first_frame_us(const std::string& display, support::Child& program)
 
 // Starts the frame program `runs` times, one after the other, each for a moment, and
 // prints the spread of exec to first painted frame.
-int starts(const char* self, int runs) {
+int starts(const char* self, int runs, bool text) {
   if (!support::XServer::available()) {
     std::fprintf(stderr, "sdl_frames: Xvfb is not installed\n");
     return 1;
@@ -148,7 +155,9 @@ int starts(const char* self, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const std::int64_t exec_at = monotonic_us();
-    support::Child program({self, "--frames", "/dev/null", "0.05"}, {{"BGI_BACKEND", "sdl"}});
+    std::vector<std::string> args{self, "--frames", "/dev/null", "0.05"};
+    if (text) args.push_back("text");
+    support::Child program(args, {{"BGI_BACKEND", "sdl"}});
     const std::int64_t painted_at = first_frame_us(server.name(), program);
     const auto status = program.wait_for(30s);
     if (painted_at < 0 || !status || *status != 0) {
@@ -158,7 +167,8 @@ int starts(const char* self, int runs) {
     times.push_back((painted_at - exec_at) / 1e3);
   }
   std::sort(times.begin(), times.end());
-  std::printf("SDL backend under Xvfb: exec to first painted frame, %d starts\n", runs);
+  std::printf("SDL backend under Xvfb: exec to first painted frame%s, %d starts\n",
+              text ? " (with text)" : "", runs);
   std::printf("  %-30s %10.1f ms\n", "median", times[times.size() / 2]);
   std::printf("  %-30s %10.1f ms\n", "fastest", times.front());
   std::printf("  %-30s %10.1f ms\n", "slowest", times.back());
@@ -219,19 +229,21 @@ int drive(const char* self, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--frames") == 0) return frames(argv[2], std::atof(argv[3]));
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--frames") == 0)
+    return frames(argv[2], std::atof(argv[3]), argc == 5 && std::strcmp(argv[4], "text") == 0);
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return 1;
   self[n] = '\0';
-  if (argc == 3 && std::strcmp(argv[1], "--starts") == 0) {
+  if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "text") == 0)) &&
+      std::strcmp(argv[1], "--starts") == 0) {
     const int runs = std::atoi(argv[2]);
-    if (runs >= 1 && runs <= 1000) return starts(self, runs);
+    if (runs >= 1 && runs <= 1000) return starts(self, runs, argc == 4);
   }
   double seconds = 10;
   if (argc == 2) seconds = std::atof(argv[1]);
   if (argc > 2 || !(seconds > 0 && seconds <= 3600)) {
-    std::fprintf(stderr, "usage: %s [SECONDS (0..3600], default 10] | --starts N (1..1000)\n",
+    std::fprintf(stderr, "usage: %s [SECONDS (0..3600], default 10] | --starts N (1..1000) [text]\n",
                  argv[0]);
     return 2;
   }

@@ -73,7 +73,7 @@ class DirtyList {
 // last brought up to date with it, in the order drawn. Each is copied from the bitmap,
 // except a solid fill, which is filled again (writing half the bytes that a copy
 // moves): so an area kept after a fill that overlaps it must stay after it, and an area
-// that a later fill covers whole is left out. Too many merge into their bounding box, to
+// that a later fill or copy covers whole is left out. Too many merge into their bounding box, to
 // be copied.
 class PendingList {
  public:
@@ -212,6 +212,9 @@ inline void drawn(Dc* dc, const Rect& area) {
   }
   window_drawn(dc, area);
 }
+// Called after a drawing call into a context changed no pixel: nothing is recorded,
+// but what was drawn before still reaches the screen within 16 ms.
+void drawn_nothing(Dc* dc);
 // The same for an area filled with one pixel value, which an echo fills again.
 inline void drawn_filled(Dc* dc, const Rect& area, std::uint32_t pixel) {
   if (dc->kind == Dc::Kind::memory) {

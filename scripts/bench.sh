@@ -34,7 +34,8 @@ generator=()
 [[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
 cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBGI_TESTS=OFF \
   -DBGI_BENCH=ON >/dev/null
-cmake --build "$dir" -j 4 --target figures_bench text_bench figure_counts game_frames >/dev/null
+cmake --build "$dir" -j 4 --target figures_bench text_bench figure_counts game_frames \
+  slider_passes >/dev/null
 
 results="$dir/bench/results"
 mkdir -p "$results"
@@ -79,6 +80,14 @@ if command -v valgrind >/dev/null; then
   few=$(frames 200)
   many=$(frames 1200)
   echo "blaster_frame $(((many - few) / 1000))" >>"$results/counts.txt"
+  # And one pass of slider's play loop that handles a click and slides a tile.
+  passes() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$dir/bench/slider_passes" "$1" 2>&1 |
+      sed -n 's/.*Collected : //p'
+  }
+  few=$(passes 200)
+  many=$(passes 1200)
+  echo "slider_pass $(((many - few) / 1000))" >>"$results/counts.txt"
 else
   echo "bench.sh: valgrind is not installed: no instruction counts" >&2
 fi
@@ -86,5 +95,6 @@ fi
 python3 "$root/bench/table.py" "$results"
 if grep -q '^blaster_frame ' "$results/counts.txt"; then
   echo "blaster, one frame (level 1, no input): $(sed -n 's/^blaster_frame //p' "$results/counts.txt") instructions"
+  echo "slider, one play pass with a move: $(sed -n 's/^slider_pass //p' "$results/counts.txt") instructions"
 fi
 echo "(JSON, counts and table in $results)"

@@ -117,11 +117,16 @@ class Backend {
 struct Entry {
   const char* name;
   std::unique_ptr<Backend> (*make)();
+  // Its start waits on a window system long enough (tens of milliseconds) for the
+  // platform to do work of its own on a second thread meanwhile.
+  bool slow_start = false;
 };
 std::span<const Entry> table();
 
-// The backend that BGI_BACKEND names (the table's first when unset). A name that this
+// The entry that BGI_BACKEND names (the table's first when unset). A name that this
 // build lacks is a bad setting.
+const Entry& selected();
+// Its backend, made.
 std::unique_ptr<Backend> make_selected();
 
 // Each backend's maker, defined by the backend's own part of the build.

@@ -13,7 +13,7 @@ const Entry entries[] = {
     {"win32", make_win32},
 #endif
 #if BGI_HAVE_SDL
-    {"sdl", make_sdl},
+    {"sdl", make_sdl, true},
 #endif
 #if BGI_HAVE_HEADLESS
     {"headless", make_headless},
@@ -27,11 +27,13 @@ static_assert(sizeof entries > 0, "a build needs at least one backend");
 
 std::span<const Entry> table() { return entries; }
 
-std::unique_ptr<Backend> make_selected() {
+std::unique_ptr<Backend> make_selected() { return selected().make(); }
+
+const Entry& selected() {
   const char* name = std::getenv("BGI_BACKEND");
-  if (name == nullptr || *name == '\0') return entries[0].make();
+  if (name == nullptr || *name == '\0') return entries[0];
   for (const Entry& e : entries)
-    if (std::strcmp(e.name, name) == 0) return e.make();
+    if (std::strcmp(e.name, name) == 0) return e;
   std::string names;
   for (const Entry& e : entries) names += std::string(names.empty() ? "" : ", ") + e.name;
   bad_setting("BGI_BACKEND=%s: no such backend in this build (it has: %s)", name, names.c_str());

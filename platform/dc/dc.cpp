@@ -97,6 +97,13 @@ void PendingList::add_new(const Entry& e) {
   if (!e.filled) {
     for (int i = count_ - 1; i >= 0 && i >= count_ - 8 && !entries_[i].filled; --i)
       if (inside(e.area, entries_[i].area)) return;
+    // What the copy covers whole it brings as the bitmap is now, over whatever an
+    // earlier fill or copy there would have brought (a square cleared and then
+    // hatched is copied alone); the last few are looked at, as above.
+    int kept = std::max(count_ - 8, 0);
+    for (int i = kept; i < count_; ++i)
+      if (!inside(entries_[i].area, e.area)) entries_[kept++] = entries_[i];
+    count_ = kept;
   }
   if (count_ == capacity) {
     // Too many pieces: their bounding box, copied from the bitmap as it is now.
@@ -245,6 +252,14 @@ void bitmap_drawn(Dc* dc, const Rect& area, const std::uint32_t* filled) {
   else
     w->pending.add(shown);
   present_when_due(w);
+}
+
+void drawn_nothing(Dc* dc) {
+  if (dc->kind == Dc::Kind::window) {
+    present_when_due(dc->window);
+  } else if (g_mirroring != nullptr && dc->bitmap == g_mirroring->mirrored) {
+    present_when_due(g_mirroring);
+  }
 }
 
 void window_drawn(Dc* dc, const Rect& area) {

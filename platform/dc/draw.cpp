@@ -119,7 +119,14 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
       static_cast<std::uint64_t>(ty) >= static_cast<std::uint64_t>(std::max(p.target.height, 0)) ||
       p.target.pixels == nullptr)
     return invalid_colour;
-  p.target.pixels[ty * p.target.stride + tx] = pixel;
+  // A pixel that holds the value already is left alone: a program that draws the same
+  // points every frame (a star field) adds no area to copy or present.
+  std::uint32_t& at = p.target.pixels[ty * p.target.stride + tx];
+  if (at == pixel) {
+    drawn_nothing(dc);
+    return pixel;
+  }
+  at = pixel;
   const int dx = static_cast<int>(tx) + p.target.x, dy = static_cast<int>(ty) + p.target.y;
   drawn(dc, Rect{dx, dy, dx + 1, dy + 1});
   return pixel;

@@ -28,4 +28,10 @@ inline FaceQuery face_query(const FontRequest& r) {
 // The installed face that best answers the query; nullopt when there is none.
 std::optional<MatchedFace> find_face(const FaceQuery& query);
 
+// Begins to load what find_face needs (fontconfig's configuration and the list of
+// installed fonts, some 8 ms) on a second thread, while the window opens and the
+// program draws its first figures; a find_face that comes meanwhile waits for it.
+// Without a thread it loads at the first find_face, as it does anyway.
+void prepare_faces_meanwhile();
+
 }  // namespace plat

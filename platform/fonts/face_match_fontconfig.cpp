@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "fonts/face_match.h"
 
@@ -18,6 +20,23 @@ FcConfig* fontconfig() {
   static FcConfig* config = FcInitLoadConfigAndFonts();
   return config;
 }
+
+}  // namespace
+
+// The configuration is a function-local static, so a find_face that comes while the
+// thread loads it waits for that load; the library touches fontconfig nowhere else.
+// The thread is joined at exit at the latest (a program that ends at once waits for it).
+void prepare_faces_meanwhile() {
+  static std::jthread loader = []() -> std::jthread {
+    try {
+      return std::jthread(fontconfig);
+    } catch (const std::system_error&) {
+      return {};
+    }
+  }();
+}
+
+namespace {
 
 // fontconfig's generic family for a pitch and family value.
 const char* generic_family(unsigned pitch_and_family) {

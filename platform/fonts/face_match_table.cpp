@@ -77,6 +77,9 @@ std::vector<Row> read_table() {
 
 }  // namespace
 
+// The table is part of the program: nothing to load.
+void prepare_faces_meanwhile() {}
+
 std::optional<MatchedFace> find_face(const FaceQuery& query) {
   static const std::vector<Row> rows = read_table();
 #ifdef _WIN32

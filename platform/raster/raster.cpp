@@ -26,10 +26,26 @@ void fill_solid(const Target& target, Rect rect, std::uint32_t pixel) {
   if (width == stride) {
     // Whole rows of the bitmap lie one after the other: one fill.
     fill_pixels(row, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), pixel);
-  } else if (width >= 64) {
+  } else if (width >= 1024) {
     // Long rows go to the C library's fill, which uses the widest stores there are.
     for (; rows > 0; --rows, row += stride)
       fill_pixels(row, static_cast<std::size_t>(width), pixel);
+  } else if (width >= 16) {
+    // Rows of a few hundred bytes: sixteen pixels a step in the loop itself, where a
+    // call per row would cost as much as its stores; the last four overlap.
+    using Quad = std::uint32_t __attribute__((vector_size(16)));
+    const Quad quad = {pixel, pixel, pixel, pixel};
+    for (; rows > 0; --rows, row += stride) {
+      int x = 0;
+      for (; x + 16 <= width; x += 16) {
+        std::memcpy(row + x, &quad, sizeof quad);
+        std::memcpy(row + x + 4, &quad, sizeof quad);
+        std::memcpy(row + x + 8, &quad, sizeof quad);
+        std::memcpy(row + x + 12, &quad, sizeof quad);
+      }
+      for (; x + 4 <= width; x += 4) std::memcpy(row + x, &quad, sizeof quad);
+      std::memcpy(row + width - 4, &quad, sizeof quad);
+    }
   } else if (width >= 4) {
     // Four pixels a store, the last four overlapping the ones before.
     using Quad = std::uint32_t __attribute__((vector_size(16)));

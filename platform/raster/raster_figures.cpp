@@ -544,49 +544,28 @@ class Region {
     exact_ = a_ < (i64{1} << 32) && bb_ < (i64{1} << 32);
     small_ = a_ < (i64{1} << 15) && bb_ < (i64{1} << 15);
     if (bb_ > 0) ratio_ = static_cast<float>(a_) / static_cast<float>(bb_);
-    if (!empty() && small_ && bb_ <= HalfWidths::rows) memo_ = memo_for(a_, bb_);
   }
   bool empty() const { return a_ <= 0 || bb_ <= 0; }
+  // Sides below 2^15, whose rows are found in 64-bit arithmetic alone.
+  bool small() const { return small_; }
   i64 top() const { return t_; }
   i64 bottom() const { return b_; }  // exclusive
 
   [[gnu::always_inline]] Span row(i64 y) const {
     if (empty() || y < t_ || y >= b_) return {};
     const i64 ay = std::abs(2 * y + 1 - (t_ + b_));  // <= B - 1
-    const i64 xm = memo_ != nullptr ? remembered(ay) : half_width(ay);
-    if (xm < 0) return {};
-    const i64 s = l_ + r_;
-    // x from ceil((s - 1 - xm) / 2) to floor((s - 1 + xm) / 2); >> floors.
-    return Span{(s - xm) >> 1, (s - 1 + xm) >> 1};
+    return span(half_width(ay));
   }
 
+  // The span of the rows at |Y| = ay (0 <= ay < B, of the parity of B - 1).
+  [[gnu::always_inline]] Span span_at(i64 ay) const { return span(half_width(ay)); }
+
  private:
-  // The half widths of the last sizes drawn (eight: a game's frame draws a few sizes of
-  // circles and arcs over and over): they depend on A, B and |Y| alone, so the rows
-  // below the centre repeat those above, and a program's many figures of one size
-  // repeat each other. (|Y| has the parity of B - 1, so |Y| / 2 indexes them.)
-  struct HalfWidths {
-    static constexpr int rows = 512;
-    i64 a = -1, b = -1;
-    std::int32_t x[rows / 2 + 1];  // -2: not known yet
-  };
-  static HalfWidths* memo_for(i64 a, i64 b) {
-    constexpr int sizes = 8;
-    thread_local HalfWidths slots[sizes];
-    thread_local int next = 0;  // the slot a new size takes, in turn
-    for (HalfWidths& slot : slots)
-      if (slot.a == a && slot.b == b) return &slot;
-    HalfWidths* h = &slots[next];
-    next = (next + 1) % sizes;
-    h->a = a;
-    h->b = b;
-    std::fill(h->x, h->x + (b >> 1) + 1, -2);
-    return h;
-  }
-  i64 remembered(i64 ay) const {
-    std::int32_t& x = memo_->x[ay >> 1];
-    if (x == -2) x = static_cast<std::int32_t>(half_width(ay));
-    return x;
+  // x from ceil((s - 1 - xm) / 2) to floor((s - 1 + xm) / 2), for s = l + r; >> floors.
+  Span span(i64 xm) const {
+    if (xm < 0) return {};
+    const i64 s = l_ + r_;
+    return Span{(s - xm) >> 1, (s - 1 + xm) >> 1};
   }
 
   // The largest X >= 0 with X^2 B^2 <= A^2 (B^2 - Y^2): a square root's estimate,
@@ -618,7 +597,6 @@ class Region {
   i64 l_, t_, r_, b_, a_, bb_;
   bool exact_ = true, small_ = true;
   float ratio_ = 0;  // A / B
-  HalfWidths* memo_ = nullptr;
 };
 
 // Figure coordinates are kept within 2^40 of the origin, far beyond any target, so that
@@ -660,6 +638,10 @@ class EllipseRows {
   }
   i64 first() const { return first_; }
   i64 last() const { return last_; }
+  // Whether the rows can be walked in mirrored pairs (see mirrored_rows): a 1-pixel
+  // outline of sides below 2^15.
+  bool mirrored() const { return stroked_ && inset_ == 0 && outer_.small(); }
+  const Region& region() const { return outer_; }
 
   struct Row {
     Span span, core;
@@ -696,6 +678,32 @@ class EllipseRows {
   i64 first_ = 0, last_ = -1;
   Span above_, here_, below_;
 };
+
+// The visible rows first..last of the region of a 1-pixel outline, in pairs mirrored
+// about the centre: a row's span depends on |Y| alone, and its core (the pixels whose
+// four neighbours all lie in the region) is its span less its two end pixels, cut to
+// the span of the row one step farther from the centre, the narrower of its two
+// neighbours. So each pair's span and core are found once, and each row's narrower
+// neighbour is the pair found just before. Calls fn(y, span, core) for each visible row.
+template <typename Fn>
+[[gnu::always_inline]] inline void mirrored_rows(const Region& region, i64 first, i64 last,
+                                                 Fn&& fn) {
+  const i64 c2 = region.top() + region.bottom() - 1;  // Y = 2y - c2
+  const i64 height = region.bottom() - region.top();  // B
+  const i64 y0 = 2 * first - c2, y1 = 2 * last - c2;
+  const i64 high = std::max(std::abs(y0), std::abs(y1));
+  const i64 low = (y0 <= 0 && y1 >= 0) ? (c2 & 1) : std::min(std::abs(y0), std::abs(y1));
+  Span outer = high + 2 < height ? region.span_at(high + 2) : Span{};
+  for (i64 ay = high; ay >= low; ay -= 2) {
+    const Span span = region.span_at(ay);
+    const Span core{std::max(span.left + 1, outer.left), std::min(span.right - 1, outer.right)};
+    outer = span;
+    if (span.empty()) continue;
+    const i64 upper = (c2 - ay) >> 1, lower = (c2 + ay) >> 1;
+    if (upper >= first) fn(upper, span, core);
+    if (lower != upper && lower <= last) fn(lower, span, core);
+  }
+}
 
 // The outline pieces of a row: its span less the core.
 [[gnu::always_inline]] inline int outline_pieces(const EllipseRows::Row& row, Span pieces[2]) {
@@ -821,24 +829,31 @@ Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline,
   if (outline.width == 1 && !outline.xor_pixels && paint.sets_pixels()) {
     // The common figure, a 1-pixel outline set round a set inside: each row is the
     // outline's pixels left of the core, the core, and the outline's pixels right of
-    // it, written straight into the row; the bounds grow once per row.
+    // it, written straight into the row; the bounds grow once per row. The rows are
+    // found in mirrored pairs where the sides allow.
     const i64 last_column = target.width - 1;
     const std::uint32_t pixel = outline.pixel;
-    for (i64 y = rows.first(); y <= rows.last(); ++y) {
-      const EllipseRows::Row row = rows.row(y);
-      if (row.span.empty()) continue;
-      const i64 x0 = std::max<i64>(row.span.left, 0), x1 = std::min(row.span.right, last_column);
-      if (x0 > x1) continue;
+    auto draw = [&](i64 y, Span span, Span core) {
+      const i64 x0 = std::max<i64>(span.left, 0), x1 = std::min(span.right, last_column);
+      if (x0 > x1) return;
       std::uint32_t* line = row_of(target, y);
-      if (row.core.empty()) {
+      if (core.empty()) {
         for (i64 x = x0; x <= x1; ++x) line[x] = pixel;
       } else {
-        const i64 c0 = std::max<i64>(row.core.left, 0), c1 = std::min(row.core.right, last_column);
-        for (i64 x = x0; x < std::min(row.core.left, x1 + 1); ++x) line[x] = pixel;
+        const i64 c0 = std::max<i64>(core.left, 0), c1 = std::min(core.right, last_column);
+        for (i64 x = x0; x < std::min(core.left, x1 + 1); ++x) line[x] = pixel;
         if (c0 <= c1) paint.row(line, y, c0, c1);
-        for (i64 x = std::max(row.core.right + 1, x0); x <= x1; ++x) line[x] = pixel;
+        for (i64 x = std::max(core.right + 1, x0); x <= x1; ++x) line[x] = pixel;
       }
       area.add(x0, x1, y);
+    };
+    if (rows.mirrored()) {
+      mirrored_rows(rows.region(), rows.first(), rows.last(), draw);
+    } else {
+      for (i64 y = rows.first(); y <= rows.last(); ++y) {
+        const EllipseRows::Row row = rows.row(y);
+        if (!row.span.empty()) draw(y, row.span, row.core);
+      }
     }
     return area.rect();
   }
@@ -869,9 +884,9 @@ Rect arc_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec fro
   if (!upper) rows.limit(sy >> 1, std::numeric_limits<i64>::max());
   if (rows.empty()) return {};
   Bounds area;
-  for (i64 y = rows.first(); y <= rows.last(); ++y) {
+  auto draw = [&](i64 y, Span span, Span core) {
     Span pieces[2];
-    const int n = outline_pieces(rows.row(y), pieces);
+    const int n = outline_pieces(EllipseRows::Row{span, core}, pieces);
     std::uint32_t* row = row_of(target, y);
     const typename AngleRange<W>::Row directions(range, sy - (2 * y + 1));
     for (int i = 0; i < n; ++i) {
@@ -885,6 +900,14 @@ Rect arc_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec fro
           row[x] = pixel;
         area.add(x, x, y);
       }
+    }
+  };
+  if (rows.mirrored()) {
+    mirrored_rows(rows.region(), rows.first(), rows.last(), draw);
+  } else {
+    for (i64 y = rows.first(); y <= rows.last(); ++y) {
+      const EllipseRows::Row row = rows.row(y);
+      draw(y, row.span, row.core);
     }
   }
   return area.rect();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fonts/face_match.h"
 #include "internal.h"
 
 namespace plat {
@@ -64,7 +65,12 @@ backend::Backend* g_backend = nullptr;
 backend::Backend& make_backend() {
   static std::unique_ptr<backend::Backend> instance = [] {
     try {
-      auto b = backend::make_selected();
+      const backend::Entry& entry = backend::selected();
+      auto b = entry.make();
+      // After a slow start, not during it: SDL's start reads Xlib's compose tables a
+      // character at a time through stdio, whose every call takes a lock once the
+      // process has had a second thread.
+      if (entry.slow_start) prepare_faces_meanwhile();
       b->set_sink(&event_sink());
       return b;
     } catch (const std::bad_alloc&) {

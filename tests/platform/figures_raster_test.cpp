@@ -230,6 +230,23 @@ TEST(RasterEllipse, PixelMaps) {
   }
 }
 
+// A figure's pixels follow from its own arguments alone: a wide outline drawn after
+// circles of other sizes, and one of its own outer size, is the one drawn first.
+TEST(RasterEllipse, PixelsDoNotDependOnTheFiguresDrawnBefore) {
+  const Lines blank(24, std::string(24, '.'));
+  auto draw = [&](const WideRect& box, int width) {
+    Canvas canvas = canvas_for(blank);
+    plat::raster::ellipse(canvas.target(), box, Stroke{ink, width}, solid);
+    return canvas.map();
+  };
+  const WideRect box{1, 1, 21, 23};
+  const Lines first = draw(box, 3);
+  for (int size = 2; size < 10; ++size) draw(WideRect{0, 0, size, size + 1}, 1);
+  draw(box, 1);
+  for (int size = 10; size < 17; ++size) draw(WideRect{0, 0, size, size + 1}, 1);
+  EXPECT_EQ(draw(box, 3), first);
+}
+
 // The inside takes the pattern aligned to the target's origin, not to the box, and
 // paints its 1 bits too.
 TEST(RasterEllipse, PatternInsideIsAlignedToTheOrigin) {
