@@ -62,7 +62,8 @@ XServer::XServer(int width, int height) {
   ::close(fds[0]);
   if (number.empty() || number.find('\n') == std::string::npos)
     throw std::runtime_error("Xvfb did not start");
-  name_ = ":" + number.substr(0, number.find('\n'));
+  name_ = ':';
+  name_.append(number, 0, number.find('\n'));
   if (const char* d = std::getenv("DISPLAY")) previous_display_ = d;
   ::setenv("DISPLAY", name_.c_str(), 1);
 }

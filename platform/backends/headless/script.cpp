@@ -51,7 +51,12 @@ class Words {
 
 Parsed fail(std::string what) { return Parsed{Nothing{}, std::move(what)}; }
 
-std::string quoted(std::string_view word) { return "`" + std::string(word) + "`"; }
+std::string quoted(std::string_view word) {
+  std::string text = "`";
+  text.append(word);
+  text += '`';
+  return text;
+}
 
 // A decimal integer in min..max; a minus sign only where min is negative.
 std::optional<std::int64_t> number(std::string_view word, std::int64_t min, std::int64_t max,

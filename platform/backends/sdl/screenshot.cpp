@@ -33,8 +33,12 @@ std::string screenshot_name(const std::string& program, std::time_t when, int nu
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   std::string name = program + "-" + stamp;
-  if (number > 1) name += "-" + std::to_string(number);
-  return name + ".png";
+  if (number > 1) {
+    name += '-';
+    name += std::to_string(number);
+  }
+  name += ".png";
+  return name;
 }
 
 void save_screenshot(const Surface& surface) {

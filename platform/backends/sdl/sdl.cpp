@@ -774,7 +774,9 @@ std::unique_ptr<Backend> make_sdl() {
     std::string drivers;
     for (const auto& [driver, variable] : display_drivers) {
       const char* value = SDL_getenv(variable);
-      if (value && *value) drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+      if (!value || !*value) continue;
+      if (!drivers.empty()) drivers += ',';
+      drivers += driver;
     }
     if (drivers.empty()) no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
