@@ -21,7 +21,7 @@
 #include "port/files.h"
 #include "reply_channel.h"
 #include "script.h"
-#include "script_events.h"
+#include "script_run.h"
 
 namespace plat::backend {
 namespace {
@@ -80,7 +80,7 @@ int clamp_side(int side) { return std::clamp(side, 0, max_side); }
 
 // ---- the backend ---------------------------------------------------------------------
 
-class Headless final : public Backend {
+class Headless final : public Backend, private script::Host {
  public:
   Headless() {
     read_screen_setting(screen_width_, screen_height_);
@@ -88,16 +88,19 @@ class Headless final : public Backend {
     // The reply channel first: a driver opens it for reading before it opens the
     // script for writing, so the other order would leave both sides blocked.
     reply_channel::open_from_setting();
+    script::Reader script;
     if (std::unique_ptr<script::Source> source = script::take_provided_source()) {
-      script_ = script::Reader(std::move(source), "(provided in the process)");
+      script = script::Reader(std::move(source), "(provided in the process)");
     } else if (const char* path = std::getenv("BGI_SCRIPT")) {
       int fd = open_setting("BGI_SCRIPT", path, port::Open::read);
       if (port::is_directory(fd)) {
         port::close_descriptor(fd);
         bad_setting("BGI_SCRIPT=%s: is a directory", path);
       }
-      script_ = script::Reader(script::fd_source(fd), path);
+      script = script::Reader(script::fd_source(fd), path);
     }
+    std::string named = script.path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script.path();
+    run_.emplace(std::move(script), std::move(named), static_cast<script::Host&>(*this));
   }
 
   void set_sink(EventSink* sink) override { sink_ = sink; }
@@ -140,166 +143,90 @@ class Headless final : public Backend {
     page_ = empty ? Surface{} : source;
   }
 
-  std::int64_t now_us() override { return now_; }
-
-  void poll() override {
-    while (!waiting_ && !after_close_ && run_next_line()) {
-    }
-  }
-
-  void wait(std::int64_t deadline_us) override {
-    after_close_ = false;
-    const long handed_before = events_handed_;
-    for (;;) {
-      if (waiting_) {
-        if (deadline_us <= wait_end_) {
-          now_ = std::max(now_, deadline_us);
-          return;
-        }
-        now_ = std::max(now_, wait_end_);
-        waiting_ = false;
-      }
-      if (!run_next_line()) script_used_up();
-      if (events_handed_ != handed_before) return;
-    }
-  }
-
-  void idle() override { wait(now_ + 1000); }
+  std::int64_t now_us() override { return run_->now_us(); }
+  void poll() override { run_->poll(); }
+  void wait(std::int64_t deadline_us) override { run_->wait(deadline_us); }
+  void idle() override { run_->idle(); }
 
  private:
-  // Reads and executes one line; false when the script has none left. A fault of the
-  // script ends the program with its message and status 2.
-  bool run_next_line() {
-    try {
-      script::Step step = script_.next();
-      if (step.kind == script::Step::Kind::end) return false;
-      if (step.kind == script::Step::Kind::error) {
-        std::fprintf(stderr, "%s\n", step.error.c_str());
-        std::exit(exit_bad_setting);
-      }
-      std::visit([this](const auto& command) { run(command); }, step.command);
-      return true;
-    } catch (const std::bad_alloc&) {
-      out_of_memory("BGI_SCRIPT line %ld", script_.lines_read());
-    }
-  }
-
-  [[noreturn]] void script_used_up() {
-    long lines = script_.lines_read();
-    std::string source = script_.path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script_.path();
-    std::fprintf(stderr,
-                 "%s: the script is used up while the program waits (%ld line%s read); end it "
-                 "with `close` or the key that ends the program\n",
-                 source.c_str(), lines, lines == 1 ? "" : "s");
-    std::exit(exit_script_used_up);
-  }
-
-  void emit(const Event& event) {
-    ++events_handed_;
+  // ---- what the script's lines do to the window
+  void script_event(const Event& event) override {
     if (sink_) sink_->backend_event(event);
   }
 
+  bool script_window_open() const override { return open_; }
+
   bool visible() const { return open_ && !minimised_; }
-
-  void run(const script::Nothing&) {}
-
-  void run(const script::Wait& command) {
-    waiting_ = true;
-    wait_end_ = now_ + command.ms * 1000;
-  }
-
-  void run(const script::Keys& command) {
-    script::events_of(command, [this](const Event& event) { emit(event); });
-  }
-
-  void run(const script::Pointer& command) {
-    script::events_of(command, [this](const Event& event) { emit(event); });
-  }
 
   void resized() {
     Event event;
     event.kind = Event::Kind::resized;
     event.width = minimised_ ? 0 : width_;
     event.height = minimised_ ? 0 : height_;
-    emit(event);
+    script_event(event);
   }
 
   // The client becomes width by height, keeping what fits of the visible surface. A
   // minimised window comes back at the new size, black.
-  void run(const script::Resize& command) {
-    if (!open_) return;
-    Pixels pixels = black_pixels(command.width, command.height);
+  bool script_resize(int width, int height) override {
+    if (!open_) return false;
+    Pixels pixels = black_pixels(width, height);
     if (!minimised_ && pixels_ && pixels) {
-      int columns = std::min(width_, command.width);
-      int rows = std::min(height_, command.height);
+      int columns = std::min(width_, width);
+      int rows = std::min(height_, height);
       for (int y = 0; y < rows; ++y) {
         std::copy_n(pixels_.get() + static_cast<std::size_t>(y) * width_, columns,
-                    pixels.get() + static_cast<std::size_t>(y) * command.width);
+                    pixels.get() + static_cast<std::size_t>(y) * width);
       }
     }
     pixels_ = std::move(pixels);
-    width_ = command.width;
-    height_ = command.height;
+    width_ = width;
+    height_ = height;
     minimised_ = false;
     resized();
+    return true;
   }
 
-  void run(const script::Minimize&) {
-    if (!visible()) return;
+  bool script_minimize() override {
+    if (!visible()) return false;
     minimised_ = true;  // width_ and height_ keep the size to restore
     pixels_.reset();
     resized();
+    return true;
   }
 
-  void run(const script::Restore&) {
-    if (!open_ || !minimised_) return;
+  bool script_restore() override {
+    if (!open_ || !minimised_) return false;
     minimised_ = false;
     pixels_ = black_pixels(width_, height_);
     resized();
+    return true;
   }
 
-  void run(const script::Expose&) {
-    if (!visible()) return;
+  bool script_expose() override {
+    if (!visible()) return false;
     if (pixels_) std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, 0u);
     Event event;
     event.kind = Event::Kind::exposed;
-    emit(event);
+    script_event(event);
+    return true;
   }
 
-  void run(const script::Close&) {
-    if (!open_) return;
-    Event event;
-    event.kind = Event::Kind::close_box;
-    emit(event);
-    // The program gets to handle the close before another line is read, so a driver
-    // on a FIFO that sends `close` sees the program end without closing its end first.
-    // A program that goes on waiting after it reads on as usual.
-    after_close_ = true;
-  }
-
-  void run(const script::Snap& command) {
-    Surface source = command.page ? page_ : surface();
-    std::string answer = (command.page ? "snappage " : "snap ") + command.path;
-    if (!source.pixels) {
-      reply_channel::write_line(answer + " empty");
-      return;
-    }
-    std::string error = image_file::write(command.path, source);
+  bool script_snap(const std::string& path, bool page) override {
+    Surface source = page ? page_ : surface();
+    if (!source.pixels) return false;
+    std::string error = image_file::write(path, source);
     if (!error.empty()) {
       // The run cannot give what it was asked for: it ends here, and no reply claims
       // the snapshot. A file that stood at the path is left as it was.
-      std::fprintf(stderr, "BGI_SCRIPT line %ld: snapshot %s: %s\n", script_.lines_read(),
-                   command.path.c_str(), error.c_str());
+      std::fprintf(stderr, "BGI_SCRIPT line %ld: snapshot %s: %s\n", run_->lines_read(),
+                   path.c_str(), error.c_str());
       std::exit(exit_cannot_write);
     }
-    reply_channel::write_line(answer);
+    return true;
   }
 
-  void run(const script::Sync&) {
-    char line[48];
-    std::snprintf(line, sizeof line, "sync %" PRId64 ".%03" PRId64, now_ / 1000, now_ % 1000);
-    reply_channel::write_line(line);
-  }
+  void script_reply(const std::string& line) override { reply_channel::write_line(line); }
 
   EventSink* sink_ = nullptr;
   int screen_width_ = 0, screen_height_ = 0;
@@ -310,12 +237,7 @@ class Headless final : public Backend {
   Pixels pixels_;
   Surface page_;  // what the window was last repainted from (not ours)
 
-  script::Reader script_;
-  std::int64_t now_ = 0;
-  bool waiting_ = false;  // a `wait` line is in progress until wait_end_
-  std::int64_t wait_end_ = 0;
-  long events_handed_ = 0;
-  bool after_close_ = false;  // `close` was read: poll reads no line until the next wait
+  std::optional<script::Run> run_;  // made once the backend is: it drives this one
 };
 
 }  // namespace

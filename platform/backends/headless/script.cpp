@@ -272,9 +272,28 @@ class FdSource final : public Source {
 // How much of an overlong line a message shows.
 constexpr std::size_t shown_of_long_line = 80;
 
+class TextSource final : public Source {
+ public:
+  explicit TextSource(std::string text) : text_(std::move(text)) {}
+  long read(char* into, std::size_t size) override {
+    const std::size_t n = std::min(size, text_.size() - at_);
+    std::memcpy(into, text_.data() + at_, n);
+    at_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<Source> fd_source(int fd) { return std::make_unique<FdSource>(fd); }
+
+std::unique_ptr<Source> text_source(std::string text) {
+  return std::make_unique<TextSource>(std::move(text));
+}
 
 namespace {
 std::unique_ptr<Source>& provided_source() {

@@ -111,6 +111,9 @@ class Source {
 // A source over a file descriptor, which it closes at its end.
 std::unique_ptr<Source> fd_source(int fd);
 
+// A source over a script held in memory (a web page's).
+std::unique_ptr<Source> text_source(std::string text);
+
 // A program that drives its own run in the process (a fuzzer) hands the backend its
 // script here: a source provided before the backend starts is read in place of
 // BGI_SCRIPT. The backend takes it, once.

@@ -13,9 +13,9 @@
 // dropped (a lost context, restored) is an exposure.
 //
 // A page that sets Module.bgiScript (a script in the headless backend's language)
-// runs its program on that script's virtual clock instead (web_script.h): the page's
-// own input and clock are then ignored, and `snap NAME` keeps the canvas's pixels in
-// Module.bgiSnaps[NAME].
+// runs its program on that script's virtual clock instead (headless/script_run.h): the
+// page's own input and clock are then ignored, and `snap NAME` keeps the canvas's pixels
+// in Module.bgiSnaps[NAME].
 #include <emscripten.h>
 
 #include <algorithm>
@@ -28,9 +28,9 @@
 #include <string_view>
 #include <vector>
 
+#include "../headless/script_run.h"
 #include "backend.h"
 #include "web_keys.h"
-#include "web_script.h"
 
 namespace plat::backend {
 namespace {
@@ -346,7 +346,7 @@ EM_JS(void, page_viewport, (int* width, int* height), {
 
 // ---- the backend ----------------------------------------------------------------------
 
-class WebBackend final : public Backend, private ScriptHost {
+class WebBackend final : public Backend, private script::Host {
  public:
   WebBackend() : start_ms_(emscripten_get_now()) {
     // Built without exceptions, an allocation that fails cannot fail the one call that
@@ -358,7 +358,8 @@ class WebBackend final : public Backend, private ScriptHost {
       std::string text(static_cast<std::size_t>(length) + 1, '\0');
       page_script_copy(text.data(), length + 1);
       text.resize(static_cast<std::size_t>(length));
-      script_.emplace(std::move(text), static_cast<ScriptHost&>(*this));
+      script_.emplace(script::Reader(script::text_source(std::move(text)), "(the page's script)"),
+                      "the page's script", static_cast<script::Host&>(*this));
     }
   }
 
@@ -653,7 +654,7 @@ class WebBackend final : public Backend, private ScriptHost {
   EventSink* sink_ = nullptr;
   double start_ms_;
   double last_yield_ms_ = 0;
-  std::optional<ScriptedRun> script_;
+  std::optional<script::Run> script_;
   bool open_ = false, maximised_ = false, minimised_ = false;
   int width_ = 0, height_ = 0;
   int restore_width_ = 0, restore_height_ = 0;  // a minimised window's size to come back to

@@ -1,0 +1,82 @@
+// A run of a script on a virtual clock: time passes only in the script's waits and in
+// empty polls, each line takes effect when it is read, and the input lines reach the
+// program as the events they stand for. The run reads the script and keeps the clock;
+// the backend that it drives (its host) owns the window, and puts the window's lines
+// (resize, minimise, expose, snap) into effect. The headless backend runs its
+// BGI_SCRIPT this way, and a web page given a script runs it the same way, so that
+// both see the same input at the same moments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "backend.h"
+#include "script.h"
+
+namespace plat::backend::script {
+
+// What a run asks of the backend it drives.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual void script_event(const Event& event) = 0;
+  // These hand up the window's event themselves, and are true when they did. The
+  // client area becomes width by height (the surface keeps what fits); minimised (0 by
+  // 0) and back; cleared to black and in need of repainting.
+  virtual bool script_resize(int width, int height) = 0;
+  virtual bool script_minimize() = 0;
+  virtual bool script_restore() = 0;
+  virtual bool script_expose() = 0;
+  virtual bool script_window_open() const = 0;
+  // The window surface (or the page it was last repainted from) kept at `path`; false
+  // when there is nothing to keep (no window, or a minimised one).
+  virtual bool script_snap(const std::string& path, bool page) = 0;
+  // One line of the run's replies (snap PATH, sync MS).
+  virtual void script_reply(const std::string& line) = 0;
+};
+
+class Run {
+ public:
+  // `named` names the script where the run says it is used up ("BGI_SCRIPT=PATH").
+  Run(Reader reader, std::string named, Host& host);
+
+  std::int64_t now_us() const { return now_; }
+  long lines_read() const { return script_.lines_read(); }
+  // Reads lines until a wait or the end of the script (none after a `close` until the
+  // program waits).
+  void poll();
+  // Reads lines until the deadline passes in a wait, or lines handed events up. A
+  // script used up here ends the program (status 3).
+  void wait(std::int64_t deadline_us);
+  void idle() { wait(now_ + 1000); }
+
+ private:
+  bool run_next_line();
+  [[noreturn]] void used_up();
+  void emit(const Event& event);
+
+  void run(const Nothing&) {}
+  void run(const Wait& command);
+  void run(const Keys& command);
+  void run(const Pointer& command);
+  void run(const Resize& command) {
+    events_handed_ += host_.script_resize(command.width, command.height);
+  }
+  void run(const Minimize&) { events_handed_ += host_.script_minimize(); }
+  void run(const Restore&) { events_handed_ += host_.script_restore(); }
+  void run(const Expose&) { events_handed_ += host_.script_expose(); }
+  void run(const Close& command);
+  void run(const Snap& command);
+  void run(const Sync& command);
+
+  Host& host_;
+  Reader script_;
+  std::string named_;
+  std::int64_t now_ = 0;
+  bool waiting_ = false;  // a `wait` line is in progress until wait_end_
+  std::int64_t wait_end_ = 0;
+  long events_handed_ = 0;
+  bool after_close_ = false;  // `close` was read: poll reads no line until the next wait
+};
+
+}  // namespace plat::backend::script
