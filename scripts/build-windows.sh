@@ -178,7 +178,8 @@ excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.Glyph
 
 run_suite() {
   local tree="$1"
-  wineserver -p 2>/dev/null || true  # one Wine server for the whole run
+  # One Wine server for the whole run, which ends 10 s after its last program.
+  wineserver -p10 2>/dev/null || true
   local started=$SECONDS
   local args=(--test-dir "$tree" -j "$jobs" --timeout 120 -E "$excluded")
   ((smoke)) && args+=(-R '^(Raster|Fill|Line|Queue|ConsoleHeaders|Window)')
@@ -286,13 +287,21 @@ check_zip() {
   "$arch-w64-mingw32-gcc-posix" -std=c99 "$root/examples/house.c" -o "$unpacked/bin/house.exe" \
     -DBGI_STATIC -I"$unpacked/include" -L"$unpacked/lib" -lbgi -lfreetype -lpng16 -lz \
     -lstdc++ -lgdi32 -luser32 -lwinmm -static
+  # And against the DLL: house-dll.exe beside libbgi.dll in bin\.
+  "$arch-w64-mingw32-gcc-posix" -std=c99 "$root/examples/house.c" \
+    -o "$unpacked/bin/house-dll.exe" -I"$unpacked/include" -L"$unpacked/lib" -lbgi.dll
   [[ "$arch" == x86_64 ]] || { log "house.exe built against the zip ($arch: not run)"; return; }
   printf 'wait 50\nsnap house.png\nkey a\n' >"$dir/script.txt"
-  (cd "$dir" && BGI_BACKEND=headless BGI_SCRIPT=script.txt /usr/lib/wine/wine64 "$unpacked/bin/house.exe")
-  local differ
-  differ="$(compare -metric AE "$dir/house.png" "$root/tests/examples/ref/house.png" /dev/null 2>&1 || true)"
-  [[ "$differ" == 0 ]] || { echo "build-windows.sh: house.exe from the zip: $differ pixels differ" >&2; exit 1; }
-  log "house.exe built against the zip alone draws the reference picture under Wine"
+  local program differ
+  for program in house house-dll; do
+    rm -f "$dir/house.png"
+    (cd "$dir" && BGI_BACKEND=headless BGI_SCRIPT=script.txt \
+      /usr/lib/wine/wine64 "$unpacked/bin/$program.exe")
+    differ="$(compare -metric AE "$dir/house.png" "$root/tests/examples/ref/house.png" /dev/null 2>&1 || true)"
+    [[ "$differ" == 0 ]] ||
+      { echo "build-windows.sh: $program.exe from the zip: $differ pixels differ" >&2; exit 1; }
+  done
+  log "house.exe built against the zip alone (static, and on libbgi.dll) draws the reference picture under Wine"
 }
 
 # The real-window checks of the games under Wine (the win32 backend's), when that
