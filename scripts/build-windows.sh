@@ -182,7 +182,9 @@ run_suite() {
   wineserver -p10 2>/dev/null || true
   local started=$SECONDS
   local args=(--test-dir "$tree" -j "$jobs" --timeout 120 -E "$excluded")
-  ((smoke)) && args+=(-R '^(Raster|Fill|Line|Queue|ConsoleHeaders|Window)')
+  # The smoke part: the rasterizer's tables, the queue, the window, the headers, and one
+  # example driven through its pipes.
+  ((smoke)) && args+=(-R '^(Raster|Fill|Line|PlatformQueue|GraphicsWindow|ConsoleHeaders|Corpus/Examples.ShowWhatTheirAuthorsMeant/house)')
   ctest "${args[@]}" --output-on-failure | tail -n 4
   log "the suite under Wine took $((SECONDS - started)) s"
 }
