@@ -153,19 +153,21 @@ face_table() {
 # ---- the tree ------------------------------------------------------------------------
 build_tree() {
   local arch="$1" deps="$2" faces="$3" tree="$4"
+  # Test cases are listed under Wine as each test program is built, in parallel; a
+  # 32-bit build, which has no Wine here to list them with, lists them when ctest runs.
+  local discovery=POST_BUILD
+  [[ "$arch" == x86_64 ]] || discovery=PRE_TEST
   local generator=()
   [[ -f "$tree/CMakeCache.txt" ]] || generator=(-G Ninja)
   cmake -S "$root" -B "$tree" "${generator[@]}" \
     --toolchain "$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBGI_WINDOWS_DEPS="$deps" -DBGI_WINDOWS_FACES="$faces" \
     -DSTB_INCLUDE_DIR=/usr/include/stb -DZLIB_LIBRARY="/usr/$arch-w64-mingw32/lib/libz.a" \
-    -DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+    -DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE="$discovery" \
     >"$out/$arch/configure.log" 2>&1 || {
     cat "$out/$arch/configure.log" >&2
     exit 1
   }
-  # Test cases are listed when ctest runs (under Wine), not at build time: a 32-bit
-  # build has no Wine to list them with here.
   cmake --build "$tree" -j "$jobs"
 }
 
