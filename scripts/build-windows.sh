@@ -153,19 +153,21 @@ face_table() {
 # ---- the tree ------------------------------------------------------------------------
 build_tree() {
   local arch="$1" deps="$2" faces="$3" tree="$4"
+  # Test cases are listed under Wine as each test program is built, in parallel; a
+  # 32-bit build, which has no Wine here to list them with, lists them when ctest runs.
+  local discovery=POST_BUILD
+  [[ "$arch" == x86_64 ]] || discovery=PRE_TEST
   local generator=()
   [[ -f "$tree/CMakeCache.txt" ]] || generator=(-G Ninja)
   cmake -S "$root" -B "$tree" "${generator[@]}" \
     --toolchain "$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBGI_WINDOWS_DEPS="$deps" -DBGI_WINDOWS_FACES="$faces" \
     -DSTB_INCLUDE_DIR=/usr/include/stb -DZLIB_LIBRARY="/usr/$arch-w64-mingw32/lib/libz.a" \
-    -DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+    -DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE="$discovery" \
     >"$out/$arch/configure.log" 2>&1 || {
     cat "$out/$arch/configure.log" >&2
     exit 1
   }
-  # Test cases are listed when ctest runs (under Wine), not at build time: a 32-bit
-  # build has no Wine to list them with here.
   cmake --build "$tree" -j "$jobs"
 }
 
@@ -178,10 +180,13 @@ excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.Glyph
 
 run_suite() {
   local tree="$1"
-  wineserver -p 2>/dev/null || true  # one Wine server for the whole run
+  # One Wine server for the whole run, which ends 10 s after its last program.
+  wineserver -p10 2>/dev/null || true
   local started=$SECONDS
   local args=(--test-dir "$tree" -j "$jobs" --timeout 120 -E "$excluded")
-  ((smoke)) && args+=(-R '^(Raster|Fill|Line|Queue|ConsoleHeaders|Window)')
+  # The smoke part: the rasterizer's tables, the queue, the window, the headers, and one
+  # example driven through its pipes.
+  ((smoke)) && args+=(-R '^(Raster|Fill|Line|PlatformQueue|GraphicsWindow|ConsoleHeaders|Corpus/Examples.ShowWhatTheirAuthorsMeant/house)')
   ctest "${args[@]}" --output-on-failure | tail -n 4
   log "the suite under Wine took $((SECONDS - started)) s"
 }
@@ -286,19 +291,21 @@ check_zip() {
   "$arch-w64-mingw32-gcc-posix" -std=c99 "$root/examples/house.c" -o "$unpacked/bin/house.exe" \
     -DBGI_STATIC -I"$unpacked/include" -L"$unpacked/lib" -lbgi -lfreetype -lpng16 -lz \
     -lstdc++ -lgdi32 -luser32 -lwinmm -static
+  # And against the DLL: house-dll.exe beside libbgi.dll in bin\.
+  "$arch-w64-mingw32-gcc-posix" -std=c99 "$root/examples/house.c" \
+    -o "$unpacked/bin/house-dll.exe" -I"$unpacked/include" -L"$unpacked/lib" -lbgi.dll
   [[ "$arch" == x86_64 ]] || { log "house.exe built against the zip ($arch: not run)"; return; }
   printf 'wait 50\nsnap house.png\nkey a\n' >"$dir/script.txt"
-  (cd "$dir" && BGI_BACKEND=headless BGI_SCRIPT=script.txt /usr/lib/wine/wine64 "$unpacked/bin/house.exe")
-  local differ
-  differ="$(compare -metric AE "$dir/house.png" "$root/tests/examples/ref/house.png" /dev/null 2>&1 || true)"
-  [[ "$differ" == 0 ]] || { echo "build-windows.sh: house.exe from the zip: $differ pixels differ" >&2; exit 1; }
-  log "house.exe built against the zip alone draws the reference picture under Wine"
-}
-
-# The real-window checks of the games under Wine (the win32 backend's), when that
-# backend is built: the place for them.
-window_checks() {
-  :
+  local program differ
+  for program in house house-dll; do
+    rm -f "$dir/house.png"
+    (cd "$dir" && BGI_BACKEND=headless BGI_SCRIPT=script.txt \
+      /usr/lib/wine/wine64 "$unpacked/bin/$program.exe")
+    differ="$(compare -metric AE "$dir/house.png" "$root/tests/examples/ref/house.png" /dev/null 2>&1 || true)"
+    [[ "$differ" == 0 ]] ||
+      { echo "build-windows.sh: $program.exe from the zip: $differ pixels differ" >&2; exit 1; }
+  done
+  log "house.exe built against the zip alone (static, and on libbgi.dll) draws the reference picture under Wine"
 }
 
 for arch in "${archs[@]}"; do
@@ -311,7 +318,6 @@ for arch in "${archs[@]}"; do
   build_tree "$arch" "$deps" "$out/$arch/faces" "$out/$arch/tree"
   if ((tests)) && [[ "$arch" == x86_64 ]]; then
     run_suite "$out/$arch/tree"
-    window_checks "$out/$arch/tree"
   fi
   if ((zip)); then
     make_zip "$arch" "$out/$arch/tree" "$out/$arch/faces" "$deps"

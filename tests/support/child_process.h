@@ -74,6 +74,7 @@ class Child {
   void read_errors();
 
   pid_t pid_ = -1;
+  void* process_ = nullptr;  // Windows: the process's handle
   int out_fd_ = -1;
   int err_fd_ = -1;
   std::string errors_;

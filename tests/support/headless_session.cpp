@@ -60,6 +60,11 @@ std::optional<int> HeadlessSession::finish(std::chrono::milliseconds limit) {
     if (line.rfind("exit ", 0) == 0) replied = std::atoi(line.c_str() + 5);
   }
   const auto ended = program_.wait_for(remaining(deadline) + 1s);
+#ifdef _WIN32
+  // Windows' programs reply no exit line (exit handlers learn no status there): the
+  // process's exit code alone tells it.
+  if (!replied) replied = ended;
+#endif
   if (!ended || !replied || *ended != *replied) return std::nullopt;
   return replied;
 }

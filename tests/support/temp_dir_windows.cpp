@@ -14,9 +14,9 @@ TempDir::TempDir(Where) {
   namespace fs = std::filesystem;
   const fs::path base = fs::temp_directory_path();
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate = base / ("bgi-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                       std::to_string(GetTickCount64()) + "-" +
-                                       std::to_string(attempt));
+    const fs::path candidate =
+        base / ("bgi-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(GetTickCount64()) + "-" + std::to_string(attempt));
     std::error_code error;
     if (fs::create_directory(candidate, error)) {
       path_ = candidate.string();

@@ -47,12 +47,19 @@ int open_path(const char* path, Open how) {
   const std::wstring wide = widen(path);
   const bool read = how == Open::read;
   // A directory opens only with backup semantics: it is opened so that it can be told.
+  // For writing, a file is made or emptied (a pipe or a device cannot be emptied: it is
+  // opened as it is).
   HANDLE h = CreateFileW(wide.c_str(), read ? GENERIC_READ : GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         read ? OPEN_EXISTING : CREATE_ALWAYS,
+                         read ? OPEN_EXISTING : OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL | (read ? FILE_FLAG_BACKUP_SEMANTICS : 0), nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     errno = errno_of(GetLastError());
+    return -1;
+  }
+  if (!read && GetFileType(h) == FILE_TYPE_DISK && !SetEndOfFile(h)) {
+    errno = errno_of(GetLastError());
+    CloseHandle(h);
     return -1;
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), (read ? _O_RDONLY : 0) | _O_BINARY);
@@ -91,6 +98,9 @@ bool is_directory(int fd) {
 
 int standard_stream_named(const char* path) {
   if (std::strcmp(path, "-") == 0) return 1;
+  // A pipe or a device (\\.\NAME) is never opened to be compared: opening a pipe
+  // would take the connection that the channel itself is to have.
+  if (std::strncmp(path, "\\\\.\\", 4) == 0) return -1;
   HANDLE named =
       CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
