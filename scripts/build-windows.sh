@@ -163,7 +163,8 @@ build_tree() {
     --toolchain "$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBGI_WINDOWS_DEPS="$deps" -DBGI_WINDOWS_FACES="$faces" \
     -DSTB_INCLUDE_DIR=/usr/include/stb -DZLIB_LIBRARY="/usr/$arch-w64-mingw32/lib/libz.a" \
-    -DBGI_BACKEND_SDL=OFF -DBGI_BACKEND_WIN32=ON -DBGI_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE="$discovery" \
+    -DBGI_BACKEND_SDL=OFF -DBGI_BACKEND_WIN32=ON -DBGI_BENCH=OFF \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE="$discovery" \
     >"$out/$arch/configure.log" 2>&1 || {
     cat "$out/$arch/configure.log" >&2
     exit 1
