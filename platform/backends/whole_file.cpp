@@ -1,117 +1,15 @@
-// A file written whole or not at all: a new file beside the old one, renamed over it
-// once complete (see whole_file.h).
+// A file written whole or not at all (see whole_file.h): what is the same on every
+// system. Opening the file, putting it into place and discarding it are the system's
+// (whole_file_posix.cpp, whole_file_windows.cpp).
 #include "whole_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace plat::backend {
-namespace {
 
-std::string reason(const char* what, int error) {
+std::string WholeFile::reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error ? error : EIO);
-}
-
-// Six characters for a name that no other writer is likely to have chosen.
-std::string unique_suffix() {
-  static std::atomic<std::uint64_t> counter{0};
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  std::uint64_t x =
-      static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
-      static_cast<std::uint64_t>(::getpid()) << 40 ^ counter.fetch_add(1) * 0x9E3779B97F4A7C15u;
-  // splitmix64's finaliser, so that neighbouring counts give unrelated names
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
-  x ^= x >> 31;
-  static constexpr char symbols[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string suffix;
-  for (int i = 0; i < 6; ++i, x /= 62) suffix += symbols[x % 62];
-  return suffix;
-}
-
-// Makes a new empty file beside `target` (the same folder, `.NAME.XXXXXX`, the name cut
-// short enough to fit): its descriptor, or -1 with errno set.
-int create_beside(const std::string& target, mode_t mode, std::string& name) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1, 200);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = folder + "." + base + "." + unique_suffix();
-    int fd;
-    do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;  // errno is EEXIST
-}
-
-}  // namespace
-
-WholeFile::WholeFile(const std::string& path, Existing existing)
-    : target_(path), keep_existing_(existing == Existing::keep) {
-  struct stat named {};
-  const bool exists = ::stat(path.c_str(), &named) == 0;
-  const int stat_error = errno;
-  struct stat link {};
-  // Nothing there at all: not even a link whose file is missing (that is written
-  // through, as opening it would).
-  const bool nothing_there = !exists && stat_error == ENOENT && ::lstat(path.c_str(), &link) != 0;
-  const bool beside =
-      !path.empty() && path.back() != '/' && ((exists && S_ISREG(named.st_mode)) || nothing_there);
-  if (keep_existing_ && !nothing_there) {
-    already_there_ = true;
-    open_error_ = reason("cannot open", EEXIST);
-    return;
-  }
-  if (!beside) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) open_error_ = reason("cannot open", errno);
-    return;
-  }
-  mode_t mode = 0666;  // a new file: what opening it would give, under the umask
-  if (exists) {
-    // Refused where opening it for writing would be: replacing goes round the file's
-    // own permission.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-      open_error_ = reason("cannot open", errno);
-      return;
-    }
-    // A link is followed: the file it names is replaced, in that file's folder.
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      char* resolved = ::realpath(path.c_str(), nullptr);
-      if (!resolved) {
-        open_error_ = reason("cannot open", errno);
-        return;
-      }
-      target_ = resolved;
-      std::free(resolved);
-    }
-    mode = 0600;  // until it takes the old file's permissions below
-  }
-  const int fd = create_beside(target_, mode, temporary_);
-  if (fd < 0) {
-    open_error_ = reason("cannot open", errno);
-    temporary_.clear();
-    return;
-  }
-  if (exists) ::fchmod(fd, named.st_mode & 07777);  // at worst it keeps 0600
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) {
-    open_error_ = reason("cannot open", errno);
-    ::close(fd);
-    discard();
-  }
 }
 
 WholeFile::~WholeFile() { discard(); }
@@ -139,31 +37,7 @@ std::string WholeFile::commit() {
     discard();
     return reason("cannot write", error_);
   }
-  if (!temporary_.empty() && keep_existing_) {
-    // link() never replaces: a file made at the path meanwhile is kept.
-    if (::link(temporary_.c_str(), target_.c_str()) != 0) {
-      const int error = errno;
-      already_there_ = error == EEXIST;
-      discard();
-      return reason("cannot link into place", error);
-    }
-    discard();  // the name beside it goes; the file stays at the path
-  } else if (!temporary_.empty()) {
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      const int error = errno;
-      discard();
-      return reason("cannot rename into place", error);
-    }
-    temporary_.clear();
-  }
-  return {};
-}
-
-void WholeFile::discard() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
+  return place();
 }
 
 }  // namespace plat::backend

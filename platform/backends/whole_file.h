@@ -53,7 +53,11 @@ class WholeFile {
   std::string commit();
 
  private:
+  // The file written beside the path moved into place (the system's part of commit).
+  std::string place();
+  // Closes the file and removes the file beside the path.
   void discard();
+  static std::string reason(const char* what, int error);
 
   std::FILE* file_ = nullptr;
   std::string target_;     // the file that the new one replaces

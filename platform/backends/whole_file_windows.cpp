@@ -50,10 +50,6 @@ bool widen_into(const std::string& path, wchar_t (&wide)[wide_path_size]) {
   return true;
 }
 
-std::string reason(const char* what, int error) {
-  return std::string(what) + ": " + std::strerror(error ? error : EIO);
-}
-
 // Six characters for a name that no other writer is likely to have chosen.
 std::string unique_suffix() {
   static std::atomic<std::uint64_t> counter{0};
@@ -128,31 +124,7 @@ WholeFile::WholeFile(const std::string& path, Existing existing)
   }
 }
 
-WholeFile::~WholeFile() { discard(); }
-
-void WholeFile::write(const void* data, std::size_t size) {
-  if (error_ != 0 || !file_ || size == 0) return;
-  errno = 0;
-  if (std::fwrite(data, 1, size, file_) != size) write_failed(errno);
-}
-
-void WholeFile::write_failed(int error) {
-  if (error_ == 0) error_ = error ? error : EIO;
-}
-
-std::string WholeFile::commit() {
-  if (!file_) return open_error_;
-  errno = 0;
-  if (std::fflush(file_) != 0) write_failed(errno);
-  if (std::ferror(file_)) write_failed(0);
-  errno = 0;
-  const int closed = std::fclose(file_);
-  file_ = nullptr;
-  if (closed != 0) write_failed(errno);
-  if (error_ != 0) {
-    discard();
-    return reason("cannot write", error_);
-  }
+std::string WholeFile::place() {
   if (!temporary_.empty()) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (keep_existing_ ? 0 : MOVEFILE_REPLACE_EXISTING);
     wchar_t from[wide_path_size], to[wide_path_size];
