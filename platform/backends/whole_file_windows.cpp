@@ -13,30 +13,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "port/errors_windows.h"
 #include "port/wide.h"
 #include "whole_file.h"
 
 namespace plat::backend {
 namespace {
-
-int errno_of(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    default:
-      return EIO;
-  }
-}
 
 // The path as a wide string in a buffer of the caller's, so that committing and
 // discarding allocate nothing (discarding runs in the destructor); false when it does
@@ -108,7 +90,7 @@ WholeFile::WholeFile(const std::string& path, Existing existing)
     error = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
   }
   if (h == INVALID_HANDLE_VALUE) {
-    open_error_ = reason("cannot open", errno_of(error));
+    open_error_ = reason("cannot open", port::errno_of(error));
     temporary_.clear();
     return;
   }
@@ -130,7 +112,7 @@ std::string WholeFile::place() {
     wchar_t from[wide_path_size], to[wide_path_size];
     const bool fit = widen_into(temporary_, from) && widen_into(target_, to);
     if (!fit || !MoveFileExW(from, to, flags)) {
-      const int error = fit ? errno_of(GetLastError()) : ENAMETOOLONG;
+      const int error = fit ? port::errno_of(GetLastError()) : ENAMETOOLONG;
       already_there_ = keep_existing_ && error == EEXIST;
       discard();
       return reason(keep_existing_ ? "cannot link into place" : "cannot rename into place", error);

@@ -12,27 +12,11 @@
 #include <string>
 
 #include "port/files.h"
+#include "port/errors_windows.h"
 #include "port/wide.h"
 
 namespace plat::port {
 namespace {
-
-int errno_of(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-      return EPIPE;
-    case ERROR_DISK_FULL:
-      return ENOSPC;
-    default:
-      return EIO;
-  }
-}
 
 bool same_file(HANDLE a, HANDLE b) {
   BY_HANDLE_FILE_INFORMATION x, y;
