@@ -45,8 +45,6 @@ void restoreatexit() {
   }
 }
 
-// The console's colour numbers are the BGI's: blue 1, green 2, ..., white 15.
-
 }  // namespace
 
 void consoledelay(int ms) {
@@ -120,7 +118,8 @@ void textcolor(int color) {
   std::fflush(stdout);
   if (!console.coloured) console.saved = info.wAttributes;
   console.coloured = true;
-  // The foreground's four bits; the background stays. The console has no blinking.
+  // The foreground's four bits (the console's colour numbers are the BGI's: blue 1,
+  // green 2, ..., white 15); the background stays. The console has no blinking.
   const WORD attributes = static_cast<WORD>((info.wAttributes & 0xFFF0) | (color & 15));
   SetConsoleTextAttribute(out, attributes);
   if (!console.exithandler) {
