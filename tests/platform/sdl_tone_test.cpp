@@ -40,7 +40,8 @@ TEST(SdlTone, PlaysASquareWaveOfTheFrequencyThenSilence) {
     }
     const std::vector<std::int16_t> samples = samples_of(file);
 
-    // Only the two levels and silence: the wave first, then silence to the end.
+    // Only the two levels and silence: the wave (after the silence the device plays
+    // while it opens), then silence to the end.
     const std::set<int> levels(samples.begin(), samples.end());
     EXPECT_EQ(levels, (std::set<int>{-SquareTone::amplitude, 0, SquareTone::amplitude}));
     const Wave wave = wave_of(samples);

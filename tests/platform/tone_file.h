@@ -51,12 +51,14 @@ inline std::vector<std::int16_t> samples_of(const std::string& path) {
   return samples;
 }
 
-// A tone followed by silence: where the last sound is (the samples from there on are
-// silence), and the rising edges before it.
+// A tone followed by silence: where the first and the last sound are (the device plays
+// silence before the tone starts, for as long as opening it took, and after it ends),
+// and the rising edges between.
 struct Wave {
+  std::size_t begin = 0;           // the first sample that is not silence
   std::size_t end = 0;             // one past the last sample that is not silence
   std::vector<std::size_t> rises;  // samples where the level goes from low to high
-  bool silent_inside = false;      // a sample of silence before `end`
+  bool silent_inside = false;      // a sample of silence between `begin` and `end`
   double mean_period() const {
     return rises.size() < 2 ? 0.0
                             : static_cast<double>(rises.back() - rises.front()) /
@@ -68,8 +70,9 @@ inline Wave wave_of(const std::vector<std::int16_t>& samples) {
   Wave w;
   w.end = samples.size();
   while (w.end > 0 && samples[w.end - 1] == 0) --w.end;
-  w.silent_inside = std::count(samples.begin(), samples.begin() + w.end, 0) != 0;
-  for (std::size_t i = 1; i < w.end; ++i)
+  while (w.begin < w.end && samples[w.begin] == 0) ++w.begin;
+  w.silent_inside = std::count(samples.begin() + w.begin, samples.begin() + w.end, 0) != 0;
+  for (std::size_t i = w.begin + 1; i < w.end; ++i)
     if (samples[i - 1] < 0 && samples[i] > 0) w.rises.push_back(i);
   return w;
 }
