@@ -49,16 +49,6 @@ std::string find_program(const std::string& name) {
   return {};
 }
 
-Child::Launch Child::plain(const std::vector<std::pair<std::string, std::string>>& env,
-                          bool capture, int keep_fd, bool quiet) {
-  Launch launch;
-  launch.env = env;
-  launch.capture = capture;
-  launch.keep_fd = keep_fd;
-  launch.quiet = quiet;
-  return launch;
-}
-
 Child::Child(const std::vector<std::string>& argv, const Launch& launch) {
   const auto& env = launch.env;
   const bool capture = launch.capture, quiet = launch.quiet;

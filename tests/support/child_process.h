@@ -3,10 +3,11 @@
 // ends it), and every wait for one is bounded.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,8 @@ class Child {
   // inherited. `keep_fd` (if not -1) stays open in the child. A `quiet` child's
   // standard error goes to /dev/null.
   Child(const std::vector<std::string>& argv,
-        const std::vector<std::pair<std::string, std::string>>& env = {},
-        bool capture = false, int keep_fd = -1, bool quiet = false)
+        const std::vector<std::pair<std::string, std::string>>& env = {}, bool capture = false,
+        int keep_fd = -1, bool quiet = false)
       : Child(argv, plain(env, capture, keep_fd, quiet)) {}
   ~Child();
   Child(const Child&) = delete;
@@ -70,7 +71,14 @@ class Child {
 
  private:
   static Launch plain(const std::vector<std::pair<std::string, std::string>>& env, bool capture,
-                      int keep_fd, bool quiet);
+                      int keep_fd, bool quiet) {
+    Launch launch;
+    launch.env = env;
+    launch.capture = capture;
+    launch.keep_fd = keep_fd;
+    launch.quiet = quiet;
+    return launch;
+  }
   void read_errors();
 
   pid_t pid_ = -1;

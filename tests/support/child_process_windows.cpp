@@ -128,16 +128,6 @@ std::string find_program(const std::string& name) {
   return {};
 }
 
-Child::Launch Child::plain(const std::vector<std::pair<std::string, std::string>>& env,
-                           bool capture, int keep_fd, bool quiet) {
-  Launch launch;
-  launch.env = env;
-  launch.capture = capture;
-  launch.keep_fd = keep_fd;
-  launch.quiet = quiet;
-  return launch;
-}
-
 Child::Child(const std::vector<std::string>& argv, const Launch& launch) {
   if (argv.empty()) throw std::invalid_argument("Child: empty command");
   // The environment block: this process's variables (less those replaced or dropped),
