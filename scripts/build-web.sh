@@ -83,7 +83,7 @@ face_table() {
     -DBGI_BENCH=OFF >/dev/null
   cmake --build "$native" -j "$jobs" --target bgi_face_table >/dev/null
   mkdir -p "$out/faces"
-  "$native/graphics/bgi_face_table" "$out/faces"
+  "$native/tools/bgi_face_table" "$out/faces"
 }
 
 # ---- the tree --------------------------------------------------------------------

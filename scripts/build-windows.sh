@@ -147,7 +147,7 @@ face_table() {
   cmake -S "$root" -B "$native" "${generator[@]}" -DBGI_BACKEND_SDL=OFF -DBGI_TESTS=OFF \
     -DBGI_BENCH=OFF >/dev/null
   cmake --build "$native" -j "$jobs" --target bgi_face_table >/dev/null
-  "$native/graphics/bgi_face_table" "$faces"
+  "$native/tools/bgi_face_table" "$faces"
 }
 
 # ---- the tree ------------------------------------------------------------------------
@@ -244,7 +244,7 @@ make_zip() {
   rm -rf "$out/$arch/zip" && mkdir -p "$stage/include" "$stage/lib" "$stage/bin/faces"
   cp "$root"/graphics/include/{graphics.h,bgi_api.h,conio.h,dos.h} "$stage/include/"
   cp "$tree/libbgi/libbgi.a" "$tree/libbgi/libbgi.dll.a" "$stage/lib/"
-  cp "$tree/libbgi/libbgi.dll" "$tree/slider/slider.exe" "$tree/blaster/blaster.exe" "$stage/bin/"
+  cp "$tree/libbgi/libbgi.dll" "$tree/games/slider/slider.exe" "$tree/games/blaster/blaster.exe" "$stage/bin/"
   cp "$faces"/* "$stage/bin/faces/"
   # What a static link needs besides: FreeType, libpng and zlib as built for the target.
   cp "$deps/lib/libfreetype.a" "$deps/lib/libpng16.a" "/usr/$arch-w64-mingw32/lib/libz.a" \

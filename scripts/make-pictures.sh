@@ -63,7 +63,7 @@ shoot() {
 # slider: the title, the opening scramble, then the first level's board (scrambled
 # from the seed of 2026-01-01 12:00:00 UTC, which leaves the empty place at the top
 # left) after the player has slid three tiles; then q and N end the program.
-shoot slider "$dir/slider/slider" faketime -f '2026-01-01 12:00:00' <<'EOF'
+shoot slider "$dir/games/slider/slider" faketime -f '2026-01-01 12:00:00' <<'EOF'
 wait 3000
 key Space
 wait 500
@@ -110,7 +110,7 @@ key N
 wait 100
 key Space
 EOF
-} | shoot blaster "$dir/blaster/blaster"
+} | shoot blaster "$dir/games/blaster/blaster"
 
 # One of the example programs: examples/house.c, flood-filled figures.
 shoot house "$dir/examples/house" <<'EOF'

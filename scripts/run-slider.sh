@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the slider game in a real window (SDL backend).
 #
-#   scripts/run-slider.sh             build/ then build/slider/slider
+#   scripts/run-slider.sh             build/ then build/games/slider/slider
 #   scripts/run-slider.sh --sanitize  the same from build-sanitize/
 #
 # Without a display, run it headless: BGI_BACKEND=headless BGI_SCRIPT=... (see README.md).
@@ -31,4 +31,4 @@ done
 [[ "$dir" == /* ]] || dir="$root/$dir"
 
 bash "$root/scripts/setup.sh" "${setup_args[@]}"
-exec "$dir/slider/slider"
+exec "$dir/games/slider/slider"

@@ -45,13 +45,13 @@ dir="${BGI_BUILD_DIR:-build}"
 soaks="$dir/tests/soak"
 
 runs=(
-  "monkey_soak $dir/slider/slider $slider_hours $seed"
-  "monkey_soak $dir/blaster/blaster $blaster_hours $seed"
+  "monkey_soak $dir/games/slider/slider $slider_hours $seed"
+  "monkey_soak $dir/games/blaster/blaster $blaster_hours $seed"
 )
 if [[ -x "$soaks/window_soak" ]]; then
   runs+=(
-    "window_soak $dir/slider/slider $window_seconds $seed"
-    "window_soak $dir/blaster/blaster $window_seconds $seed"
+    "window_soak $dir/games/slider/slider $window_seconds $seed"
+    "window_soak $dir/games/blaster/blaster $window_seconds $seed"
   )
 else
   echo "soak.sh: this build has no SDL backend: no real-window soak"

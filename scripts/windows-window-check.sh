@@ -33,7 +33,7 @@ say() { echo "windows-window-check.sh: $*"; }
 fail() { say "$*" >&2; exit 1; }
 
 # The games for Windows: built in the tree when it is there without them.
-if [[ ! -f "$tree/slider/slider.exe" || ! -f "$tree/blaster/blaster.exe" ]]; then
+if [[ ! -f "$tree/games/slider/slider.exe" || ! -f "$tree/games/blaster/blaster.exe" ]]; then
   [[ -f "$tree/CMakeCache.txt" ]] || fail "no Windows build in $tree (scripts/build-windows.sh makes it)"
   cmake --build "$tree" -j 4 --target slider blaster >/dev/null
 fi
@@ -49,7 +49,7 @@ for tool in Xvfb xdotool xwininfo import convert compare; do
 done
 
 # The headless side: the native games.
-if [[ ! -x "$native/slider/slider" || ! -x "$native/blaster/blaster" ]]; then
+if [[ ! -x "$native/games/slider/slider" || ! -x "$native/games/blaster/blaster" ]]; then
   [[ -f "$native/CMakeCache.txt" ]] || cmake -S "$root" -B "$native" >/dev/null
   cmake --build "$native" -j 4 --target slider blaster >/dev/null
 fi

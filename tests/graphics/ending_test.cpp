@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 
-const std::string slider = BGI_BUILD_DIR "/slider/slider";
+const std::string slider = BGI_BUILD_DIR "/games/slider/slider";
 const std::string waiter = BGI_BUILD_DIR "/tests/programs/waiter";
 const std::string console = BGI_BUILD_DIR "/tests/programs/console";
 

@@ -4,8 +4,8 @@
 
 #include "internal.h"
 #include "platform/window.h"
-#include "windows/input_queue.h"
-#include "windows/ring.h"
+#include "window_manager/input_queue.h"
+#include "window_manager/ring.h"
 
 namespace plat {
 

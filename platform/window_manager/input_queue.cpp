@@ -1,5 +1,5 @@
 // The input queue's bound: the oldest input gives way, a whole press at a time.
-#include "windows/input_queue.h"
+#include "window_manager/input_queue.h"
 
 namespace plat {
 

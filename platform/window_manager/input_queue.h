@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/window.h"
-#include "windows/ring.h"
+#include "window_manager/ring.h"
 
 namespace plat {
 
