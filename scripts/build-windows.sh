@@ -163,7 +163,7 @@ build_tree() {
 # any face name and on a machine without faces, which Windows replaces with the face
 # table; and a script face of a pitch that no font number asks for, which the table
 # does not hold.
-excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.GlyphInkBeyondTheBoxBlendsOverWhatLiesThere|NoFonts\..*)$'
+excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.GlyphInkBeyondTheBoxBlendsOverWhatLiesThere|NoFonts\..*|ShippedFaces\..*)$'
 
 run_suite() {
   local tree="$1"

@@ -1,8 +1,11 @@
 // Where the shipped faces are on Linux and in a web page. A page bundles them as /faces/.
 // Natively the folder is share/chalk/faces of the installation, found from the shared
 // library that holds this code (libbgi.so in LIBDIR) or from the program (in BINDIR),
-// so that an installation works wherever its prefix is; a program of the build tree
-// finds the tree's own folder.
+// so that an installation works wherever its prefix is; a program linked with the
+// static library looks where the installation was configured to be. The build tree's
+// folder serves
+// only a program or library of the build tree itself, so that an installed program
+// never draws with a tree's faces (nor depends on the tree still being there).
 #include <sys/stat.h>
 
 #include <string>
@@ -42,7 +45,8 @@ std::string this_library() {
   if (dladdr(reinterpret_cast<const void*>(&shipped_faces_folder), &info) == 0 ||
       info.dli_fname == nullptr)
     return {};
-  return info.dli_fname;
+  char path[PATH_MAX];
+  return realpath(info.dli_fname, path) != nullptr ? std::string(path) : std::string();
 }
 
 std::string this_program() {
@@ -51,16 +55,27 @@ std::string this_program() {
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
+bool in_build_tree(const std::string& path) {
+  char real[PATH_MAX];
+  const std::string tree =
+      std::string(realpath(BGI_BUILD_TREE, real) != nullptr ? real : BGI_BUILD_TREE) + "/";
+  return path.compare(0, tree.size(), tree) == 0;
+}
+
 }  // namespace
 
 std::string shipped_faces_folder() {
+  const std::string library = this_library(), program = this_program();
   const std::string places[] = {
-      folder_of(this_library()) + BGI_FACES_FROM_LIBDIR "/",
-      folder_of(this_program()) + BGI_FACES_FROM_BINDIR "/",
-      BGI_BUILD_FACES "/",
+      folder_of(library) + BGI_FACES_FROM_LIBDIR "/",
+      folder_of(program) + BGI_FACES_FROM_BINDIR "/",
   };
   for (const std::string& place : places)
     if (face_file_exists(place + "faces.tsv")) return place;
+  if (in_build_tree(library) || in_build_tree(program)) return BGI_BUILD_FACES "/";
+  // A program linked with the static library, outside the installation: the folder
+  // where the installation was configured to be.
+  if (face_file_exists(BGI_INSTALLED_FACES "/faces.tsv")) return BGI_INSTALLED_FACES "/";
   return {};
 }
 
