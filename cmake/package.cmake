@@ -23,11 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The shlibs file for libbgi.so.<soname version>, and ldconfig run on install and removal.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-# The faces that the BGI fonts ask fontconfig for (any font will do, but these give the
-# pictures of the docs and tests), and pkg-config for building programs. Linking the
-# static library also needs the development packages of what it is built on.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "pkg-config, fonts-liberation2, fonts-dejavu-core, fonts-urw-base35")
+# pkg-config for building programs (the faces the library draws with are in the package
+# itself, share/chalk/faces). Linking the static library also needs the development
+# packages of what it is built on.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkg-config")
 set(suggests libfreetype-dev libfontconfig-dev)
 if(BGI_BACKEND_SDL)
   list(APPEND suggests libsdl2-dev libx11-dev)

@@ -12,10 +12,7 @@
 #   2. FreeType from Debian's source package of the very version of the native
 #      libfreetype6 (a deb-src entry is added beside the system's sources), configured
 #      as Debian configures it, compiled to WebAssembly into build-web/deps/freetype.
-#   3. The face table: a native build of the font matcher (build-web/native) writes
-#      the faces that fontconfig resolves here for the library's font requests, and the
-#      face files are bundled with every page.
-#   4. cmake --preset web (CMakePresets.json: Emscripten's toolchain, the web backend
+#   3. cmake --preset web (CMakePresets.json: Emscripten's toolchain, the web backend
 #      alone, in build-web/tree), and the build.
 #
 # BGI_WEB_JOBS sets the build's parallel jobs (4 by default).
@@ -74,18 +71,6 @@ build_freetype() {
   basename "$src" >"$stamp"
 }
 
-# ---- the face table --------------------------------------------------------------
-face_table() {
-  local native="$out/native"
-  local generator=()
-  [[ -f "$native/CMakeCache.txt" ]] || generator=(-G Ninja)
-  cmake -S "$root" -B "$native" "${generator[@]}" -DBGI_BACKEND_SDL=OFF -DBGI_TESTS=OFF \
-    -DBGI_BENCH=OFF >/dev/null
-  cmake --build "$native" -j "$jobs" --target bgi_face_table >/dev/null
-  mkdir -p "$out/faces"
-  "$native/tools/bgi_face_table" "$out/faces"
-}
-
 # ---- the tree --------------------------------------------------------------------
 # The preset "web" (CMakePresets.json): Emscripten's toolchain, the web backend alone,
 # the deps above; build-web/tree.
@@ -95,6 +80,5 @@ build_tree() {
 }
 
 build_freetype
-face_table
 build_tree
 echo "build-web.sh: pages in $out/pages (to try them: python3 -m http.server --bind 127.0.0.1 --directory $out/pages 8000)"

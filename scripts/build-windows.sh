@@ -14,7 +14,7 @@
 #
 # Everything goes to build-windows/: sources/ (Debian's source packages), <arch>/deps/
 # (FreeType, libpng and GoogleTest built for the target), <arch>/tree/ (the CMake tree),
-# <arch>/faces/ (the face table and files), wine-prefix/ (Wine's prefix). 32-bit programs
+# <arch>/tree/faces/ (the shipped faces), wine-prefix/ (Wine's prefix). 32-bit programs
 # are built and packed but not run: Debian's Wine runs them only with wine32 (i386).
 #
 # BGI_WINDOWS_JOBS sets the parallel jobs (4 by default).
@@ -136,23 +136,9 @@ build_googletest() {
   echo "$have" >"$stamp"
 }
 
-# ---- the face table ------------------------------------------------------------------
-# No fontconfig on Windows: the faces that fontconfig resolves here for the library's
-# font requests, written by a native build of the font matcher (the web build's tool).
-face_table() {
-  local faces="$1"
-  local native="$out/native"
-  local generator=()
-  [[ -f "$native/CMakeCache.txt" ]] || generator=(-G Ninja)
-  cmake -S "$root" -B "$native" "${generator[@]}" -DBGI_BACKEND_SDL=OFF -DBGI_TESTS=OFF \
-    -DBGI_BENCH=OFF >/dev/null
-  cmake --build "$native" -j "$jobs" --target bgi_face_table >/dev/null
-  "$native/tools/bgi_face_table" "$faces"
-}
-
 # ---- the tree ------------------------------------------------------------------------
 build_tree() {
-  local arch="$1" deps="$2" faces="$3" tree="$4"
+  local arch="$1" deps="$2" tree="$3"
   # Test cases are listed under Wine as each test program is built, in parallel; a
   # 32-bit build, which has no Wine here to list them with, lists them when ctest runs.
   local discovery=POST_BUILD
@@ -161,7 +147,7 @@ build_tree() {
   [[ -f "$tree/CMakeCache.txt" ]] || generator=(-G Ninja)
   cmake -S "$root" -B "$tree" "${generator[@]}" \
     --toolchain "$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBGI_WINDOWS_DEPS="$deps" -DBGI_WINDOWS_FACES="$faces" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBGI_WINDOWS_DEPS="$deps" \
     -DSTB_INCLUDE_DIR=/usr/include/stb -DZLIB_LIBRARY="/usr/$arch-w64-mingw32/lib/libz.a" \
     -DBGI_BACKEND_SDL=OFF -DBGI_BACKEND_WIN32=ON -DBGI_BENCH=OFF \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE="$discovery" \
@@ -177,7 +163,7 @@ build_tree() {
 # any face name and on a machine without faces, which Windows replaces with the face
 # table; and a script face of a pitch that no font number asks for, which the table
 # does not hold.
-excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.GlyphInkBeyondTheBoxBlendsOverWhatLiesThere|NoFonts\..*)$'
+excluded='^(Surface\.RequestsResolveToTheFacesOfTheirNamesOrKinds|Surface\.GlyphInkBeyondTheBoxBlendsOverWhatLiesThere|NoFonts\..*|ShippedFaces\..*)$'
 
 run_suite() {
   local tree="$1"
@@ -238,14 +224,14 @@ toolchain_line() {
 }
 
 make_zip() {
-  local arch="$1" tree="$2" faces="$3" deps="$4"
+  local arch="$1" tree="$2" deps="$3"
   local name="chalk-$version-windows-$arch"
   local stage="$out/$arch/zip/$name"
   rm -rf "$out/$arch/zip" && mkdir -p "$stage/include" "$stage/lib" "$stage/bin/faces"
   cp "$root"/graphics/include/{graphics.h,bgi_api.h,conio.h,dos.h} "$stage/include/"
   cp "$tree/libbgi/libbgi.a" "$tree/libbgi/libbgi.dll.a" "$stage/lib/"
   cp "$tree/libbgi/libbgi.dll" "$tree/games/slider/slider.exe" "$tree/games/blaster/blaster.exe" "$stage/bin/"
-  cp "$faces"/* "$stage/bin/faces/"
+  cp "$tree"/faces/* "$stage/bin/faces/"
   # What a static link needs besides: FreeType, libpng and zlib as built for the target.
   cp "$deps/lib/libfreetype.a" "$deps/lib/libpng16.a" "/usr/$arch-w64-mingw32/lib/libz.a" \
     "$stage/lib/"
@@ -315,13 +301,12 @@ for arch in "${archs[@]}"; do
   build_libpng "$arch" "$deps"
   build_freetype "$arch" "$deps"
   build_googletest "$arch" "$deps"
-  face_table "$out/$arch/faces"
-  build_tree "$arch" "$deps" "$out/$arch/faces" "$out/$arch/tree"
+  build_tree "$arch" "$deps" "$out/$arch/tree"
   if ((tests)) && [[ "$arch" == x86_64 ]]; then
     run_suite "$out/$arch/tree"
   fi
   if ((zip)); then
-    make_zip "$arch" "$out/$arch/tree" "$out/$arch/faces" "$deps"
+    make_zip "$arch" "$out/$arch/tree" "$deps"
     check_zip "$arch"
   fi
 done

@@ -84,7 +84,10 @@ echo "-- house and barchart load $(needed "$tmp/c/house" | grep libbgi); colours
   "have the library inside"
 
 # Runs PROGRAM headless on a script whose lines `check NAME` become snapshots that must
-# equal the reference picture NAME, pixel for pixel; the program must end with status 0.
+# equal the reference picture NAME, pixel for pixel; the program must end with status 0
+# and say nothing on stderr (so it drew with the installed faces, not the machine's).
+# A program linked with the static library finds the faces where the installation was
+# configured to be, not in this temporary prefix: BGI_FACES names the folder for it.
 run() {
   local program="$1" script="$2" name snaps=() status=0 lines
   lines="$tmp/$(basename "$program").script"
@@ -97,9 +100,12 @@ run() {
       echo "$command $name" >>"$lines"
     fi
   done <<<"$script"
+  local faces=""
+  [[ "$(needed "$program")" == *libbgi* ]] || faces="$prefix/share/chalk/faces"
   BGI_BACKEND=headless BGI_SCREEN=1280x800 BGI_SCRIPT="$lines" LD_LIBRARY_PATH="$libdir" \
-    timeout 60 "$program" >/dev/null || status=$?
-  ((status == 0)) || fail "$(basename "$program") ended with status $status"
+    BGI_FACES="$faces" timeout 60 "$program" >/dev/null 2>"$tmp/stderr" || status=$?
+  ((status == 0)) || fail "$(basename "$program") ended with status $status: $(cat "$tmp/stderr")"
+  [[ ! -s "$tmp/stderr" ]] || fail "$(basename "$program") said: $(cat "$tmp/stderr")"
   for name in "${snaps[@]}"; do
     local differing
     if ! differing="$(compare -metric AE "$refs/$name.png" "$tmp/$name.ppm" null: 2>&1)" ||

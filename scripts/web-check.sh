@@ -64,7 +64,7 @@ fi
 
 program() {
   case "$1" in
-    slider | blaster) echo "$out/native/$1/$1" ;;
+    slider | blaster) echo "$out/native/games/$1/$1" ;;
     *) echo "$out/native/examples/$1" ;;
   esac
 }
@@ -89,6 +89,11 @@ for task in "${tasks[@]}"; do
   esac
   case "$name" in slider | blaster) targets+=("$name") ;; *) targets+=("example_$name") ;; esac
 done
+# A native tree of the headless backend alone, made the first time.
+if [[ ! -f "$out/native/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$out/native" -G Ninja -DBGI_BACKEND_SDL=OFF -DBGI_TESTS=OFF \
+    -DBGI_BENCH=OFF >/dev/null
+fi
 ((${#targets[@]})) && cmake --build "$out/native" -j "${BGI_WEB_JOBS:-4}" --target "${targets[@]}" >/dev/null
 for task in "${tasks[@]}"; do
   case "$task" in

@@ -70,7 +70,7 @@ backend::Backend& make_backend() {
       // After a slow start, not during it: SDL's start reads Xlib's compose tables a
       // character at a time through stdio, whose every call takes a lock once the
       // process has had a second thread.
-      if (entry.slow_start) prepare_faces_meanwhile();
+      prepare_faces_meanwhile(entry.slow_start);
       b->set_sink(&event_sink());
       return b;
     } catch (const std::bad_alloc&) {

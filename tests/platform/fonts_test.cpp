@@ -170,6 +170,76 @@ TEST_F(Surface, FontconfigIsAskedOncePerDistinctRequest) {
   EXPECT_EQ(plat::font_counters().matches, before + 3);
 }
 
+// ---- the shipped faces ----------------------------------------------------------------
+
+// The library's own requests (those of the font numbers) draw with the files of the
+// tree's faces folder, never asking the machine.
+TEST_F(Surface, TheFontNumbersRequestsDrawWithTheShippedFiles) {
+  struct Shipped {
+    const char* face;
+    int weight;
+    unsigned pitch_and_family;
+    const char* file;
+  };
+  const Shipped shipped[] = {
+      {"Console", 700, 0x01, "DejaVuSansMono-Bold.ttf"},
+      {"Times New Roman", 400, 0x12, "LiberationSerif-Regular.ttf"},
+      {"Script", 400, 0x42, "Z003-MediumItalic.otf"},
+      {"Courier New Bold", 700, 0x02, "LiberationMono-Bold.ttf"},
+  };
+  for (const Shipped& c : shipped) {
+    SCOPED_TRACE(c.face);
+    plat::Font* f = use(make(c.face, -20, 0, 0, c.weight, c.pitch_and_family));
+    EXPECT_EQ(f->matched().file, std::string(BGI_BUILD_DIR "/faces/") + c.file);
+  }
+}
+
+// A folder of faces (BGI_FACES=FOLDER) whose table names a file that is not there: the
+// machine's face stands in, and one line on stderr says so, however many requests meet
+// a missing file.
+TEST(ShippedFaces, AMissingFileIsSaidOnceAndTheMachinesFaceStandsIn) {
+  if (plat::font_counters().matches > 0)
+    GTEST_SKIP() << "a face was found earlier in this process; run this case alone";
+  const std::string folder = ::testing::TempDir() + "missing_faces/";
+  std::system(("mkdir -p " + folder).c_str());
+  std::FILE* table = std::fopen((folder + "faces.tsv").c_str(), "w");
+  ASSERT_NE(table, nullptr);
+  std::fputs("Arial\t400\t0\t34\tGone.ttf\tLiberation Sans\tRegular\t0\n", table);
+  std::fputs("Courier New\t400\t0\t2\tAlsoGone.ttf\tLiberation Mono\tRegular\t0\n", table);
+  std::fclose(table);
+  setenv("BGI_FACES", folder.c_str(), 1);
+
+  ::testing::internal::CaptureStderr();
+  plat::Font* a = plat::create_font(
+      {.height = -20, .weight = 400, .pitch_and_family = 0x22, .face = "Arial"});
+  plat::Font* b = plat::create_font(
+      {.height = -20, .weight = 400, .pitch_and_family = 0x02, .face = "Courier New"});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  unsetenv("BGI_FACES");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(a->usable());
+  EXPECT_EQ(a->matched().family, "Liberation Sans");
+  EXPECT_EQ(b->matched().family, "Liberation Mono");
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(folder + "Gone.ttf is missing"), std::string::npos) << said;
+  plat::delete_object(a);
+  plat::delete_object(b);
+}
+
+TEST(ShippedFacesDeathTest, ABadSettingEndsTheProgramWithStatusTwo) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* value : {"/no/such/folder", "System"}) {
+    EXPECT_EXIT(
+        {
+          setenv("BGI_FACES", value, 1);
+          plat::create_font({.height = -20, .weight = 400, .face = "Arial"});
+        },
+        ::testing::ExitedWithCode(2), std::string("BGI_FACES=") + value)
+        << value;
+  }
+}
+
 // ---- glyphs --------------------------------------------------------------------------
 
 TEST_F(Surface, EachGlyphIsRenderedOnce) {
@@ -569,13 +639,15 @@ TEST_F(Surface, TextPartlyOutsideIsClipped) {
 TEST(NoFonts, TextDrawsNothingAndOneWarningIsGiven) {
   if (plat::font_counters().matches > 0)
     GTEST_SKIP() << "fontconfig was loaded earlier in this process; run this case alone";
-  // A configuration with no font directories: nothing can be found.
+  // The machine's faces alone (BGI_FACES=system), and a configuration with no font
+  // directories: nothing can be found.
   const std::string conf = ::testing::TempDir() + "no_fonts.conf";
   std::FILE* file = std::fopen(conf.c_str(), "w");
   ASSERT_NE(file, nullptr);
   std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
   std::fclose(file);
   setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  setenv("BGI_FACES", "system", 1);
 
   plat::Dc* dc = plat::create_compatible_dc(nullptr);
   plat::Bitmap* bitmap = plat::create_compatible_bitmap(dc, 40, 20);

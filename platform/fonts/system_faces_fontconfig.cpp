@@ -1,6 +1,7 @@
-// Finding a face through fontconfig: the request's face name (its style words split
-// off when no face has the whole name), its generic family, weight and slant, matched
-// against the installed fonts as fontconfig's configuration substitutes them.
+// The machine's faces on a native build, through fontconfig: the request's face name
+// (its style words split off when no face has the whole name), its generic family,
+// weight and slant, matched against the installed fonts as fontconfig's configuration
+// substitutes them.
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -23,10 +24,10 @@ FcConfig* fontconfig() {
 
 }  // namespace
 
-// The configuration is a function-local static, so a find_face that comes while the
+// The configuration is a function-local static, so a find_system_face that comes while the
 // thread loads it waits for that load; the library touches fontconfig nowhere else.
 // The thread is joined at exit at the latest (a program that ends at once waits for it).
-void prepare_faces_meanwhile() {
+void prepare_system_faces_meanwhile() {
   static std::jthread loader = []() -> std::jthread {
     try {
       return std::jthread(fontconfig);
@@ -126,7 +127,7 @@ std::string pattern_string(FcPattern* pattern, const char* object) {
 
 }  // namespace
 
-std::optional<MatchedFace> find_face(const FaceQuery& query) {
+std::optional<MatchedFace> find_system_face(const FaceQuery& query) {
   FaceQuery key = query;
   FcConfig* config = fontconfig();
   if (config == nullptr) return std::nullopt;

@@ -1,0 +1,72 @@
+# The faces the library draws with (platform/fonts/shipped_faces.tsv), made into the
+# tree's faces/ folder: each face file once, faces.tsv (a row per distinct request: what
+# the text code looks up at run time), fonts.tsv (each font number's file, from which a
+# web page takes the faces of its own fonts) and each package's licence as
+# <package>.copyright. Every build uses this folder: the native build finds it beside
+# the library or the program once installed (share/chalk/faces) and in the tree before,
+# the web pages bundle it, the Windows zip carries it as faces\. A file that is missing
+# stops the configuration with its name and its package.
+set(BGI_FACES_LIST "${PROJECT_SOURCE_DIR}/platform/fonts/shipped_faces.tsv")
+set(BGI_FACES_DIR "${PROJECT_BINARY_DIR}/faces")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${BGI_FACES_LIST}")
+
+file(STRINGS "${BGI_FACES_LIST}" bgi_face_rows REGEX "^[0-9]")
+set(bgi_faces_table "")
+set(bgi_fonts_table "")
+set(bgi_face_queries)
+set(bgi_face_files)
+set(bgi_face_packages)
+file(MAKE_DIRECTORY "${BGI_FACES_DIR}")
+foreach(row IN LISTS bgi_face_rows)
+  string(REPLACE "\t" ";" fields "${row}")
+  list(LENGTH fields count)
+  if(NOT count EQUAL 10)
+    message(FATAL_ERROR "${BGI_FACES_LIST}: a row of ${count} columns, not 10: ${row}")
+  endif()
+  list(GET fields 0 number)
+  list(SUBLIST fields 1 4 query)
+  list(GET fields 5 package)
+  list(GET fields 6 path)
+  list(SUBLIST fields 7 3 face)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "font ${number}'s face ${path} is missing: install the Debian "
+      "package ${package} (scripts/setup.sh does)")
+  endif()
+  get_filename_component(file "${path}" NAME)
+  string(APPEND bgi_fonts_table "${number}\t${file}\n")
+  string(JOIN "\t" query_key ${query})
+  if(NOT query_key IN_LIST bgi_face_queries)
+    list(APPEND bgi_face_queries "${query_key}")
+    string(JOIN "\t" face_fields ${face})
+    string(APPEND bgi_faces_table "${query_key}\t${file}\t${face_fields}\n")
+  endif()
+  if(NOT file IN_LIST bgi_face_files)
+    list(APPEND bgi_face_files "${file}")
+    file(COPY_FILE "${path}" "${BGI_FACES_DIR}/${file}" ONLY_IF_DIFFERENT)
+  endif()
+  if(NOT package IN_LIST bgi_face_packages)
+    list(APPEND bgi_face_packages "${package}")
+    set(licence "/usr/share/doc/${package}/copyright")
+    if(NOT EXISTS "${licence}")
+      message(FATAL_ERROR "${licence} is missing: install the Debian package ${package}")
+    endif()
+    file(COPY_FILE "${licence}" "${BGI_FACES_DIR}/${package}.copyright" ONLY_IF_DIFFERENT)
+  endif()
+endforeach()
+# Written only when they change, so that an unchanged list rebuilds nothing.
+file(CONFIGURE OUTPUT "${BGI_FACES_DIR}/faces.tsv" CONTENT "${bgi_faces_table}" @ONLY)
+file(CONFIGURE OUTPUT "${BGI_FACES_DIR}/fonts.tsv" CONTENT "${bgi_fonts_table}" @ONLY)
+# What the folder holds, for those that copy it whole.
+set(BGI_FACES_FILES faces.tsv fonts.tsv ${bgi_face_files})
+foreach(package IN LISTS bgi_face_packages)
+  list(APPEND BGI_FACES_FILES "${package}.copyright")
+endforeach()
+# Nothing else stays in the folder: a face the list no longer names goes.
+file(GLOB bgi_faces_present RELATIVE "${BGI_FACES_DIR}" "${BGI_FACES_DIR}/*")
+foreach(present IN LISTS bgi_faces_present)
+  if(NOT present IN_LIST BGI_FACES_FILES)
+    file(REMOVE_RECURSE "${BGI_FACES_DIR}/${present}")
+  endif()
+endforeach()
+list(TRANSFORM BGI_FACES_FILES PREPEND "${BGI_FACES_DIR}/" OUTPUT_VARIABLE BGI_FACES_PATHS)

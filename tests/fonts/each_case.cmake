@@ -1,0 +1,37 @@
+# cmake -DPROGRAM=... [-DFILTER=...] -P each_case.cmake: runs each test case of a
+# GoogleTest program in a process of its own, as CTest runs the discovered cases (the
+# cases of the games' in-process tests keep state of the process), and fails when any
+# case fails.
+if(NOT DEFINED FILTER)
+  set(FILTER "*")
+endif()
+execute_process(COMMAND "${PROGRAM}" --gtest_list_tests "--gtest_filter=${FILTER}"
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --gtest_list_tests: ${status}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(suite "")
+set(failed "")
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ #][^ ]*)\\.")
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^  ([^ ]+)")
+    set(name "${suite}.${CMAKE_MATCH_1}")
+    math(EXPR count "${count} + 1")
+    execute_process(COMMAND "${PROGRAM}" "--gtest_filter=${name}" --gtest_brief=1
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0)
+      message("${out}")
+      list(APPEND failed "${name}")
+    endif()
+  endif()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM}: no case matches ${FILTER}")
+endif()
+if(failed)
+  message(FATAL_ERROR "failed: ${failed}")
+endif()
+message("${count} cases passed")
