@@ -22,7 +22,7 @@
 #include "fonts/face_match.h"
 
 #ifdef _WIN32
-#include "fonts/windows_fonts.h"
+#include "fonts/faces_windows.h"
 #endif
 
 namespace plat {

@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "port/files.h"
 #include "port/errors_windows.h"
+#include "port/files.h"
 #include "port/wide.h"
 
 namespace plat::port {

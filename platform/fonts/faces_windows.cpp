@@ -1,10 +1,12 @@
-// Where a Windows build finds faces (see windows_fonts.h).
-#include "fonts/windows_fonts.h"
+// Where a Windows build finds faces (see faces_windows.h).
+#include "fonts/faces_windows.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <string_view>
+
+#include "port/wide.h"
 
 namespace plat {
 namespace {
@@ -15,12 +17,7 @@ std::string module_folder() {
   if (n == 0 || n == MAX_PATH) return {};
   std::wstring wide(path, n);
   wide.resize(wide.find_last_of(L"\\/") + 1);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
+  return port::narrow(wide);
 }
 
 struct WindowsFace {
@@ -51,11 +48,7 @@ std::string windows_faces_folder() {
 }
 
 bool file_exists(const std::string& path) {
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  const DWORD attributes = GetFileAttributesW(port::widen(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
