@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "port/wide.h"
+#include "port/wide_windows.h"
 
 namespace plat {
 namespace {

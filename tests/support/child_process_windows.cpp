@@ -13,7 +13,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "port/wide.h"
+#include "port/wide_windows.h"
 
 namespace support {
 namespace {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "surface_copy.h"
+
 namespace plat::backend {
 
 // A black buffer of width by height pixels (null when either is 0).
@@ -53,13 +55,7 @@ void MemoryWindow::hand_up_size() {
 bool MemoryWindow::resize(int width, int height) {
   if (!open_) return false;
   Pixels pixels = black_pixels(width, height);
-  if (!minimised_ && pixels_ && pixels) {
-    const int columns = std::min(width_, width);
-    const int rows = std::min(height_, height);
-    for (int y = 0; y < rows; ++y)
-      std::copy_n(pixels_.get() + static_cast<std::size_t>(y) * width_, columns,
-                  pixels.get() + static_cast<std::size_t>(y) * width);
-  }
+  copy_what_fits(surface(), Surface{pixels.get(), width, height, width});
   pixels_ = std::move(pixels);
   width_ = width;
   height_ = height;

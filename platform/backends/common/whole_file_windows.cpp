@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "port/errors_windows.h"
-#include "port/wide.h"
+#include "port/wide_windows.h"
 #include "whole_file.h"
 
 namespace plat::backend {

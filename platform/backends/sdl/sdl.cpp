@@ -37,6 +37,7 @@
 #include "reported_size.h"
 #include "scale.h"
 #include "screenshot.h"
+#include "surface_copy.h"
 #include "tone.h"
 
 namespace plat::backend {
@@ -498,10 +499,7 @@ class SdlBackend final : public Backend {
     if (width == own_width_ && height == own_height_) return;
     std::vector<std::uint32_t> fresh(static_cast<std::size_t>(std::max(width, 0)) *
                                      static_cast<std::size_t>(std::max(height, 0)));
-    const int keep_width = std::min(width, own_width_), keep_height = std::min(height, own_height_);
-    for (int y = 0; y < keep_height; ++y)
-      std::copy_n(own_.data() + static_cast<std::size_t>(y) * own_width_, keep_width,
-                  fresh.data() + static_cast<std::size_t>(y) * width);
+    copy_what_fits(own_surface(), Surface{fresh.data(), width, height, width});
     own_ = std::move(fresh);
     own_width_ = width;
     own_height_ = height;

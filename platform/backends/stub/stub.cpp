@@ -106,8 +106,16 @@ class StubBackend final : public Backend, private MemoryWindow::Owner {
   }
 
   // Hands up what is pending (input, window events), without letting time pass and
-  // without waiting.
-  // Stub: nothing ever is.
+  // without waiting. The events (Event::Kind, backend.h): a key down with its Key (for
+  // keys without a character) and the character it gives in code page 1252 (or -1),
+  // then typed text as key downs of their own with no Key; key ups; pointer moves and
+  // buttons in client coordinates (also outside the client area while a button is
+  // held); `resized` when the client size changed (0 by 0 while minimised;
+  // common/reported_size.h hands up only changes); `exposed` when the window lost what
+  // it showed; `close_box`; `focus_in`, `focus_out`. Characters that the code page
+  // lacks are dropped, as are control characters other than those of the named keys.
+  // Nothing goes up while no window is open.
+  // Stub: nothing ever is pending.
   void poll() override {}
 
   // Sleeps, never spinning, until at least one event has been handed up or the clock
@@ -132,10 +140,8 @@ class StubBackend final : public Backend, private MemoryWindow::Owner {
   // Stub: the default.
 
  private:
-  // ---- what the window held in memory asks (a backend with a window system of its own
-  // has its surface there, and hands up `resized`, 0 by 0 while minimised, and
-  // `exposed` as the window system tells of them: common/reported_size.h hands up only
-  // sizes that changed)
+  // ---- what the window held in memory asks (a backend of a window system has its
+  // surface there instead, and hands up the window system's resizes and exposures)
   void window_event(const Event& event) override {
     if (sink_) sink_->backend_event(event);
   }

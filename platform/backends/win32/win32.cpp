@@ -29,6 +29,7 @@
 #include "backend.h"
 #include "reported_size.h"
 #include "scale.h"
+#include "surface_copy.h"
 #include "win32_keys.h"
 
 namespace plat::backend {
@@ -387,11 +388,8 @@ class Win32Backend final : public Backend {
     if (!fresh || !bits) return false;
     auto* pixels = static_cast<std::uint32_t*>(bits);
     std::memset(pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const int keep_width = std::min(width, width_), keep_height = std::min(height, height_);
-    for (int y = 0; y < keep_height && pixels_; ++y)
-      std::memcpy(pixels + static_cast<std::size_t>(y) * width,
-                  pixels_ + static_cast<std::size_t>(y) * width_,
-                  static_cast<std::size_t>(keep_width) * 4);
+    copy_what_fits(Surface{pixels_, width_, height_, width_},
+                   Surface{pixels, width, height, width});
     HGDIOBJ previous = SelectObject(memory_dc_, fresh);
     if (!old_bitmap_) old_bitmap_ = previous;
     if (bitmap_) DeleteObject(bitmap_);

@@ -13,7 +13,7 @@
 
 #include "port/errors_windows.h"
 #include "port/files.h"
-#include "port/wide.h"
+#include "port/wide_windows.h"
 
 namespace plat::port {
 namespace {
