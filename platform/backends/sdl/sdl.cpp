@@ -13,11 +13,17 @@
 // On X11 the backend sleeps on the X connection itself (see wait) and lets polls that
 // come while the connection is silent go without pumping SDL's events (see poll):
 // each pump costs several system calls, and a game polls a few times a frame.
+#include "backend.h"
+#include "reported_size.h"
+#include "scale.h"
+#include "screenshot.h"
+#include "surface_copy.h"
+#include "tone.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,15 +36,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-
-#include "backend.h"
-#include "reported_size.h"
-#include "scale.h"
-#include "screenshot.h"
-#include "surface_copy.h"
-#include "tone.h"
 
 namespace plat::backend {
 namespace {
@@ -77,72 +77,41 @@ int to_cp1252(char32_t c) {
 
 Key key_of(SDL_Keycode sym) {
   switch (sym) {
-    case SDLK_ESCAPE:
-      return Key::escape;
+    case SDLK_ESCAPE: return Key::escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::enter;
-    case SDLK_TAB:
-      return Key::tab;
-    case SDLK_BACKSPACE:
-      return Key::backspace;
-    case SDLK_SPACE:
-      return Key::space;
-    case SDLK_LEFT:
-      return Key::left;
-    case SDLK_RIGHT:
-      return Key::right;
-    case SDLK_UP:
-      return Key::up;
-    case SDLK_DOWN:
-      return Key::down;
-    case SDLK_HOME:
-      return Key::home;
-    case SDLK_END:
-      return Key::end;
-    case SDLK_PAGEUP:
-      return Key::page_up;
-    case SDLK_PAGEDOWN:
-      return Key::page_down;
-    case SDLK_INSERT:
-      return Key::insert;
-    case SDLK_DELETE:
-      return Key::del;
-    case SDLK_F1:
-      return Key::f1;
-    case SDLK_F2:
-      return Key::f2;
-    case SDLK_F3:
-      return Key::f3;
-    case SDLK_F4:
-      return Key::f4;
-    case SDLK_F5:
-      return Key::f5;
-    case SDLK_F6:
-      return Key::f6;
-    case SDLK_F7:
-      return Key::f7;
-    case SDLK_F8:
-      return Key::f8;
-    case SDLK_F9:
-      return Key::f9;
-    case SDLK_F10:
-      return Key::f10;
-    case SDLK_F11:
-      return Key::f11;
-    case SDLK_F12:
-      return Key::f12;
+    case SDLK_KP_ENTER: return Key::enter;
+    case SDLK_TAB: return Key::tab;
+    case SDLK_BACKSPACE: return Key::backspace;
+    case SDLK_SPACE: return Key::space;
+    case SDLK_LEFT: return Key::left;
+    case SDLK_RIGHT: return Key::right;
+    case SDLK_UP: return Key::up;
+    case SDLK_DOWN: return Key::down;
+    case SDLK_HOME: return Key::home;
+    case SDLK_END: return Key::end;
+    case SDLK_PAGEUP: return Key::page_up;
+    case SDLK_PAGEDOWN: return Key::page_down;
+    case SDLK_INSERT: return Key::insert;
+    case SDLK_DELETE: return Key::del;
+    case SDLK_F1: return Key::f1;
+    case SDLK_F2: return Key::f2;
+    case SDLK_F3: return Key::f3;
+    case SDLK_F4: return Key::f4;
+    case SDLK_F5: return Key::f5;
+    case SDLK_F6: return Key::f6;
+    case SDLK_F7: return Key::f7;
+    case SDLK_F8: return Key::f8;
+    case SDLK_F9: return Key::f9;
+    case SDLK_F10: return Key::f10;
+    case SDLK_F11: return Key::f11;
+    case SDLK_F12: return Key::f12;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-      return Key::shift;
+    case SDLK_RSHIFT: return Key::shift;
     case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      return Key::ctrl;
+    case SDLK_RCTRL: return Key::ctrl;
     case SDLK_LALT:
-    case SDLK_RALT:
-      return Key::alt;
-    default:
-      return Key::other;
+    case SDLK_RALT: return Key::alt;
+    default: return Key::other;
   }
 }
 
@@ -333,8 +302,8 @@ class SdlBackend final : public Backend {
   }
 
   std::int64_t now_us() override {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start_)
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now() - start_)
         .count();
   }
 
@@ -699,17 +668,10 @@ class SdlBackend final : public Backend {
     Event e;
     e.kind = b.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::button_down : Event::Kind::button_up;
     switch (b.button) {
-      case SDL_BUTTON_LEFT:
-        e.button = Button::left;
-        break;
-      case SDL_BUTTON_RIGHT:
-        e.button = Button::right;
-        break;
-      case SDL_BUTTON_MIDDLE:
-        e.button = Button::middle;
-        break;
-      default:
-        return false;
+      case SDL_BUTTON_LEFT: e.button = Button::left; break;
+      case SDL_BUTTON_RIGHT: e.button = Button::right; break;
+      case SDL_BUTTON_MIDDLE: e.button = Button::middle; break;
+      default: return false;
     }
     if (b.windowID == window_id_) {
       e.x = b.x;
@@ -781,7 +743,7 @@ class SdlBackend final : public Backend {
   // to the X server since (which could have read events into Xlib's queue).
   bool quiet_ = false;
   std::int64_t pumped_us_ = 0;  // when SDL's events were last pumped
-  char32_t ctrl_letter_ = 0;    // the letter of the last key-down with Ctrl held
+  char32_t ctrl_letter_ = 0;  // the letter of the last key-down with Ctrl held
   std::vector<SDL_Rect> rects_;
   SquareTone tone_;
   std::chrono::steady_clock::time_point start_;
