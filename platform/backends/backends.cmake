@@ -46,7 +46,7 @@ function(bgi_backend name help)
   set(BGI_BACKEND_OPTIONS ${BGI_BACKEND_OPTIONS} ${option} PARENT_SCOPE)
   if(${option} AND DEFINED arg_ONLY)
     if(NOT ${arg_ONLY})
-      message(FATAL_ERROR "the ${name} backend builds for ${bgi_system_${arg_ONLY}} only: "
+      message(FATAL_ERROR "the ${name} backend builds only for ${bgi_system_${arg_ONLY}}: "
         "-D${option}=OFF")
     endif()
   endif()
