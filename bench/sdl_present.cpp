@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "backend.h"
-#include "backends/sdl/scale.h"
+#include "backends/common/scale.h"
 #include "x_server.h"
 
 namespace {

@@ -37,14 +37,14 @@ enum class Button : int { left = 0, right = 1, middle = 2 };
 
 struct Event {
   enum class Kind {
-    key_down,     // key, character (0..255, or -1 for a key with no character)
-    key_up,       // key
-    pointer_move, // x, y in window client coordinates (may lie outside the client area)
-    button_down,  // x, y, button
-    button_up,    // x, y, button
-    resized,      // width, height: the new client size (0 by 0 when minimised)
-    exposed,      // the whole client area needs repainting
-    close_box,    // the user asked to close the window
+    key_down,      // key, character (0..255, or -1 for a key with no character)
+    key_up,        // key
+    pointer_move,  // x, y in window client coordinates (may lie outside the client area)
+    button_down,   // x, y, button
+    button_up,     // x, y, button
+    resized,       // width, height: the new client size (0 by 0 when minimised)
+    exposed,       // the whole client area needs repainting
+    close_box,     // the user asked to close the window
     focus_in,
     focus_out,
   };
@@ -129,11 +129,12 @@ const Entry& selected();
 // Its backend, made.
 std::unique_ptr<Backend> make_selected();
 
-// Each backend's maker, defined by the backend's own part of the build.
-std::unique_ptr<Backend> make_headless();
-std::unique_ptr<Backend> make_sdl();
-std::unique_ptr<Backend> make_web();
-std::unique_ptr<Backend> make_win32();
+// Each backend's maker, defined by the backend's own part of the build: those of the
+// backends this build has (backend_list.h, which the build makes from the list of
+// backends, backends.cmake).
+#define BGI_BACKEND(name, slow_start) std::unique_ptr<Backend> make_##name();
+#include "backend_list.h"
+#undef BGI_BACKEND
 
 // A bad setting: one clear line on stderr, exit status exit_bad_setting.
 [[noreturn]] void bad_setting(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,4 +1,5 @@
-// The table of backends, made from those this build has, and the choice among them.
+// The table of backends, made from those this build has (backend_list.h, which the
+// build makes from the list of backends), and the choice among them.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,18 +10,9 @@ namespace plat::backend {
 
 namespace {
 const Entry entries[] = {
-#if BGI_HAVE_WIN32
-    {"win32", make_win32},
-#endif
-#if BGI_HAVE_SDL
-    {"sdl", make_sdl, true},
-#endif
-#if BGI_HAVE_HEADLESS
-    {"headless", make_headless},
-#endif
-#if BGI_HAVE_WEB
-    {"web", make_web},
-#endif
+#define BGI_BACKEND(name, slow_start) {#name, make_##name, slow_start},
+#include "backend_list.h"
+#undef BGI_BACKEND
 };
 static_assert(sizeof entries > 0, "a build needs at least one backend");
 }  // namespace

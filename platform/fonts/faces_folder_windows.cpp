@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fonts/face_match.h"
-#include "port/wide.h"
+#include "port/wide_windows.h"
 
 namespace plat {
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "backends/sdl/scale.h"
-#include "pixel_maps.h"
+#include "backends/common/scale.h"
 #include "child_process.h"
+#include "pixel_maps.h"
 #include "temp_dir.h"
 
 namespace {

@@ -13,19 +13,14 @@
 #include <string>
 
 #include "child_process.h"
+#include "port/wide_windows.h"
 
 namespace support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::wstring widen(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
+using plat::port::widen;
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error(what + ": error " + std::to_string(GetLastError()));

@@ -1,4 +1,4 @@
-// The headless backend: no window system. The window is a pixel buffer, input comes
+// The headless backend: no window system. The window is held in memory, input comes
 // from a script (BGI_SCRIPT), answers go to a reply channel (BGI_REPLY), and the clock
 // is virtual: it moves only while the program waits, jumping straight to whatever
 // comes next, so a long pause costs no real time.
@@ -18,6 +18,7 @@
 
 #include "backend.h"
 #include "image_file.h"
+#include "memory_window.h"
 #include "port/files.h"
 #include "reply_channel.h"
 #include "script.h"
@@ -59,28 +60,11 @@ int open_setting(const char* name, const char* path, port::Open how) {
   return fd;
 }
 
-// ---- the window surface --------------------------------------------------------------
-
-struct FreePixels {
-  void operator()(std::uint32_t* p) const { std::free(p); }
-};
-using Pixels = std::unique_ptr<std::uint32_t[], FreePixels>;
-
-// A black buffer of width by height pixels (null when either is 0).
-Pixels black_pixels(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  // calloc: a large surface costs its zero pages only when drawn on.
-  auto* p = static_cast<std::uint32_t*>(std::calloc(
-      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t)));
-  if (!p) out_of_memory("headless backend: a %d by %d window surface", width, height);
-  return Pixels(p);
-}
-
 int clamp_side(int side) { return std::clamp(side, 0, max_side); }
 
 // ---- the backend ---------------------------------------------------------------------
 
-class Headless final : public Backend, private script::Host {
+class Headless final : public Backend, private script::Host, private MemoryWindow::Owner {
  public:
   Headless() {
     read_screen_setting(screen_width_, screen_height_);
@@ -100,7 +84,7 @@ class Headless final : public Backend, private script::Host {
       script = script::Reader(script::fd_source(fd), path);
     }
     std::string named = script.path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script.path();
-    run_.emplace(std::move(script), std::move(named), static_cast<script::Host&>(*this));
+    run_.emplace(std::move(script), std::move(named), static_cast<script::Host&>(*this), window_);
   }
 
   void set_sink(EventSink* sink) override { sink_ = sink; }
@@ -116,32 +100,18 @@ class Headless final : public Backend, private script::Host {
       width = screen_width_ - frame_width;
       height = screen_height_ - frame_height;
     }
-    width_ = clamp_side(width);
-    height_ = clamp_side(height);
-    pixels_ = black_pixels(width_, height_);
-    open_ = true;
-    minimised_ = false;
-    client_width = width_;
-    client_height = height_;
+    client_width = clamp_side(width);
+    client_height = clamp_side(height);
+    window_.open(client_width, client_height);
   }
 
-  void close_window() override {
-    pixels_.reset();
-    open_ = minimised_ = false;
-    width_ = height_ = 0;
-  }
+  void close_window() override { window_.close(); }
 
-  Surface surface() override {
-    if (!open_ || minimised_ || !pixels_) return {};
-    return Surface{pixels_.get(), width_, height_, width_};
-  }
+  Surface surface() override { return window_.surface(); }
 
   void present(std::span<const Area>) override {}
 
-  void repainted_from(const Surface& source) override {
-    bool empty = !source.pixels || source.width <= 0 || source.height <= 0;
-    page_ = empty ? Surface{} : source;
-  }
+  void repainted_from(const Surface& source) override { window_.repainted_from(source); }
 
   std::int64_t now_us() override { return run_->now_us(); }
   void poll() override { run_->poll(); }
@@ -149,71 +119,20 @@ class Headless final : public Backend, private script::Host {
   void idle() override { run_->idle(); }
 
  private:
-  // ---- what the script's lines do to the window
-  void script_event(const Event& event) override {
+  void hand_up(const Event& event) {
     if (sink_) sink_->backend_event(event);
   }
 
-  bool script_window_open() const override { return open_; }
+  // ---- what the script's lines and the window ask
+  void script_event(const Event& event) override { hand_up(event); }
+  void window_event(const Event& event) override { hand_up(event); }
 
-  bool visible() const { return open_ && !minimised_; }
-
-  void resized() {
-    Event event;
-    event.kind = Event::Kind::resized;
-    event.width = minimised_ ? 0 : width_;
-    event.height = minimised_ ? 0 : height_;
-    script_event(event);
-  }
-
-  // The client becomes width by height, keeping what fits of the visible surface. A
-  // minimised window comes back at the new size, black.
-  bool script_resize(int width, int height) override {
-    if (!open_) return false;
-    Pixels pixels = black_pixels(width, height);
-    if (!minimised_ && pixels_ && pixels) {
-      int columns = std::min(width_, width);
-      int rows = std::min(height_, height);
-      for (int y = 0; y < rows; ++y) {
-        std::copy_n(pixels_.get() + static_cast<std::size_t>(y) * width_, columns,
-                    pixels.get() + static_cast<std::size_t>(y) * width);
-      }
-    }
-    pixels_ = std::move(pixels);
-    width_ = width;
-    height_ = height;
-    minimised_ = false;
-    resized();
-    return true;
-  }
-
-  bool script_minimize() override {
-    if (!visible()) return false;
-    minimised_ = true;  // width_ and height_ keep the size to restore
-    pixels_.reset();
-    resized();
-    return true;
-  }
-
-  bool script_restore() override {
-    if (!open_ || !minimised_) return false;
-    minimised_ = false;
-    pixels_ = black_pixels(width_, height_);
-    resized();
-    return true;
-  }
-
-  bool script_expose() override {
-    if (!visible()) return false;
-    if (pixels_) std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, 0u);
-    Event event;
-    event.kind = Event::Kind::exposed;
-    script_event(event);
-    return true;
+  [[noreturn]] void window_out_of_memory(int width, int height) override {
+    out_of_memory("headless backend: a %d by %d window surface", width, height);
   }
 
   bool script_snap(const std::string& path, bool page) override {
-    Surface source = page ? page_ : surface();
+    Surface source = page ? window_.page() : window_.surface();
     if (!source.pixels) return false;
     std::string error = image_file::write(path, source);
     if (!error.empty()) {
@@ -230,13 +149,7 @@ class Headless final : public Backend, private script::Host {
 
   EventSink* sink_ = nullptr;
   int screen_width_ = 0, screen_height_ = 0;
-
-  // The window: while minimised, width_ by height_ is the size to come back to.
-  bool open_ = false, minimised_ = false;
-  int width_ = 0, height_ = 0;
-  Pixels pixels_;
-  Surface page_;  // what the window was last repainted from (not ours)
-
+  MemoryWindow window_{static_cast<MemoryWindow::Owner&>(*this)};
   std::optional<script::Run> run_;  // made once the backend is: it drives this one
 };
 

@@ -14,8 +14,10 @@
 // come while the connection is silent go without pumping SDL's events (see poll):
 // each pump costs several system calls, and a game polls a few times a frame.
 #include "backend.h"
+#include "reported_size.h"
 #include "scale.h"
 #include "screenshot.h"
+#include "surface_copy.h"
 #include "tone.h"
 
 #include <SDL.h>
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -234,8 +237,7 @@ class SdlBackend final : public Backend {
       window_surface();  // a window surface the copy cannot fill ends the program here
       size_own_surface(client_width, client_height);
     }
-    reported_width_ = client_width;
-    reported_height_ = client_height;
+    reported_.set(client_width, client_height);
   }
 
   void close_window() override {
@@ -466,10 +468,7 @@ class SdlBackend final : public Backend {
     if (width == own_width_ && height == own_height_) return;
     std::vector<std::uint32_t> fresh(static_cast<std::size_t>(std::max(width, 0)) *
                                      static_cast<std::size_t>(std::max(height, 0)));
-    const int keep_width = std::min(width, own_width_), keep_height = std::min(height, own_height_);
-    for (int y = 0; y < keep_height; ++y)
-      std::copy_n(own_.data() + static_cast<std::size_t>(y) * own_width_, keep_width,
-                  fresh.data() + static_cast<std::size_t>(y) * width);
+    copy_what_fits(own_surface(), Surface{fresh.data(), width, height, width});
     own_ = std::move(fresh);
     own_width_ = width;
     own_height_ = height;
@@ -523,15 +522,9 @@ class SdlBackend final : public Backend {
   bool report_size() {
     int w, h;
     current_size(w, h);
-    if (w == reported_width_ && h == reported_height_) return false;
-    reported_width_ = w;
-    reported_height_ = h;
-    Event e;
-    e.kind = Event::Kind::resized;
-    e.width = w;
-    e.height = h;
-    emit(e);
-    return true;
+    const std::optional<Event> resized = reported_.change(w, h);
+    if (resized) emit(*resized);
+    return resized.has_value();
   }
 
   bool simple(Event::Kind kind) {
@@ -740,7 +733,7 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   Uint32 window_id_ = 0;
   bool minimised_ = false;
-  int reported_width_ = 0, reported_height_ = 0;
+  ReportedSize reported_;
   int surface_width_ = 0, surface_height_ = 0;
   const std::uint32_t* surface_pixels_ = nullptr;
   // On X11, the connection of SDL's video driver (x_fd_ -1: none, or not usable).

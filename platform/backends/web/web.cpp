@@ -13,7 +13,7 @@
 // dropped (a lost context, restored) is an exposure.
 //
 // A page that sets Module.bgiScript (a script in the headless backend's language)
-// runs its program on that script's virtual clock instead (headless/script_run.h): the
+// runs its program on that script's virtual clock instead (common/script_run.h): the
 // page's own input and clock are then ignored, and `snap NAME` keeps the canvas's pixels
 // in Module.bgiSnaps[NAME].
 #include <emscripten.h>
@@ -26,10 +26,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "../headless/script_run.h"
 #include "backend.h"
+#include "memory_window.h"
+#include "script_run.h"
 #include "web_keys.h"
 
 namespace plat::backend {
@@ -346,7 +346,7 @@ EM_JS(void, page_viewport, (int* width, int* height), {
 
 // ---- the backend ----------------------------------------------------------------------
 
-class WebBackend final : public Backend, private script::Host {
+class WebBackend final : public Backend, private script::Host, private MemoryWindow::Owner {
  public:
   WebBackend() : start_ms_(emscripten_get_now()) {
     // Built without exceptions, an allocation that fails cannot fail the one call that
@@ -359,7 +359,7 @@ class WebBackend final : public Backend, private script::Host {
       page_script_copy(text.data(), length + 1);
       text.resize(static_cast<std::size_t>(length));
       script_.emplace(script::Reader(script::text_source(std::move(text)), "(the page's script)"),
-                      "the page's script", static_cast<script::Host&>(*this));
+                      "the page's script", static_cast<script::Host&>(*this), window_);
     }
   }
 
@@ -379,47 +379,36 @@ class WebBackend final : public Backend, private script::Host {
     (void)top;
     maximised_ = maximised;
     if (maximised) maximised_size(width, height);
-    width_ = std::clamp(width, 1, largest_side);
-    height_ = std::clamp(height, 1, largest_side);
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
-    page_open(title, width_, height_);
-    open_ = true;
-    minimised_ = false;
-    client_width = width_;
-    client_height = height_;
+    client_width = std::clamp(width, 1, largest_side);
+    client_height = std::clamp(height, 1, largest_side);
+    window_.open(client_width, client_height);
+    page_open(title, client_width, client_height);
   }
 
   void close_window() override {
-    if (!open_) return;
+    if (!window_.is_open()) return;
     page_close();
-    open_ = minimised_ = false;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
-    width_ = height_ = 0;
+    window_.close();
   }
 
-  Surface surface() override {
-    if (!visible()) return {};
-    return {pixels_.data(), width_, height_, width_};
-  }
+  Surface surface() override { return window_.surface(); }
 
   void present(std::span<const Area> areas) override {
-    if (!visible()) return;
+    const Surface s = window_.surface();
+    if (!s.pixels) return;
     bool shown = false;
     for (const Area& a : areas) {
       const int l = std::max(a.left, 0), t = std::max(a.top, 0);
-      const int r = std::min(a.right, width_), b = std::min(a.bottom, height_);
+      const int r = std::min(a.right, s.width), b = std::min(a.bottom, s.height);
       if (r > l && b > t) {
-        page_present(pixels_.data(), width_, l, t, r, b);
+        page_present(s.pixels, s.stride, l, t, r, b);
         shown = true;
       }
     }
     if (shown) page_presented();
   }
 
-  void repainted_from(const Surface& source) override {
-    page_ = !source.pixels || source.width <= 0 || source.height <= 0 ? Surface{} : source;
-  }
+  void repainted_from(const Surface& source) override { window_.repainted_from(source); }
 
   std::int64_t now_us() override {
     if (script_) return script_->now_us();
@@ -474,8 +463,6 @@ class WebBackend final : public Backend, private script::Host {
     last_yield_ms_ = emscripten_get_now();
   }
 
-  bool visible() const { return open_ && !minimised_; }
-
   // A scripted run's input is the script's alone.
   void discard_page_events() {
     int numbers[3];
@@ -496,73 +483,30 @@ class WebBackend final : public Backend, private script::Host {
     height = h - frame_height;
   }
 
-  // The surface and the canvas become width by height (0 by 0 hides the canvas), the
-  // surface keeping what fits, and the new size is handed up.
-  void resize_to(int width, int height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
-                                      static_cast<std::size_t>(height));
-    if (visible()) {
-      const int columns = std::min(width_, width), rows = std::min(height_, height);
-      for (int y = 0; y < rows; ++y)
-        std::copy_n(pixels_.data() + static_cast<std::size_t>(y) * width_, columns,
-                    pixels.data() + static_cast<std::size_t>(y) * width);
-    }
-    pixels_ = std::move(pixels);
-    width_ = width;
-    height_ = height;
-    if (!page_resize(width, height)) {
+  // ---- the window held in memory: a new size, or blacked (an exposure) ----
+  // The canvas follows the surface (0 by 0 hides it), and shows it whole again.
+  void window_surface_changed(const Surface& s, bool new_size) override {
+    if (new_size && !page_resize(s.width, s.height)) {
       page_out_of_memory();
-      out_of_memory("web backend: a %d by %d canvas", width, height);
+      out_of_memory("web backend: a %d by %d canvas", s.width, s.height);
     }
-    if (width > 0 && height > 0) page_present(pixels_.data(), width, 0, 0, width, height);
-    Event e;
-    e.kind = Event::Kind::resized;
-    e.width = width;
-    e.height = height;
-    emit(e);
+    if (s.pixels) page_present(s.pixels, s.stride, 0, 0, s.width, s.height);
   }
+  void window_event(const Event& event) override { emit(event); }
+  [[noreturn]] void window_out_of_memory(int, int) override { ran_out_of_memory(); }
 
   // ---- a scripted run's requests ----
   void script_event(const Event& event) override {
-    if (open_) emit(event);
+    if (window_.is_open()) emit(event);
   }
-  bool script_resize(int width, int height) override {
-    if (!open_) return false;
-    minimised_ = false;
-    resize_to(width, height);
-    return true;
-  }
-  bool script_minimize() override {
-    if (!visible()) return false;
-    restore_width_ = width_;
-    restore_height_ = height_;
-    resize_to(0, 0);
-    minimised_ = true;
-    return true;
-  }
-  bool script_restore() override {
-    if (!open_ || !minimised_) return false;
-    minimised_ = false;
-    resize_to(restore_width_, restore_height_);
-    return true;
-  }
-  bool script_expose() override {
-    if (!visible()) return false;
-    std::fill(pixels_.begin(), pixels_.end(), 0u);
-    page_present(pixels_.data(), width_, 0, 0, width_, height_);
-    Event e;
-    e.kind = Event::Kind::exposed;
-    emit(e);
-    return true;
-  }
-  bool script_window_open() const override { return open_; }
   bool script_snap(const std::string& name, bool page) override {
     if (page) {
-      if (!page_.pixels) return false;
-      page_snap(name.c_str(), page_.pixels, page_.width, page_.height, page_.stride);
+      const Surface& p = window_.page();
+      if (!p.pixels) return false;
+      page_snap(name.c_str(), p.pixels, p.width, p.height, p.stride);
       return true;
     }
-    if (!visible()) return false;
+    if (!window_.visible()) return false;
     page_snap(name.c_str(), nullptr, 0, 0, 0);
     return true;
   }
@@ -581,10 +525,11 @@ class WebBackend final : public Backend, private script::Host {
   }
 
   bool handle(int kind, const int* numbers, std::string_view key) {
+    const bool open = window_.is_open();
     Event e;
     switch (kind) {
       case page_key_down: {
-        if (!open_) return false;
+        if (!open) return false;
         const bool ctrl = (numbers[0] & mod_ctrl) != 0, alt = (numbers[0] & mod_alt) != 0;
         e.kind = Event::Kind::key_down;
         e.key = web_key(key);
@@ -601,7 +546,7 @@ class WebBackend final : public Backend, private script::Host {
         return true;
       }
       case page_key_up:
-        if (!open_) return false;
+        if (!open) return false;
         e.kind = Event::Kind::key_up;
         e.key = web_key(key);
         break;
@@ -628,25 +573,27 @@ class WebBackend final : public Backend, private script::Host {
         break;
       case page_viewport_changed: {
         // A maximised window follows the viewport; other windows keep their size.
-        if (!visible() || !maximised_) return false;
+        const Surface shown = window_.surface();
+        if (!window_.visible() || !maximised_) return false;
         int width = 0, height = 0;
         maximised_size(width, height);
         width = std::clamp(width, 1, largest_side);
         height = std::clamp(height, 1, largest_side);
-        if (width == width_ && height == height_) return false;
-        resize_to(width, height);
-        return true;
+        if (width == shown.width && height == shown.height) return false;
+        return window_.resize(width, height);
       }
-      case page_canvas_restored:
+      case page_canvas_restored: {
         // The browser dropped the canvas's pixels: the whole client needs repainting.
-        if (!visible()) return false;
-        page_present(pixels_.data(), width_, 0, 0, width_, height_);
+        const Surface shown = window_.surface();
+        if (!window_.visible()) return false;
+        if (shown.pixels) page_present(shown.pixels, shown.stride, 0, 0, shown.width, shown.height);
         e.kind = Event::Kind::exposed;
         break;
+      }
       default:
         return false;
     }
-    if (!open_) return false;
+    if (!open) return false;
     emit(e);
     return true;
   }
@@ -654,12 +601,9 @@ class WebBackend final : public Backend, private script::Host {
   EventSink* sink_ = nullptr;
   double start_ms_;
   double last_yield_ms_ = 0;
-  std::optional<script::Run> script_;
-  bool open_ = false, maximised_ = false, minimised_ = false;
-  int width_ = 0, height_ = 0;
-  int restore_width_ = 0, restore_height_ = 0;  // a minimised window's size to come back to
-  std::vector<std::uint32_t> pixels_;
-  Surface page_;  // what the window was last repainted from (not ours)
+  bool maximised_ = false;
+  MemoryWindow window_{static_cast<MemoryWindow::Owner&>(*this)};
+  std::optional<script::Run> script_;  // made once the backend is: it drives the window
 };
 
 }  // namespace

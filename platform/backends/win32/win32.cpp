@@ -22,11 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backend.h"
-#include "sdl/scale.h"
+#include "reported_size.h"
+#include "scale.h"
+#include "surface_copy.h"
 #include "win32_keys.h"
 
 namespace plat::backend {
@@ -156,8 +159,8 @@ class Win32Backend final : public Backend {
     // What the window sent while it was made and shown is told by the size reported
     // here; only focus is still to be handed up.
     std::erase_if(pending_, [](const Event& e) { return e.kind == Event::Kind::resized; });
-    client_width = reported_width_;
-    client_height = reported_height_;
+    client_width = reported_.width();
+    client_height = reported_.height();
   }
 
   void close_window() override {
@@ -178,7 +181,7 @@ class Win32Backend final : public Backend {
     DestroyWindow(w);
     pending_.clear();
     minimised_ = false;
-    reported_width_ = reported_height_ = 0;
+    reported_.set(0, 0);
   }
 
   Surface surface() override {
@@ -385,11 +388,8 @@ class Win32Backend final : public Backend {
     if (!fresh || !bits) return false;
     auto* pixels = static_cast<std::uint32_t*>(bits);
     std::memset(pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const int keep_width = std::min(width, width_), keep_height = std::min(height, height_);
-    for (int y = 0; y < keep_height && pixels_; ++y)
-      std::memcpy(pixels + static_cast<std::size_t>(y) * width,
-                  pixels_ + static_cast<std::size_t>(y) * width_,
-                  static_cast<std::size_t>(keep_width) * 4);
+    copy_what_fits(Surface{pixels_, width_, height_, width_},
+                   Surface{pixels, width, height, width});
     HGDIOBJ previous = SelectObject(memory_dc_, fresh);
     if (!old_bitmap_) old_bitmap_ = previous;
     if (bitmap_) DeleteObject(bitmap_);
@@ -413,14 +413,7 @@ class Win32Backend final : public Backend {
       h = divide_down(client.bottom - client.top, scale_);
       if (!size_surface(w, h)) out_of_memory("the window surface (%d by %d)", w, h);
     }
-    if (w == reported_width_ && h == reported_height_) return;
-    reported_width_ = w;
-    reported_height_ = h;
-    Event e;
-    e.kind = Event::Kind::resized;
-    e.width = w;
-    e.height = h;
-    emit(e);
+    if (const std::optional<Event> resized = reported_.change(w, h)) emit(*resized);
   }
 
   // A monitor of another DPI: the window keeps its client size in pixels, placed where
@@ -551,7 +544,7 @@ class Win32Backend final : public Backend {
   std::uint32_t* pixels_ = nullptr;
   int width_ = 0, height_ = 0;  // the surface's size: the client's in whole scaled pixels
   bool minimised_ = false;
-  int reported_width_ = 0, reported_height_ = 0;
+  ReportedSize reported_;
   bool registered_ = false;
   bool inside_ = false;  // inside poll or wait: events go straight up
   bool handed_ = false;  // an event went up during this poll or wait

@@ -11,9 +11,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "port/files.h"
 #include "port/errors_windows.h"
-#include "port/wide.h"
+#include "port/files.h"
+#include "port/wide_windows.h"
 
 namespace plat::port {
 namespace {

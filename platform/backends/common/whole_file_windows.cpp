@@ -14,23 +14,15 @@
 #include <cstring>
 
 #include "port/errors_windows.h"
-#include "port/wide.h"
+#include "port/wide_windows.h"
 #include "whole_file.h"
 
 namespace plat::backend {
 namespace {
 
-// The path as a wide string in a buffer of the caller's, so that committing and
-// discarding allocate nothing (discarding runs in the destructor); false when it does
-// not fit.
+// A path as a wide string goes into a buffer of this size, so that committing and
+// discarding allocate nothing (discarding runs in the destructor).
 constexpr int wide_path_size = 4096;
-bool widen_into(const std::string& path, wchar_t (&wide)[wide_path_size]) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide,
-                                    wide_path_size - 1);
-  if (n <= 0 && !path.empty()) return false;
-  wide[n] = L'\0';
-  return true;
-}
 
 // Six characters for a name that no other writer is likely to have chosen.
 std::string unique_suffix() {
@@ -110,7 +102,7 @@ std::string WholeFile::place() {
   if (!temporary_.empty()) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (keep_existing_ ? 0 : MOVEFILE_REPLACE_EXISTING);
     wchar_t from[wide_path_size], to[wide_path_size];
-    const bool fit = widen_into(temporary_, from) && widen_into(target_, to);
+    const bool fit = port::widen_into(temporary_, from) && port::widen_into(target_, to);
     if (!fit || !MoveFileExW(from, to, flags)) {
       const int error = fit ? port::errno_of(GetLastError()) : ENAMETOOLONG;
       already_there_ = keep_existing_ && error == EEXIST;
@@ -126,7 +118,7 @@ void WholeFile::discard() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
   wchar_t wide[wide_path_size];
-  if (!temporary_.empty() && widen_into(temporary_, wide)) DeleteFileW(wide);
+  if (!temporary_.empty() && port::widen_into(temporary_, wide)) DeleteFileW(wide);
   temporary_.clear();
 }
 

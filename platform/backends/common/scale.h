@@ -1,7 +1,8 @@
-// The SDL backend's whole-number scale: each pixel of the surface that the program
-// draws into shows as N by N pixels of the window. The setting (BGI_SCALE), the factor
-// that `auto` picks, and the nearest-neighbour copy of a rectangle, all free of SDL so
-// that they can be checked without a display.
+// The whole-number scale of a real window (the SDL and win32 backends): each pixel of
+// the surface that the program draws into shows as N by N pixels of the window. The
+// setting (BGI_SCALE), the factor that `auto` picks, and the nearest-neighbour copy of
+// a rectangle, free of any window system so that they can be checked without a
+// display.
 #pragma once
 
 #include <optional>

@@ -65,8 +65,8 @@ void events_of(const Pointer& command, Emit&& emit) {
 
 }  // namespace
 
-Run::Run(Reader reader, std::string named, Host& host)
-    : host_(host), script_(std::move(reader)), named_(std::move(named)) {}
+Run::Run(Reader reader, std::string named, Host& host, MemoryWindow& window)
+    : host_(host), window_(window), script_(std::move(reader)), named_(std::move(named)) {}
 
 void Run::poll() {
   while (!waiting_ && !after_close_ && run_next_line()) {
@@ -135,7 +135,7 @@ void Run::run(const Pointer& command) {
 }
 
 void Run::run(const Close&) {
-  if (!host_.script_window_open()) return;
+  if (!window_.is_open()) return;
   Event event;
   event.kind = Event::Kind::close_box;
   emit(event);

@@ -1,4 +1,4 @@
-// The SDL backend's whole-number scale: its setting, the automatic choice and the
+// The whole-number scale of a real window: its setting, the automatic choice and the
 // nearest-neighbour copy. The copy widens each source row once and then copies the
 // widened row down the other factor - 1 rows.
 #include "scale.h"

@@ -1,8 +1,9 @@
 // A run of a script on a virtual clock: time passes only in the script's waits and in
 // empty polls, each line takes effect when it is read, and the input lines reach the
 // program as the events they stand for. The run reads the script and keeps the clock;
-// the backend that it drives (its host) owns the window, and puts the window's lines
-// (resize, minimise, expose, snap) into effect. The headless backend runs its
+// the window's lines (resize, minimise, restore, expose) act on the window held in
+// memory (memory_window.h) of the backend that it drives (its host), which hands up
+// the events and keeps the snapshots and replies. The headless backend runs its
 // BGI_SCRIPT this way, and a web page given a script runs it the same way, so that
 // both see the same input at the same moments.
 #pragma once
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "backend.h"
+#include "memory_window.h"
 #include "script.h"
 
 namespace plat::backend::script {
@@ -19,15 +21,8 @@ namespace plat::backend::script {
 class Host {
  public:
   virtual ~Host() = default;
+  // An input line's event (a key, the pointer, the close box), to be handed up.
   virtual void script_event(const Event& event) = 0;
-  // These hand up the window's event themselves, and are true when they did. The
-  // client area becomes width by height (the surface keeps what fits); minimised (0 by
-  // 0) and back; cleared to black and in need of repainting.
-  virtual bool script_resize(int width, int height) = 0;
-  virtual bool script_minimize() = 0;
-  virtual bool script_restore() = 0;
-  virtual bool script_expose() = 0;
-  virtual bool script_window_open() const = 0;
   // The window surface (or the page it was last repainted from) kept at `path`; false
   // when there is nothing to keep (no window, or a minimised one).
   virtual bool script_snap(const std::string& path, bool page) = 0;
@@ -38,7 +33,7 @@ class Host {
 class Run {
  public:
   // `named` names the script where the run says it is used up ("BGI_SCRIPT=PATH").
-  Run(Reader reader, std::string named, Host& host);
+  Run(Reader reader, std::string named, Host& host, MemoryWindow& window);
 
   std::int64_t now_us() const { return now_; }
   long lines_read() const { return script_.lines_read(); }
@@ -59,17 +54,19 @@ class Run {
   void run(const Wait& command);
   void run(const Keys& command);
   void run(const Pointer& command);
+  // The window's lines hand up the window's event, when there is one.
   void run(const Resize& command) {
-    events_handed_ += host_.script_resize(command.width, command.height);
+    events_handed_ += window_.resize(command.width, command.height);
   }
-  void run(const Minimize&) { events_handed_ += host_.script_minimize(); }
-  void run(const Restore&) { events_handed_ += host_.script_restore(); }
-  void run(const Expose&) { events_handed_ += host_.script_expose(); }
+  void run(const Minimize&) { events_handed_ += window_.minimise(); }
+  void run(const Restore&) { events_handed_ += window_.restore(); }
+  void run(const Expose&) { events_handed_ += window_.expose(); }
   void run(const Close& command);
   void run(const Snap& command);
   void run(const Sync& command);
 
   Host& host_;
+  MemoryWindow& window_;
   Reader script_;
   std::string named_;
   std::int64_t now_ = 0;

@@ -1,0 +1,93 @@
+// A window held in memory (see memory_window.h).
+#include "memory_window.h"
+
+#include <algorithm>
+
+#include "surface_copy.h"
+
+namespace plat::backend {
+
+// A black buffer of width by height pixels (null when either is 0).
+MemoryWindow::Pixels MemoryWindow::black_pixels(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  // calloc: a large surface costs its zero pages only when drawn on.
+  auto* p = static_cast<std::uint32_t*>(std::calloc(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t)));
+  if (!p) owner_.window_out_of_memory(width, height);
+  return Pixels(p);
+}
+
+void MemoryWindow::open(int width, int height) {
+  pixels_ = black_pixels(width, height);
+  width_ = width;
+  height_ = height;
+  open_ = true;
+  minimised_ = false;
+}
+
+void MemoryWindow::close() {
+  pixels_.reset();
+  open_ = minimised_ = false;
+  width_ = height_ = 0;
+}
+
+Surface MemoryWindow::surface() const {
+  if (!visible() || !pixels_) return {};
+  return Surface{pixels_.get(), width_, height_, width_};
+}
+
+void MemoryWindow::repainted_from(const Surface& source) {
+  const bool empty = !source.pixels || source.width <= 0 || source.height <= 0;
+  page_ = empty ? Surface{} : source;
+}
+
+void MemoryWindow::hand_up_size() {
+  owner_.window_surface_changed(surface(), true);
+  Event event;
+  event.kind = Event::Kind::resized;
+  event.width = minimised_ ? 0 : width_;
+  event.height = minimised_ ? 0 : height_;
+  owner_.window_event(event);
+}
+
+// The client becomes width by height, keeping what fits of the visible surface. A
+// minimised window comes back at the new size, black.
+bool MemoryWindow::resize(int width, int height) {
+  if (!open_) return false;
+  Pixels pixels = black_pixels(width, height);
+  copy_what_fits(surface(), Surface{pixels.get(), width, height, width});
+  pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+  minimised_ = false;
+  hand_up_size();
+  return true;
+}
+
+bool MemoryWindow::minimise() {
+  if (!visible()) return false;
+  minimised_ = true;  // width_ and height_ keep the size to restore
+  pixels_.reset();
+  hand_up_size();
+  return true;
+}
+
+bool MemoryWindow::restore() {
+  if (!open_ || !minimised_) return false;
+  minimised_ = false;
+  pixels_ = black_pixels(width_, height_);
+  hand_up_size();
+  return true;
+}
+
+bool MemoryWindow::expose() {
+  if (!visible()) return false;
+  if (pixels_) std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, 0u);
+  owner_.window_surface_changed(surface(), false);
+  Event event;
+  event.kind = Event::Kind::exposed;
+  owner_.window_event(event);
+  return true;
+}
+
+}  // namespace plat::backend
