@@ -17,7 +17,7 @@ using blastertest::against_reference;
 using blastertest::Outcome;
 using support::HeadlessSession;
 
-const std::string blaster = BGI_BUILD_DIR "/blaster/blaster";
+const std::string blaster = BGI_BUILD_DIR "/games/blaster/blaster";
 
 void through_the_intro(HeadlessSession& s) {
   s.send("wait 100\nkey a\nwait 100\nkey a\nwait 100\nmove 400 300\nkey a\n");

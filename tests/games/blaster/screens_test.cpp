@@ -16,7 +16,7 @@ using blastertest::against_reference;
 using blastertest::Image;
 using support::HeadlessSession;
 
-const std::string blaster = BGI_BUILD_DIR "/blaster/blaster";
+const std::string blaster = BGI_BUILD_DIR "/games/blaster/blaster";
 
 // Keys for the story screens and the instructions, 100 ms apart; the first game
 // starts at 300 ms with the pointer at (400, 300).

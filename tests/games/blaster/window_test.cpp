@@ -19,7 +19,7 @@ using support::crop;
 using support::Image;
 using namespace std::chrono_literals;
 
-const std::string program = BGI_BUILD_DIR "/blaster/blaster";
+const std::string program = BGI_BUILD_DIR "/games/blaster/blaster";
 constexpr const char* title = "Windows BGI";
 
 // What stays still in the first seconds of a game with the ship at column 100 (craft

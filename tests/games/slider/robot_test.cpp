@@ -24,7 +24,7 @@ using namespace slidertest;
 using support::HeadlessSession;
 using namespace std::chrono_literals;
 
-const std::string slider_binary = BGI_BUILD_DIR "/slider/slider";
+const std::string slider_binary = BGI_BUILD_DIR "/games/slider/slider";
 
 // The move-count line of the level-complete screen, between the two references.
 constexpr Area movecountline{0, 195, 640, 45};

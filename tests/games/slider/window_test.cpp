@@ -18,7 +18,7 @@ using namespace slidertest;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const std::string slider_binary = BGI_BUILD_DIR "/slider/slider";
+const std::string slider_binary = BGI_BUILD_DIR "/games/slider/slider";
 
 bool is_640_by_480(const support::WindowInfo& w) { return w.width == 640 && w.height == 480; }
 
