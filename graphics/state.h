@@ -87,13 +87,18 @@ extern bool closedbyprogram;
 extern bool doublebuffered;
 extern bool closeboxends;
 // The aspect ratio of getaspectratio and setaspectratio (10000 by 10000: square pixels).
+inline constexpr int squareaspect = 10000;
 extern int xaspect, yaspect;
+// The first paint of a window could not make what it makes: the opening fails.
+extern bool firstpaintfailed;
 
 // The mode table's client size of a driver and mode; 0 by 0 for a driver outside 1..10.
 struct ModeSize {
   int width, height;
 };
 ModeSize modesize(int driver, int mode);
+// The mode numbers setgraphmode takes: the driver's range and the mode in force.
+bool takesmode(int mode);
 
 // The steps that initgraph, initwindow and setgraphmode share, in the order they call
 // them. beginopening closes the open window (closebeforeopening: its queued keys and
@@ -109,6 +114,10 @@ void closebeforeopening();
 bool beginopening();
 void recordopening(int driver, int mode, const char* title, int left, int top);
 bool openwindow(const char* title, int left, int top, bool maximised);
+// Window procedure steps: a paint (the first one makes the device contexts and the
+// page) and the window's destruction (they go).
+void paintmessage(plat::Window* w);
+void destroymessage();
 
 // --- filled figures, flood fill, pixels
 // Where the last arc, ellipse, pieslice or sector was drawn: its centre and the points
@@ -118,6 +127,9 @@ struct ArcCoords {
 };
 extern ArcCoords arccoords;
 void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend);
+// The page's point of (x, y), relative to the viewport; false when it lies beyond int,
+// where no page reaches (INT_MAX to the right of a viewport's origin).
+bool pagepoint(int x, int y, int& px, int& py);
 // The pattern of USER_FILL as setfillpattern gave it: rows from the top, bit 7 the
 // leftmost pixel, a 1 bit painted in the fill colour. Until then every bit is set.
 extern unsigned char userfillpattern[8];
@@ -173,8 +185,9 @@ extern signed char palettecolours[64];
 // A palette operation has changed an entry since the palette was last made default.
 extern bool palettemodified;
 // graphdefaults' colour step: the default palette and background colour 0 again (a
-// program that changed neither sees no call).
+// program that changed neither sees no call); palettedefaults is its palette part.
 void colourdefaults();
+void palettedefaults();
 
 // --- pens: the PenCache, the pens made so far, each kept with the key it was made
 // for: the colour key (colourkey above), the thickness and the line style.
@@ -192,8 +205,11 @@ using PenNode = PenCache::Node;
 extern PenCache pencache;
 extern plat::Pen* currentpen;  // the pen last selected into both DCs by the PenCache
 
-// Makes the pen of this colour key and the current line state current in both DCs;
-// false (grNoLoadMem) when the pen cannot be made.
+// Makes the pen of this colour key, the current thickness and this style and pattern
+// current in both DCs: a solid pen for the solid pattern, a user-style pen for any
+// other; false (grNoLoadMem) when the pen cannot be made.
+bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern);
+// The same with the current line state's style and pattern.
 bool selectpen(std::int32_t colorkey);
 // The same with a solid line style, for curves (arcs, circles, ellipses), which keep
 // the thickness but not the style.
@@ -225,9 +241,8 @@ extern plat::Font* currentfont;  // the font last selected into both DCs by the 
 // (grNoLoadMem) when it cannot be made.
 bool selectfont(const FontKey& key);
 
-// outtextxy's steps: the font, the alignment and colour, the text into both DCs; false
-// (grNoLoadMem) when the font or a glyph cannot be made, and then nothing is drawn.
-bool textout(int x, int y, const char* text);
+// A text direction's turn in tenths of a degree, as the fonts are made for it.
+int escapement(int direction);
 
 // --- text: justification and measures
 // Finds or makes the font of the current text settings and makes it current in both
@@ -262,6 +277,9 @@ bool keybuffermakeroom(int bytes);
 void keybufferstore(unsigned char byte, KeyPart part);
 // Dispatches every queued message and returns (as kbhit does).
 void dispatchqueued();
+// Takes the next message, sleeping until there is one, and dispatches it (as getch
+// does while the KeyBuffer is empty).
+void waitanddispatch();
 // Window procedure steps: a key press (key code and character, -1 for none), and a
 // pointer move or button message at a position.
 void keydownmessage(std::uintptr_t key, std::intptr_t character);
@@ -273,16 +291,17 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
 
 // Colour steps that the window's life calls at its points.
 // The opening's steps give false, having made nothing, when memory runs out.
-bool colourfirstcall();       // palette block, background and fill brushes (first opening)
-bool colourbuildpalette();    // palette entries and the palette (every opening)
-void colourwindowdc();        // first paint: the palette into the window DC, realised
-void colourpagedc();          // first paint: the palette into the new page DC
-void colourfirstpaint();      // first paint: text and background colour, fill brush
-void colourrelease();         // window destruction: the palette goes
+bool colourfirstcall();     // palette block, background and fill brushes (first opening)
+bool makepaletteblock();    // the palette block (colourfirstcall's part)
+bool colourbuildpalette();  // palette entries and the palette (every opening)
+void colourwindowdc();      // first paint: the palette into the window DC, realised
+void colourpagedc();        // first paint: the palette into the new page DC
+void colourfirstpaint();    // first paint: text and background colour, fill brush
+void colourrelease();       // window destruction: the palette goes
 void palettechangedmessage();
 void setfocusmessage();
 void applyfillcolor();
-void applytextcolor();        // before text: the drawing colour becomes the DCs' text colour
+void applytextcolor();  // before text: the drawing colour becomes the DCs' text colour
 
 // Input steps that the window procedure calls.
 void keybufferpush(unsigned code);
@@ -360,10 +379,12 @@ bool selectcached(MruList<Key, Handle, capacity>& cache, const Key& key, Handle*
 
 // --- console
 // Once the program has closed its window (closedbyprogram, in set-up and state above),
-// delay, kbhit, getch and getche act on the terminal.
-// The terminal's side of those operations (console.cpp).
+// delay, kbhit, getch and getche act on the terminal (console.cpp); the terminal's own
+// side, a key waiting and one key read (a byte, EOF at the end of the input), is the
+// operating system's (console_posix.cpp, console_windows.cpp).
 void consoledelay(int ms);
-int consolekbhit();
 int consolegetch(bool echo);
+int consolekbhit();
+int consolereadkey();
 
 }  // namespace bgi

@@ -1,6 +1,9 @@
-// The classic mouse: the clicks of each kind of mouse event waiting for the program,
-// the pointer's position, double clicks told from their presses, and the handlers a
-// program registers, run inside the dispatching calls and never one inside another.
+// The mouse: the state that the window procedure keeps (the pending click and press,
+// their position, the pointer's position) with clickhit, presshit, clickx, clicky and
+// pointerx; and the classic mouse: the clicks of each kind of mouse event waiting for
+// the program, the pointer's position, double clicks told from their presses, and the
+// handlers a program registers, run inside the dispatching calls and never one inside
+// another.
 #include <cstdint>
 #include <cstdlib>
 
@@ -8,6 +11,25 @@
 #include "state.h"
 
 namespace bgi {
+
+bool clickpending = false, presspending = false;
+int clickposx = 0, clickposy = 0, lastbutton = 0;
+int pointerposx = 0, pointerposy = 0;
+
+void mousemove(std::intptr_t position) {
+  pointerposx = static_cast<int>(plat::low_word(position));
+  pointerposy = static_cast<int>(plat::high_word(position));
+}
+
+void buttonmessage(bool down, int button, std::intptr_t position) {
+  if (down)
+    presspending = true;
+  else
+    clickpending = true;
+  lastbutton = button;
+  clickposx = static_cast<int>(plat::low_word(position));
+  clickposy = static_cast<int>(plat::high_word(position));
+}
 
 namespace {
 
@@ -153,6 +175,24 @@ void mousemessage(unsigned message, std::intptr_t position) {
 }  // namespace bgi
 
 using namespace bgi;
+
+bool clickhit() {
+  dispatchqueued();
+  if (!clickpending) return false;
+  clickpending = false;
+  return true;
+}
+
+bool presshit() {
+  dispatchqueued();
+  if (!presspending) return false;
+  presspending = false;
+  return true;
+}
+
+int clickx() { return clickposx; }
+int clicky() { return clickposy; }
+int pointerx() { return pointerposx; }
 
 bool ismouseclick(int kind) {
   dispatchqueued();

@@ -1,5 +1,7 @@
-// Extended keys: the BGI_KEYS setting, the scan codes of keys without a character, and
-// the KeyBuffer kept in whole keys, so that a 0 and its scan code stay one key.
+// The keyboard: the KeyBuffer, filled by the window procedure with typed characters
+// and, with extended keys on (initwindow, or BGI_KEYS=extended), with a 0 and the scan
+// code of each key without a character, kept in whole keys so that a pair stays one
+// key; and kbhit and getch, which read it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +11,19 @@
 
 namespace bgi {
 
+KeyBuffer keybuffer{nullptr, 0, 0, 256};
+bool extendedkeys = false;
+
 namespace {
+
+// The KeyBuffer's storage exists from before main until the program exits.
+struct KeyBufferStorage {
+  KeyBufferStorage() { keybuffer.storage = new unsigned char[256](); }
+  ~KeyBufferStorage() {
+    delete[] keybuffer.storage;
+    keybuffer.storage = nullptr;
+  }
+} keybufferstorage;
 
 // BGI_KEYS=extended or plain; unset or empty leaves the choice to the window's opening.
 KeysSetting readkeyssetting() {
@@ -105,4 +119,26 @@ void keydownmessage(std::uintptr_t key, std::intptr_t character) {
   keybufferstore(static_cast<unsigned char>(scan), KeyPart::pairend);
 }
 
+void keybufferpush(unsigned code) {
+  // A full ring loses its oldest unread key; the new one stays.
+  if (!keybuffermakeroom(1)) return;
+  keybufferstore(static_cast<unsigned char>(code & 0xFF), KeyPart::whole);
+}
+
 }  // namespace bgi
+
+using namespace bgi;
+
+int kbhit() {
+  if (closedbyprogram) return consolekbhit();
+  dispatchqueued();
+  return keybuffer.writepos != keybuffer.readpos ? 1 : 0;
+}
+
+int getch() {
+  if (closedbyprogram) return consolegetch(false);
+  while (keybuffer.writepos == keybuffer.readpos) waitanddispatch();
+  const unsigned char c = keybuffer.storage[keybuffer.readpos];
+  keybuffer.readpos = nextpos(keybuffer.readpos);
+  return c;
+}

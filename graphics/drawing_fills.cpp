@@ -1,6 +1,7 @@
-// Filled figures, flood fill and pixels: pieslice and sector, fillpoly and bar3d drawn
-// into the page DC and then the window DC; floodfill in each of them; getpixel read
-// from the page; the user fill pattern; and the last arc's coordinates.
+// Filled figures: bar and fillellipse, pieslice and sector, fillpoly and bar3d drawn
+// into the page DC and then the window DC, outlined with the PenCache's pen and filled
+// with the fill brush; floodfill in each of them; and the user fill pattern
+// (setfillpattern, getfillpattern) with the fill settings as a program reads them.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -13,18 +14,7 @@
 
 namespace bgi {
 
-ArcCoords arccoords;
 unsigned char userfillpattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend) {
-  // Points of figures far beyond the page keep their low 32 bits, as an int does.
-  arccoords = ArcCoords{x,
-                        y,
-                        static_cast<int>(xstart),
-                        static_cast<int>(ystart),
-                        static_cast<int>(xend),
-                        static_cast<int>(yend)};
-}
 
 namespace {
 
@@ -44,6 +34,21 @@ void drawpie(int x, int y, const plat::WideRect& box, plat::WidePoint start, pla
 }  // namespace bgi
 
 using namespace bgi;
+
+void bar(int left, int top, int right, int bottom) {
+  const plat::Rect rect{left < right ? left : right, top < bottom ? top : bottom,
+                        left < right ? right : left, top < bottom ? bottom : top};
+  applyfillcolor();
+  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, rect, fillbrushes[fillpattern]); });
+}
+
+void fillellipse(int x, int y, int xradius, int yradius) {
+  if (!selectcurvepen(drawcolorkey())) return;
+  applyfillcolor();
+  const long long cx = x, cy = y, rx = xradius, ry = yradius;
+  const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};
+  drawboth([&](plat::Dc* dc) { plat::ellipse(dc, box); });
+}
 
 void pieslice(int x, int y, int stangle, int endangle, int radius) {
   // The end points as arc has them: the radius along each angle, cut toward zero.
@@ -106,21 +111,6 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
   }
 }
 
-namespace {
-
-// The page's point of (x, y), relative to the viewport; false when it lies beyond int,
-// where no page reaches (INT_MAX to the right of a viewport's origin).
-bool pagepoint(int x, int y, int& px, int& py) {
-  const long long wx = static_cast<long long>(viewport.left) + x;
-  const long long wy = static_cast<long long>(viewport.top) + y;
-  if (wx > INT_MAX || wy > INT_MAX) return false;
-  px = static_cast<int>(wx);
-  py = static_cast<int>(wy);
-  return true;
-}
-
-}  // namespace
-
 void floodfill(int x, int y, int border) {
   // The point and the pixels read are the page's: the viewport's origin is added here.
   // The fill keeps to the window's area of the page, and to a clipping viewport. A
@@ -144,18 +134,6 @@ void floodfill(int x, int y, int border) {
         plat::last_error() == plat::Error::out_of_memory)
       grapherror = grNoFloodMem;
   });
-}
-
-int getpixel(int x, int y) {
-  if (pagedc == nullptr) return 0;
-  int px = 0, py = 0;
-  if (!pagepoint(x, y, px, py)) return 0;  // far outside the page
-  const plat::Colour pixel = plat::get_pixel(pagedc, px, py);
-  if (pixel == plat::invalid_colour) return 0;
-  // The lowest colour number that shows this colour now, else the colour itself.
-  for (int c = 0; c < 64; ++c)
-    if (plat::resolve_colour(pagedc, colourref(c)) == pixel) return c;
-  return COLOR((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
 void setfillpattern(const char* upattern, int color) {
@@ -198,10 +176,4 @@ void getfillsettings(struct fillsettingstype* fillinfo) {
   if (fillinfo == nullptr) return;
   fillinfo->pattern = fillpattern;
   fillinfo->color = fillcolor;
-}
-
-void getarccoords(struct arccoordstype* arccoords) {
-  if (arccoords == nullptr) return;
-  const ArcCoords& a = bgi::arccoords;
-  *arccoords = arccoordstype{a.x, a.y, a.xstart, a.ystart, a.xend, a.yend};
 }
