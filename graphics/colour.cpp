@@ -2,16 +2,14 @@
 // fill colour with the fill brushes (setfillstyle), the background colour with its
 // brush (setbkcolor, getbkcolor), and the switching of the DCs' text colour between
 // the drawing colour and the fill colour.
+#include "colour.h"
+
 #include <cstdint>
 
 #include "graphics.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
-
-plat::Brush* backgroundbrush = nullptr;
-plat::Brush* fillbrushes[fillstylecount] = {};
-int bkcolor = BLACK;
 
 namespace {
 
@@ -64,19 +62,19 @@ void settextcolourboth(int c) {
 void setbackground(int value) {
   plat::Brush* brush = plat::create_solid_brush(colourref(value));
   if (brush == nullptr) {
-    grapherror = grNoLoadMem;
+    lib.grapherror = grNoLoadMem;
     return;
   }
-  plat::delete_object(backgroundbrush);
-  backgroundbrush = brush;
-  bkcolor = value;
-  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(bkcolor)); });
+  plat::delete_object(lib.colour.backgroundbrush);
+  lib.colour.backgroundbrush = brush;
+  lib.colour.bkcolor = value;
+  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(lib.colour.bkcolor)); });
 }
 
 }  // namespace
 
 bool colourfirstcall() {
-  if (backgroundbrush != nullptr) return true;  // an earlier opening made them
+  if (lib.colour.backgroundbrush != nullptr) return true;  // an earlier opening made them
   // All or nothing: when one cannot be made, those made so far go again.
   plat::Brush* background = plat::create_solid_brush(colourref(0));
   plat::Brush* made[fillstylecount] = {};
@@ -90,34 +88,36 @@ bool colourfirstcall() {
     if (background != nullptr) plat::delete_object(background);
     return false;
   }
-  backgroundbrush = background;
-  fillbrushes[EMPTY_FILL] =
+  lib.colour.backgroundbrush = background;
+  lib.colour.fillbrushes[EMPTY_FILL] =
       static_cast<plat::Brush*>(plat::get_stock_object(plat::Stock::null_brush));
-  for (int s = SOLID_FILL; s <= USER_FILL; ++s) fillbrushes[s] = made[s];
+  for (int s = SOLID_FILL; s <= USER_FILL; ++s) lib.colour.fillbrushes[s] = made[s];
   return true;
 }
 
 void colourfirstpaint() {
-  settextcolourboth(dctextcolor);
-  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(bkcolor)); });
-  applyboth([](plat::Dc* dc) { plat::select_object(dc, fillbrushes[fillpattern]); });
+  settextcolourboth(lib.colour.dctextcolor);
+  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(lib.colour.bkcolor)); });
+  applyboth([](plat::Dc* dc) {
+    plat::select_object(dc, lib.colour.fillbrushes[lib.colour.fillpattern]);
+  });
 }
 
 void applyfillcolor() {
-  if (fillcolor == dctextcolor) return;
-  dctextcolor = fillcolor;
-  settextcolourboth(fillcolor);
+  if (lib.colour.fillcolor == lib.colour.dctextcolor) return;
+  lib.colour.dctextcolor = lib.colour.fillcolor;
+  settextcolourboth(lib.colour.fillcolor);
 }
 
 void applytextcolor() {
-  if (drawcolor == dctextcolor) return;
-  dctextcolor = drawcolor;
-  settextcolourboth(drawcolor);
+  if (lib.colour.drawcolor == lib.colour.dctextcolor) return;
+  lib.colour.dctextcolor = lib.colour.drawcolor;
+  settextcolourboth(lib.colour.drawcolor);
 }
 
-void colourdefaults() {
-  palettedefaults();
-  if (bkcolor != BLACK && backgroundbrush != nullptr) setbackground(BLACK);
+void restorecolours() {
+  restorepalette();
+  if (lib.colour.bkcolor != BLACK && lib.colour.backgroundbrush != nullptr) setbackground(BLACK);
 }
 
 }  // namespace bgi
@@ -125,29 +125,31 @@ void colourdefaults() {
 using namespace bgi;
 
 void setcolor(int color) {
-  drawcolor = colourvalue(color);
-  settextcolourboth(drawcolor);
-  dctextcolor = drawcolor;
+  lib.colour.drawcolor = colourvalue(color);
+  settextcolourboth(lib.colour.drawcolor);
+  lib.colour.dctextcolor = lib.colour.drawcolor;
 }
 
-int getcolor() { return drawcolor; }
+int getcolor() { return lib.colour.drawcolor; }
 
 void setfillstyle(int pattern, int color) {
   // A style number outside the table of brushes is ignored as a whole: the fill style
   // and fill colour in force stay, and nothing indexes past the table.
   if (pattern < 0 || pattern >= fillstylecount) return;
-  fillpattern = pattern;
-  fillcolor = colourvalue(color);
-  applyboth([](plat::Dc* dc) { plat::select_object(dc, fillbrushes[fillpattern]); });
+  lib.colour.fillpattern = pattern;
+  lib.colour.fillcolor = colourvalue(color);
+  applyboth([](plat::Dc* dc) {
+    plat::select_object(dc, lib.colour.fillbrushes[lib.colour.fillpattern]);
+  });
 }
 
 void setbkcolor(int color) {
-  if (backgroundbrush == nullptr) {
-    grapherror = grNoInitGraph;
+  if (lib.colour.backgroundbrush == nullptr) {
+    lib.grapherror = grNoInitGraph;
     return;
   }
   const int value = colourvalue(color);
-  if (value != bkcolor) setbackground(value);
+  if (value != lib.colour.bkcolor) setbackground(value);
 }
 
-int getbkcolor() { return bkcolor; }
+int getbkcolor() { return lib.colour.bkcolor; }

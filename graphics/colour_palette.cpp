@@ -5,20 +5,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "colour.h"
 #include "graphics.h"
-#include "state.h"
 
 namespace bgi {
-
-plat::LogPalette* paletteblock = nullptr;
-plat::Palette* palette = nullptr;
-bool palettechanged = false;
-signed char palettecolours[64] = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
-};
-bool palettemodified = false;
 
 using plat::PaletteEntry;
 constexpr std::uint8_t nc = plat::pc_nocollapse;
@@ -54,24 +44,24 @@ constexpr int classicsize = MAXCOLORS + 1;
 // palette is made again) and in the palette that both DCs hold.
 bool setentry(int n, const plat::PaletteEntry& entry, signed char reported) {
   const unsigned index = colourentry(n);
-  if (plat::set_palette_entries(palette, index, 1, &entry) != 1) {
-    grapherror = grError;
+  if (plat::set_palette_entries(lib.colour.palette, index, 1, &entry) != 1) {
+    lib.grapherror = grError;
     return false;
   }
-  paletteblock->entries[index] = entry;
-  palettecolours[n] = reported;
-  palettemodified = true;
+  lib.colour.paletteblock->entries[index] = entry;
+  lib.colour.palettecolours[n] = reported;
+  lib.colour.palettemodified = true;
   return true;
 }
 
 // The palette operations need the window's palette; the colour number must be 0..63.
 bool paletteready(int n) {
-  if (palette == nullptr || paletteblock == nullptr) {
-    grapherror = grNoInitGraph;
+  if (lib.colour.palette == nullptr || lib.colour.paletteblock == nullptr) {
+    lib.grapherror = grNoInitGraph;
     return false;
   }
   if (n < 0 || n > 63) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return false;
   }
   return true;
@@ -98,62 +88,65 @@ bool makepaletteblock() {
   // it after another window has changed the system palette.
   void* memory = std::calloc(1, paletteblocksize);
   if (memory == nullptr) return false;
-  paletteblock = new (memory) plat::LogPalette;
-  paletteblock->version = 0x300;
-  paletteblock->count = 256;
-  for (auto& e : paletteblock->entries) e = PaletteEntry{};
+  lib.colour.paletteblock = new (memory) plat::LogPalette;
+  lib.colour.paletteblock->version = 0x300;
+  lib.colour.paletteblock->count = 256;
+  for (auto& e : lib.colour.paletteblock->entries) e = PaletteEntry{};
   for (int i = 0; i < 64; ++i) {
-    paletteblock->entries[i] = {static_cast<std::uint8_t>(i), 0, 0, plat::pc_explicit};
-    paletteblock->entries[192 + i] = {static_cast<std::uint8_t>(192 + i), 0, 0, plat::pc_explicit};
+    lib.colour.paletteblock->entries[i] = {static_cast<std::uint8_t>(i), 0, 0, plat::pc_explicit};
+    lib.colour.paletteblock->entries[192 + i] = {static_cast<std::uint8_t>(192 + i), 0, 0,
+                                                 plat::pc_explicit};
   }
   return true;
 }
 
 bool colourbuildpalette() {
-  for (int i = 10; i < 64; ++i) paletteblock->entries[i] = defaultcolors[0];
-  for (int i = 0; i < 64; ++i) paletteblock->entries[colourentry(i)] = defaultcolors[i];
-  palette = plat::create_palette(paletteblock);
-  return palette != nullptr;
+  for (int i = 10; i < 64; ++i) lib.colour.paletteblock->entries[i] = defaultcolors[0];
+  for (int i = 0; i < 64; ++i) lib.colour.paletteblock->entries[colourentry(i)] = defaultcolors[i];
+  lib.colour.palette = plat::create_palette(lib.colour.paletteblock);
+  return lib.colour.palette != nullptr;
 }
 
 void colourwindowdc() {
-  plat::select_palette(windowdc, palette, false);
-  plat::realize_palette(windowdc);
+  plat::select_palette(lib.window.windowdc, lib.colour.palette, false);
+  plat::realize_palette(lib.window.windowdc);
 }
 
-void colourpagedc() { plat::select_palette(pagedc, palette, false); }
+void colourpagedc() { plat::select_palette(lib.window.pagedc, lib.colour.palette, false); }
 
 void colourrelease() {
-  plat::delete_object(palette);
-  palette = nullptr;
+  plat::delete_object(lib.colour.palette);
+  lib.colour.palette = nullptr;
 }
 
 void palettechangedmessage() {
-  plat::realize_palette(windowdc);
-  plat::update_colors(windowdc);
-  palettechanged = true;
+  plat::realize_palette(lib.window.windowdc);
+  plat::update_colors(lib.window.windowdc);
+  lib.colour.palettechanged = true;
 }
 
 void setfocusmessage() {
-  if (!palettechanged) return;
-  plat::Palette* fresh = plat::create_palette(paletteblock);
+  if (!lib.colour.palettechanged) return;
+  plat::Palette* fresh = plat::create_palette(lib.colour.paletteblock);
   if (fresh == nullptr) return;  // the old palette stays; the next focus tries again
-  plat::select_palette(windowdc, fresh, false);
-  plat::realize_palette(windowdc);
-  plat::select_palette(pagedc, fresh, false);
-  plat::delete_object(palette);
-  palette = fresh;
-  palettechanged = false;
+  plat::select_palette(lib.window.windowdc, fresh, false);
+  plat::realize_palette(lib.window.windowdc);
+  plat::select_palette(lib.window.pagedc, fresh, false);
+  plat::delete_object(lib.colour.palette);
+  lib.colour.palette = fresh;
+  lib.colour.palettechanged = false;
 }
 
-void palettedefaults() {
-  if (!palettemodified || palette == nullptr || paletteblock == nullptr) return;
+void restorepalette() {
+  if (!lib.colour.palettemodified || lib.colour.palette == nullptr ||
+      lib.colour.paletteblock == nullptr)
+    return;
   for (int n = 0; n < 64; ++n) {
-    paletteblock->entries[colourentry(n)] = defaultcolors[n];
-    palettecolours[n] = static_cast<signed char>(n);
+    lib.colour.paletteblock->entries[colourentry(n)] = defaultcolors[n];
+    lib.colour.palettecolours[n] = static_cast<signed char>(n);
   }
-  plat::set_palette_entries(palette, colourentry(0), 64, defaultcolors);
-  palettemodified = false;
+  plat::set_palette_entries(lib.colour.palette, colourentry(0), 64, defaultcolors);
+  lib.colour.palettemodified = false;
 }
 
 }  // namespace bgi
@@ -166,7 +159,7 @@ void setpalette(int colornum, int color) {
 
 void setallpalette(const struct palettetype* p) {
   if (p == nullptr) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
   const int size = p->size < classicsize ? p->size : classicsize;
@@ -188,7 +181,7 @@ void setrgbpalette(int colornum, int red, int green, int blue) {
 void getpalette(struct palettetype* p) {
   if (p == nullptr) return;
   p->size = classicsize;
-  for (int n = 0; n < classicsize; ++n) p->colors[n] = palettecolours[n];
+  for (int n = 0; n < classicsize; ++n) p->colors[n] = lib.colour.palettecolours[n];
 }
 
 struct palettetype* getdefaultpalette() {

@@ -2,13 +2,15 @@
 // its window: delay sleeps, and a key is read from the terminal or the console
 // (consolereadkey, console_posix.cpp or console_windows.cpp), getche echoing it; and
 // getche while the window is open, which is getch.
+#include "console.h"
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "conio.h"
 #include "graphics.h"
-#include "state.h"
+#include "library.h"
 
 namespace bgi {
 
@@ -29,4 +31,4 @@ int consolegetch(bool echo) {
 
 }  // namespace bgi
 
-int getche() { return bgi::closedbyprogram ? bgi::consolegetch(true) : getch(); }
+int getche() { return bgi::lib.opening.closedbyprogram ? bgi::consolegetch(true) : getch(); }

@@ -11,8 +11,8 @@
 #include <cstdlib>
 
 #include "conio.h"
+#include "console.h"
 #include "graphics.h"
-#include "state.h"
 
 namespace bgi {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "conio.h"
+#include "console.h"
 #include "graphics.h"
-#include "state.h"
 
 // The C runtime's console keys (MinGW's <conio.h> declares them; that name is ours here).
 extern "C" int _kbhit(void);

@@ -3,17 +3,15 @@
 // ellipse (ellipsepoint); and the last arc's coordinates (getarccoords).
 #include <cmath>
 
+#include "colour.h"
+#include "drawing.h"
 #include "graphics.h"
 #include "platform/draw.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
 
-ArcCoords arccoords;
-
 namespace {
-
-constexpr double degrees = 0.017453292519943295;  // radians per degree
 
 // Truncation toward zero of a double that may lie outside the int range.
 long long cut(double v) { return static_cast<long long>(v); }
@@ -41,12 +39,12 @@ PointOffset ellipsepoint(int angle, double a, double b) {
 
 void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend) {
   // Points of figures far beyond the page keep their low 32 bits, as an int does.
-  arccoords = ArcCoords{x,
-                        y,
-                        static_cast<int>(xstart),
-                        static_cast<int>(ystart),
-                        static_cast<int>(xend),
-                        static_cast<int>(yend)};
+  lib.drawing.arccoords = ArcCoords{x,
+                                    y,
+                                    static_cast<int>(xstart),
+                                    static_cast<int>(ystart),
+                                    static_cast<int>(xend),
+                                    static_cast<int>(yend)};
 }
 
 }  // namespace bgi
@@ -87,6 +85,6 @@ void circle(int x, int y, int radius) {
 
 void getarccoords(struct arccoordstype* arccoords) {
   if (arccoords == nullptr) return;
-  const ArcCoords& a = bgi::arccoords;
+  const ArcCoords& a = lib.drawing.arccoords;
   *arccoords = arccoordstype{a.x, a.y, a.xstart, a.ystart, a.xend, a.yend};
 }

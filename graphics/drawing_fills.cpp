@@ -8,17 +8,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "colour.h"
+#include "drawing.h"
 #include "graphics.h"
 #include "platform/draw.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
 
-unsigned char userfillpattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
 namespace {
-
-constexpr double degrees = 0.017453292519943295;  // radians per degree
 
 // The pie of the box from the start point's ray to the end point's, outlined with the
 // drawing colour's pen and filled with the fill style, into both DCs.
@@ -39,7 +37,9 @@ void bar(int left, int top, int right, int bottom) {
   const plat::Rect rect{left < right ? left : right, top < bottom ? top : bottom,
                         left < right ? right : left, top < bottom ? bottom : top};
   applyfillcolor();
-  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, rect, fillbrushes[fillpattern]); });
+  drawboth([&](plat::Dc* dc) {
+    plat::fill_rect(dc, rect, lib.colour.fillbrushes[lib.colour.fillpattern]);
+  });
 }
 
 void fillellipse(int x, int y, int xradius, int yradius) {
@@ -79,7 +79,7 @@ void fillpoly(int numpoints, const int* polypoints) {
   const auto* points = reinterpret_cast<const plat::Point*>(polypoints);
   drawboth([&](plat::Dc* dc) {
     if (!plat::polygon(dc, points, numpoints) && plat::last_error() == plat::Error::out_of_memory)
-      grapherror = grNoScanMem;
+      lib.grapherror = grNoScanMem;
   });
 }
 
@@ -120,8 +120,9 @@ void floodfill(int x, int y, int border) {
   // of the page).
   int px = 0, py = 0;
   if (!pagepoint(x, y, px, py)) return;  // far outside the page: nothing to fill
-  plat::Rect within{0, 0, std::min(windowwidth, screenwidth), std::min(windowheight, screenheight)};
-  if (viewport.clip) {
+  plat::Rect within{0, 0, std::min(lib.window.windowwidth, lib.window.screenwidth),
+                    std::min(lib.window.windowheight, lib.window.screenheight)};
+  if (const Viewport& viewport = lib.drawing.viewport; viewport.clip) {
     within.left = std::max(within.left, viewport.left);
     within.top = std::max(within.top, viewport.top);
     within.right = std::min(within.right, viewport.right + 1);
@@ -132,15 +133,15 @@ void floodfill(int x, int y, int border) {
   drawboth([&](plat::Dc* dc) {
     if (!plat::ext_flood_fill(dc, px, py, colour, plat::FloodType::border, &within) &&
         plat::last_error() == plat::Error::out_of_memory)
-      grapherror = grNoFloodMem;
+      lib.grapherror = grNoFloodMem;
   });
 }
 
 void setfillpattern(const char* upattern, int color) {
   if (upattern == nullptr) return;
   // The fill brushes are made by the first initgraph.
-  if (fillbrushes[USER_FILL] == nullptr) {
-    grapherror = grNoInitGraph;
+  if (lib.colour.fillbrushes[USER_FILL] == nullptr) {
+    lib.grapherror = grNoInitGraph;
     return;
   }
   // The brush's 0 bits take the fill colour, so its rows are the pattern's inverted;
@@ -154,26 +155,27 @@ void setfillpattern(const char* upattern, int color) {
   plat::Brush* brush = bitmap != nullptr ? plat::create_pattern_brush(bitmap) : nullptr;
   if (brush == nullptr) {
     if (bitmap != nullptr) plat::delete_object(bitmap);
-    grapherror = grNoLoadMem;
+    lib.grapherror = grNoLoadMem;
     return;
   }
-  std::memcpy(userfillpattern, upattern, sizeof userfillpattern);
-  plat::Brush* old = fillbrushes[USER_FILL];
-  fillbrushes[USER_FILL] = brush;
-  fillpattern = USER_FILL;
-  fillcolor = colourvalue(color);
-  applyboth([](plat::Dc* dc) { plat::select_object(dc, fillbrushes[USER_FILL]); });
+  std::memcpy(lib.colour.userfillpattern, upattern, sizeof lib.colour.userfillpattern);
+  plat::Brush* old = lib.colour.fillbrushes[USER_FILL];
+  lib.colour.fillbrushes[USER_FILL] = brush;
+  lib.colour.fillpattern = USER_FILL;
+  lib.colour.fillcolor = colourvalue(color);
+  applyboth([](plat::Dc* dc) { plat::select_object(dc, lib.colour.fillbrushes[USER_FILL]); });
   // No context holds the old brush any more; its bitmap goes with it.
   plat::Bitmap* oldbitmap = old->bitmap;
   if (plat::delete_object(old)) plat::delete_object(oldbitmap);
 }
 
 void getfillpattern(char* pattern) {
-  if (pattern != nullptr) std::memcpy(pattern, userfillpattern, sizeof userfillpattern);
+  if (pattern != nullptr)
+    std::memcpy(pattern, lib.colour.userfillpattern, sizeof lib.colour.userfillpattern);
 }
 
 void getfillsettings(struct fillsettingstype* fillinfo) {
   if (fillinfo == nullptr) return;
-  fillinfo->pattern = fillpattern;
-  fillinfo->color = fillcolor;
+  fillinfo->pattern = lib.colour.fillpattern;
+  fillinfo->color = lib.colour.fillcolor;
 }

@@ -7,15 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "colour.h"
+#include "drawing.h"
 #include "graphics.h"
 #include "platform/draw.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
-
-int cpx = 0, cpy = 0;
-unsigned linepattern = 0xFFFF;
-int writemode = COPY_PUT;
 
 namespace {
 
@@ -34,7 +32,7 @@ int offset(int v, int d) {
 }  // namespace
 
 unsigned linestylepattern() {
-  switch (linestyle) {
+  switch (lib.drawing.linestyle) {
     case DOTTED_LINE:
       return dottedpattern;
     case CENTER_LINE:
@@ -42,7 +40,7 @@ unsigned linestylepattern() {
     case DASHED_LINE:
       return dashedpattern;
     case USERBIT_LINE:
-      return linepattern & 0xFFFF;
+      return lib.drawing.linepattern & 0xFFFF;
     default:
       return 0xFFFF;
   }
@@ -58,14 +56,14 @@ void drawstyledpoly(int numpoints, const int* polypoints) {
     try {
       many.resize(static_cast<std::size_t>(numpoints));
     } catch (const std::bad_alloc&) {
-      grapherror = grNoLoadMem;
+      lib.grapherror = grNoLoadMem;
       return;
     }
     points = many.data();
   }
   for (int i = 0; i < numpoints; ++i)
     points[i] = plat::Point{polypoints[2 * i], polypoints[2 * i + 1]};
-  const bool xored = writemode == XOR_PUT;
+  const bool xored = lib.drawing.writemode == XOR_PUT;
   if (xored) applyboth([](plat::Dc* dc) { plat::set_rop2(dc, plat::Rop2::xor_pen); });
   drawboth([&](plat::Dc* dc) { plat::polyline(dc, points, numpoints); });
   if (xored) applyboth([](plat::Dc* dc) { plat::set_rop2(dc, plat::Rop2::copy_pen); });
@@ -78,8 +76,8 @@ using namespace bgi;
 void drawpoly(int numpoints, const int* polypoints) {
   if (numpoints <= 0 || polypoints == nullptr) return;
   const unsigned pattern = linestylepattern();
-  if (!selectstyledpen(drawcolorkey(), linestyle, pattern)) return;
-  if (writemode == XOR_PUT || pattern != 0xFFFF) {
+  if (!selectstyledpen(drawcolorkey(), lib.drawing.linestyle, pattern)) return;
+  if (lib.drawing.writemode == XOR_PUT || pattern != 0xFFFF) {
     drawstyledpoly(numpoints, polypoints);
     return;
   }
@@ -110,44 +108,44 @@ void rectangle(int left, int top, int right, int bottom) {
 // ---- the current position
 
 void moveto(int x, int y) {
-  cpx = x;
-  cpy = y;
+  lib.drawing.cpx = x;
+  lib.drawing.cpy = y;
 }
 
-void moverel(int dx, int dy) { moveto(offset(cpx, dx), offset(cpy, dy)); }
+void moverel(int dx, int dy) { moveto(offset(lib.drawing.cpx, dx), offset(lib.drawing.cpy, dy)); }
 
-int getx() { return cpx; }
+int getx() { return lib.drawing.cpx; }
 
-int gety() { return cpy; }
+int gety() { return lib.drawing.cpy; }
 
 void lineto(int x, int y) {
   // The pen first: a line that cannot be drawn for want of a pen does not move.
-  if (!selectpen(colourkey(drawcolor))) return;
-  line(cpx, cpy, x, y);
+  if (!selectpen(colourkey(lib.colour.drawcolor))) return;
+  line(lib.drawing.cpx, lib.drawing.cpy, x, y);
   moveto(x, y);
 }
 
-void linerel(int dx, int dy) { lineto(offset(cpx, dx), offset(cpy, dy)); }
+void linerel(int dx, int dy) { lineto(offset(lib.drawing.cpx, dx), offset(lib.drawing.cpy, dy)); }
 
 // ---- line style and write mode
 
 void setlinestyle(int style, unsigned upattern, int width) {
   if (style < SOLID_LINE || style > USERBIT_LINE || width < 1) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
-  linestyle = style;
-  linepattern = upattern & 0xFFFF;
-  thickness = width;
+  lib.drawing.linestyle = style;
+  lib.drawing.linepattern = upattern & 0xFFFF;
+  lib.drawing.thickness = width;
 }
 
 void getlinesettings(struct linesettingstype* lineinfo) {
   if (lineinfo == nullptr) return;
-  lineinfo->linestyle = linestyle;
-  lineinfo->upattern = linepattern;
-  lineinfo->thickness = thickness;
+  lineinfo->linestyle = lib.drawing.linestyle;
+  lineinfo->upattern = lib.drawing.linepattern;
+  lineinfo->thickness = lib.drawing.thickness;
 }
 
 void setwritemode(int mode) {
-  if (mode == COPY_PUT || mode == XOR_PUT) writemode = mode;
+  if (mode == COPY_PUT || mode == XOR_PUT) lib.drawing.writemode = mode;
 }

@@ -3,32 +3,33 @@
 // both DCs.
 #include <cstdint>
 
+#include "cache_select.h"
+#include "colour.h"
+#include "drawing.h"
 #include "graphics.h"
-#include "state.h"
 
 namespace bgi {
-
-// constinit: the empty cache with every node free is static data, built by no code.
-constinit PenCache pencache;
-plat::Pen* currentpen = nullptr;
 
 // The pen of this colour key, the current thickness and this style and pattern: a
 // solid pen for the solid pattern, a user-style pen for any other.
 bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern) {
-  const PenKey key{colorkey, thickness, style, pattern};
-  const bool selected = selectcached(pencache, key, currentpen, [colorkey, pattern] {
-    // The pen in the DCs stops being the PenCache's current one before another is made.
-    currentpen = nullptr;
-    const plat::Colour colour = keycolour(colorkey);
-    if (pattern == 0xFFFF) return plat::create_pen(plat::Pen::Style::solid, thickness, colour);
-    return plat::create_styled_pen(thickness, colour, static_cast<std::uint16_t>(pattern));
-  });
-  if (!selected) grapherror = grNoLoadMem;
+  const PenKey key{colorkey, lib.drawing.thickness, style, pattern};
+  const bool selected =
+      selectcached(lib.drawing.pencache, key, lib.drawing.currentpen, [colorkey, pattern] {
+        // The pen in the DCs stops being the PenCache's current one before another is made.
+        lib.drawing.currentpen = nullptr;
+        const plat::Colour colour = keycolour(colorkey);
+        if (pattern == 0xFFFF)
+          return plat::create_pen(plat::Pen::Style::solid, lib.drawing.thickness, colour);
+        return plat::create_styled_pen(lib.drawing.thickness, colour,
+                                       static_cast<std::uint16_t>(pattern));
+      });
+  if (!selected) lib.grapherror = grNoLoadMem;
   return selected;
 }
 
 bool selectpen(std::int32_t colorkey) {
-  return selectstyledpen(colorkey, linestyle, linestylepattern());
+  return selectstyledpen(colorkey, lib.drawing.linestyle, linestylepattern());
 }
 
 bool selectcurvepen(std::int32_t colorkey) { return selectstyledpen(colorkey, SOLID_LINE, 0xFFFF); }

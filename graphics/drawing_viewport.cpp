@@ -4,18 +4,14 @@
 // cleardevice) takes it out for a while.
 #include <climits>
 
+#include "drawing.h"
 #include "graphics.h"
 #include "platform/draw.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
 
-Viewport viewport;
-
 namespace {
-
-// Whether the DCs hold a viewport now (suspendviewport takes it out for a while).
-bool viewportapplied = false;
 
 void unplace(plat::Dc* dc) {
   plat::set_viewport_org(dc, 0, 0);
@@ -26,6 +22,7 @@ void unplace(plat::Dc* dc) {
 
 void applyviewport(plat::Dc* dc) {
   if (dc == nullptr) return;
+  const Viewport& viewport = lib.drawing.viewport;
   if (!viewport.set) {
     unplace(dc);
     return;
@@ -40,34 +37,30 @@ void applyviewport(plat::Dc* dc) {
 }
 
 void suspendviewport() {
-  if (!viewportapplied) return;
+  if (!lib.drawing.viewportapplied) return;
   applyboth(unplace);
-  viewportapplied = false;
+  lib.drawing.viewportapplied = false;
 }
 
 void resumeviewport() {
-  if (viewportapplied || !viewport.set) return;
+  if (lib.drawing.viewportapplied || !lib.drawing.viewport.set) return;
   applyboth(applyviewport);
-  viewportapplied = true;
+  lib.drawing.viewportapplied = true;
 }
 
-void linesdefaults() {
-  linepattern = 0xFFFF;
-  writemode = COPY_PUT;
-  cpx = cpy = 0;
+void removeviewport() {
   // The DCs are touched only when a viewport was set.
-  if (viewport.set) {
-    viewport = Viewport{};
-    if (viewportapplied) applyboth(unplace);
-    viewportapplied = false;
-  }
+  if (!lib.drawing.viewport.set) return;
+  lib.drawing.viewport = Viewport{};
+  if (lib.drawing.viewportapplied) applyboth(unplace);
+  lib.drawing.viewportapplied = false;
 }
 
 // The page's point of (x, y), relative to the viewport; false when it lies beyond int,
 // where no page reaches (INT_MAX to the right of a viewport's origin).
 bool pagepoint(int x, int y, int& px, int& py) {
-  const long long wx = static_cast<long long>(viewport.left) + x;
-  const long long wy = static_cast<long long>(viewport.top) + y;
+  const long long wx = static_cast<long long>(lib.drawing.viewport.left) + x;
+  const long long wy = static_cast<long long>(lib.drawing.viewport.top) + y;
   if (wx > INT_MAX || wy > INT_MAX) return false;
   px = static_cast<int>(wx);
   py = static_cast<int>(wy);
@@ -79,38 +72,40 @@ bool pagepoint(int x, int y, int& px, int& py) {
 using namespace bgi;
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
-  if (window == nullptr) {
-    grapherror = grNoInitGraph;
+  if (lib.window.window == nullptr) {
+    lib.grapherror = grNoInitGraph;
     return;
   }
-  if (left < 0 || top < 0 || left > right || top > bottom || right >= windowwidth ||
-      bottom >= windowheight) {
-    grapherror = grError;
+  if (left < 0 || top < 0 || left > right || top > bottom || right >= lib.window.windowwidth ||
+      bottom >= lib.window.windowheight) {
+    lib.grapherror = grError;
     return;
   }
-  viewport = Viewport{left, top, right, bottom, clip != 0, true};
+  lib.drawing.viewport = Viewport{left, top, right, bottom, clip != 0, true};
   applyboth(applyviewport);
-  viewportapplied = true;
-  cpx = cpy = 0;
+  lib.drawing.viewportapplied = true;
+  lib.drawing.cpx = lib.drawing.cpy = 0;
 }
 
 void getviewsettings(struct viewporttype* settings) {
   if (settings == nullptr) return;
+  const Viewport& viewport = lib.drawing.viewport;
   if (viewport.set) {
     *settings = viewporttype{viewport.left, viewport.top, viewport.right, viewport.bottom,
                              viewport.clip ? 1 : 0};
   } else {
-    *settings = viewporttype{0, 0, windowwidth - 1, windowheight - 1, 1};
+    *settings = viewporttype{0, 0, lib.window.windowwidth - 1, lib.window.windowheight - 1, 1};
   }
 }
 
 void clearviewport() {
-  cpx = cpy = 0;
+  lib.drawing.cpx = lib.drawing.cpy = 0;
+  const Viewport& viewport = lib.drawing.viewport;
   if (!viewport.set) {
     cleardevice();
     return;
   }
   const plat::Rect inside{0, 0, viewport.right - viewport.left + 1,
                           viewport.bottom - viewport.top + 1};
-  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, inside, backgroundbrush); });
+  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, inside, lib.colour.backgroundbrush); });
 }

@@ -6,24 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console.h"
 #include "graphics.h"
-#include "state.h"
+#include "input.h"
 
 namespace bgi {
 
-KeyBuffer keybuffer{nullptr, 0, 0, 256};
-bool extendedkeys = false;
-
 namespace {
-
-// The KeyBuffer's storage exists from before main until the program exits.
-struct KeyBufferStorage {
-  KeyBufferStorage() { keybuffer.storage = new unsigned char[256](); }
-  ~KeyBufferStorage() {
-    delete[] keybuffer.storage;
-    keybuffer.storage = nullptr;
-  }
-} keybufferstorage;
 
 // BGI_KEYS=extended or plain; unset or empty leaves the choice to the window's opening.
 KeysSetting readkeyssetting() {
@@ -35,12 +24,24 @@ KeysSetting readkeyssetting() {
   std::exit(plat::exit_bad_setting);
 }
 
-// Which part of a key each stored byte is, by its place in the KeyBuffer's storage.
-KeyPart keyparts[256];
+// Before main, BGI_KEYS is read (a bad value ends the program before it opens its
+// window) and the KeyBuffer's storage is made; the storage lasts until the program
+// exits.
+struct KeyboardStart {
+  KeyboardStart() {
+    lib.input.keyssetting = readkeyssetting();
+    lib.input.keybuffer.storage = new unsigned char[256]();
+  }
+  ~KeyboardStart() {
+    delete[] lib.input.keybuffer.storage;
+    lib.input.keybuffer.storage = nullptr;
+  }
+} keyboardstart;
 
-int nextpos(int pos) { return pos + 1 == keybuffer.capacity ? 0 : pos + 1; }
+int nextpos(int pos) { return pos + 1 == lib.input.keybuffer.capacity ? 0 : pos + 1; }
 
 int waitingbytes() {
+  const KeyBuffer& keybuffer = lib.input.keybuffer;
   const int n = keybuffer.writepos - keybuffer.readpos;
   return n < 0 ? n + keybuffer.capacity : n;
 }
@@ -75,12 +76,8 @@ int scancode(plat::Key key) {
 
 }  // namespace
 
-// Read before main, as the KeyBuffer's storage is made: a bad value ends the program
-// before it opens its window.
-KeysSetting keyssetting = readkeyssetting();
-
 bool extendedkeyson() {
-  switch (keyssetting) {
+  switch (lib.input.keyssetting) {
     case KeysSetting::extended:
       return true;
     case KeysSetting::plain:
@@ -88,13 +85,14 @@ bool extendedkeyson() {
     case KeysSetting::unset:
       break;
   }
-  return extendedkeys;
+  return lib.input.extendedkeys;
 }
 
 bool keybuffermakeroom(int bytes) {
+  KeyBuffer& keybuffer = lib.input.keybuffer;
   const int room = keybuffer.capacity - 1;  // the ring holds one byte less than its storage
   while (waitingbytes() + bytes > room) {
-    const KeyPart oldest = keyparts[keybuffer.readpos];
+    const KeyPart oldest = lib.input.keyparts[keybuffer.readpos];
     // getch already returned this scan code's 0: the pair is half taken, so the new key
     // is the one that goes.
     if (oldest == KeyPart::pairend) return false;
@@ -105,8 +103,9 @@ bool keybuffermakeroom(int bytes) {
 }
 
 void keybufferstore(unsigned char byte, KeyPart part) {
+  KeyBuffer& keybuffer = lib.input.keybuffer;
   keybuffer.storage[keybuffer.writepos] = byte;
-  keyparts[keybuffer.writepos] = part;
+  lib.input.keyparts[keybuffer.writepos] = part;
   keybuffer.writepos = nextpos(keybuffer.writepos);
 }
 
@@ -130,13 +129,15 @@ void keybufferpush(unsigned code) {
 using namespace bgi;
 
 int kbhit() {
-  if (closedbyprogram) return consolekbhit();
+  if (lib.opening.closedbyprogram) return consolekbhit();
   dispatchqueued();
+  const KeyBuffer& keybuffer = lib.input.keybuffer;
   return keybuffer.writepos != keybuffer.readpos ? 1 : 0;
 }
 
 int getch() {
-  if (closedbyprogram) return consolegetch(false);
+  if (lib.opening.closedbyprogram) return consolegetch(false);
+  KeyBuffer& keybuffer = lib.input.keybuffer;
   while (keybuffer.writepos == keybuffer.readpos) waitanddispatch();
   const unsigned char c = keybuffer.storage[keybuffer.readpos];
   keybuffer.readpos = nextpos(keybuffer.readpos);

@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console.h"
 #include "graphics.h"
-#include "state.h"
+#include "input.h"
 
 namespace bgi {
-
-int timerflag = 0;
 
 namespace {
 
@@ -22,8 +21,8 @@ constexpr unsigned delaytimer = 1;
 // Waiting or polling without a window would wait for ever: after the user closed it the
 // program ends normally; with no window ever opened it is a fault of the program.
 void endifclosed() {
-  if (plat::is_window(window)) return;
-  if (window == nullptr) {
+  if (plat::is_window(lib.window.window)) return;
+  if (lib.window.window == nullptr) {
     std::fputs("graphics: no window is open (initgraph was not called or failed)\n", stderr);
     std::exit(plat::exit_no_window);
   }
@@ -56,8 +55,8 @@ void dispatchqueued() {
 }
 
 void timermessage() {
-  plat::kill_timer(window, delaytimer);
-  timerflag = 1;
+  plat::kill_timer(lib.window.window, delaytimer);
+  lib.input.timerflag = 1;
 }
 
 }  // namespace bgi
@@ -65,10 +64,10 @@ void timermessage() {
 using namespace bgi;
 
 void delay(int ms) {
-  if (closedbyprogram) return consoledelay(ms);
-  timerflag = 0;
+  if (lib.opening.closedbyprogram) return consoledelay(ms);
+  lib.input.timerflag = 0;
   endifclosed();
   // A negative period would wrap to the platform's longest timer (about 24 days).
-  plat::set_timer(window, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms));
-  while (timerflag == 0) waitanddispatch();
+  plat::set_timer(lib.window.window, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms));
+  while (lib.input.timerflag == 0) waitanddispatch();
 }

@@ -5,18 +5,13 @@
 #include <array>
 #include <climits>
 
+#include "cache_select.h"
 #include "font_table.h"
 #include "graphics.h"
 #include "platform/fonts.h"
-#include "state.h"
+#include "text.h"
 
 namespace bgi {
-
-int multx = 0, divx = 0, multy = 0, divy = 0;
-
-// constinit: the empty cache with every node free is static data, built by no code.
-constinit FontCache fontcache;
-plat::Font* currentfont = nullptr;
 
 namespace {
 
@@ -105,14 +100,17 @@ int scaled(int base, int mult, int div) {
 
 // Sizes below 1 are taken as size 1, above 10 as size 10.
 FontKey fontkey() {
-  const int row = fontrow(font);
-  if (charsize == USER_CHAR_SIZE) {
+  const int row = fontrow(lib.text.font);
+  if (lib.text.charsize == USER_CHAR_SIZE) {
     const CharSize& base = charsizetable[row][usersizebase[row]];
-    return {row, direction, scaled(base.width, multx, divx), scaled(base.height, multy, divy)};
+    return {row, lib.text.direction, scaled(base.width, lib.text.multx, lib.text.divx),
+            scaled(base.height, lib.text.multy, lib.text.divy)};
   }
-  const int size = charsize < 1 ? 1 : charsize >= sizecount ? sizecount - 1 : charsize;
+  const int size = lib.text.charsize < 1            ? 1
+                   : lib.text.charsize >= sizecount ? sizecount - 1
+                                                    : lib.text.charsize;
   const CharSize& entry = charsizetable[row][size];
-  return {row, direction, entry.width, entry.height};
+  return {row, lib.text.direction, entry.width, entry.height};
 }
 
 }  // namespace
@@ -127,7 +125,7 @@ int escapement(int dir) {
 bool selecttextfont() { return selectfont(fontkey()); }
 
 bool selectfont(const FontKey& key) {
-  const bool selected = selectcached(fontcache, key, currentfont, [&key] {
+  const bool selected = selectcached(lib.text.fontcache, key, lib.text.currentfont, [&key] {
     const FontEntry& entry = fonttable[fontrow(key.font)];
     return plat::create_font({.height = -key.height,
                               .width = key.width,
@@ -137,7 +135,7 @@ bool selectfont(const FontKey& key) {
                               .pitch_and_family = entry.pitchandfamily,
                               .face = entry.face});
   });
-  if (!selected) grapherror = grNoLoadMem;
+  if (!selected) lib.grapherror = grNoLoadMem;
   return selected;
 }
 
@@ -146,27 +144,28 @@ bool selectfont(const FontKey& key) {
 using namespace bgi;
 
 void settextstyle(int fontnumber, int textdirection, int size) {
-  direction = textdirection;
-  font = fontnumber;
-  charsize = size > 10 ? 10 : size;
-  textalignstate = 0;
+  lib.text.direction = textdirection;
+  lib.text.font = fontnumber;
+  lib.text.charsize = size > 10 ? 10 : size;
+  lib.text.textalignstate = 0;
 }
 
 void setusercharsize(int xmult, int xdiv, int ymult, int ydiv) {
   if (xmult <= 0 || xdiv <= 0 || ymult <= 0 || ydiv <= 0) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
-  multx = xmult;
-  divx = xdiv;
-  multy = ymult;
-  divy = ydiv;
+  lib.text.multx = xmult;
+  lib.text.divx = xdiv;
+  lib.text.multy = ymult;
+  lib.text.divy = ydiv;
 }
 
 void gettextsettings(textsettingstype* texttypeinfo) {
   if (texttypeinfo == nullptr) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
-  *texttypeinfo = {font, direction, charsize, horiz, vert};
+  *texttypeinfo = {lib.text.font, lib.text.direction, lib.text.charsize, lib.text.horiz,
+                   lib.text.vert};
 }

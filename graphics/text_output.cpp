@@ -4,9 +4,11 @@
 #include <climits>
 #include <cstring>
 
+#include "colour.h"
 #include "graphics.h"
 #include "platform/text.h"
-#include "state.h"
+#include "text.h"
+#include "window.h"
 
 namespace bgi {
 
@@ -24,8 +26,9 @@ unsigned justify(const unsigned (&table)[3], int index) {
 // Direction 0 takes horiz from the horizontal table and vert from the vertical one;
 // any other direction swaps the tables.
 unsigned textalignment() {
-  if (direction == HORIZ_DIR) return justify(horiztable, horiz) | justify(verttable, vert);
-  return justify(horiztable, vert) | justify(verttable, horiz);
+  if (lib.text.direction == HORIZ_DIR)
+    return justify(horiztable, lib.text.horiz) | justify(verttable, lib.text.vert);
+  return justify(horiztable, lib.text.vert) | justify(verttable, lib.text.horiz);
 }
 
 // An offset limited to the int range, as far off as the page can tell.
@@ -40,13 +43,14 @@ int shifted(int at, long long by) {
 // so the box's edge lies height / 2 before the point as the centre along the string
 // does with width / 2.
 void centreacross(int& x, int& y) {
-  const int across = direction == HORIZ_DIR ? vert : horiz;
+  const int across = lib.text.direction == HORIZ_DIR ? lib.text.vert : lib.text.horiz;
   plat::TextMetrics metrics;
-  if (across != CENTER_TEXT || pagedc == nullptr || !plat::get_text_metrics(pagedc, &metrics))
+  if (across != CENTER_TEXT || lib.window.pagedc == nullptr ||
+      !plat::get_text_metrics(lib.window.pagedc, &metrics))
     return;
   const long long shift = metrics.ascent - metrics.height / 2;
   // The turn is a whole number of quarters: the direction times 900 tenths of a degree.
-  const int quarter = (escapement(direction) % 3600 + 3600) % 3600 / 900;
+  const int quarter = (escapement(lib.text.direction) % 3600 + 3600) % 3600 / 900;
   constexpr int cosine[4] = {1, 0, -1, 0}, sine[4] = {0, 1, 0, -1};
   x = shifted(x, shift * sine[quarter]);
   y = shifted(y, shift * cosine[quarter]);
@@ -58,15 +62,15 @@ void centreacross(int& x, int& y) {
 plat::TextSize textbox(const char* text) {
   plat::TextSize size;
   if (text == nullptr) return size;
-  if (pagedc == nullptr) {
-    grapherror = grNoInitGraph;
+  if (lib.window.pagedc == nullptr) {
+    lib.grapherror = grNoInitGraph;
     return size;
   }
   if (!selecttextfont()) return size;
   const std::size_t bytes = std::strlen(text);
   const int length = bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
-  if (!plat::get_text_extent(pagedc, text, length, &size)) {
-    if (plat::last_error() == plat::Error::out_of_memory) grapherror = grNoLoadMem;
+  if (!plat::get_text_extent(lib.window.pagedc, text, length, &size)) {
+    if (plat::last_error() == plat::Error::out_of_memory) lib.grapherror = grNoLoadMem;
     return plat::TextSize{};
   }
   return size;
@@ -76,8 +80,8 @@ plat::TextSize textbox(const char* text) {
 // (grNoLoadMem) when the font or a glyph cannot be made, and then nothing is drawn.
 bool textout(int x, int y, const char* text) {
   if (text == nullptr) return false;
-  if (textalignstate != 2) {
-    textalignstate = 2;
+  if (lib.text.textalignstate != 2) {
+    lib.text.textalignstate = 2;
     const unsigned alignment = textalignment();
     applyboth([&](plat::Dc* dc) { plat::set_text_align(dc, alignment); });
   }
@@ -89,7 +93,7 @@ bool textout(int x, int y, const char* text) {
   // The page first: text that it cannot take (a glyph without memory) goes nowhere.
   bool drawn = true;
   drawboth([&](plat::Dc* dc) { drawn = drawn && plat::text_out(dc, x, y, text, length); });
-  if (!drawn) grapherror = grNoLoadMem;
+  if (!drawn) lib.grapherror = grNoLoadMem;
   return drawn;
 }
 
@@ -102,21 +106,21 @@ using namespace bgi;
 void outtextxy(int x, int y, const char* text) { textout(x, y, text); }
 
 void outtext(const char* text) {
-  if (text == nullptr || !textout(cpx, cpy, text)) return;
-  if (direction != HORIZ_DIR || horiz != LEFT_TEXT) return;
-  const long long x = static_cast<long long>(cpx) + textwidth(text);
-  cpx = x > INT_MAX ? INT_MAX : static_cast<int>(x);
+  if (text == nullptr || !textout(lib.drawing.cpx, lib.drawing.cpy, text)) return;
+  if (lib.text.direction != HORIZ_DIR || lib.text.horiz != LEFT_TEXT) return;
+  const long long x = static_cast<long long>(lib.drawing.cpx) + textwidth(text);
+  lib.drawing.cpx = x > INT_MAX ? INT_MAX : static_cast<int>(x);
 }
 
 void settextjustify(int horizontal, int vertical) {
   const auto valid = [](int j) { return j >= LEFT_TEXT && j <= RIGHT_TEXT; };
   if (!valid(horizontal) || !valid(vertical)) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
-  horiz = horizontal;
-  vert = vertical;
-  textalignstate = 0;
+  lib.text.horiz = horizontal;
+  lib.text.vert = vertical;
+  lib.text.textalignstate = 0;
 }
 
 int textwidth(const char* text) { return textbox(text).width; }

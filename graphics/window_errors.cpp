@@ -3,11 +3,9 @@
 #include <cstdio>
 
 #include "graphics.h"
-#include "state.h"
+#include "library.h"
 
 namespace bgi {
-
-int grapherror = 0;
 
 namespace {
 
@@ -42,8 +40,8 @@ Message messages[] = {
 using namespace bgi;
 
 int graphresult() {
-  const int code = grapherror;
-  grapherror = grOk;
+  const int code = lib.grapherror;
+  lib.grapherror = grOk;
   return code;
 }
 

@@ -5,11 +5,9 @@
 #include <cstdio>
 
 #include "graphics.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
-
-int xaspect = squareaspect, yaspect = squareaspect;
 
 ModeSize modesize(int driver, int mode) {
   switch (driver) {
@@ -57,8 +55,8 @@ bool isdriver(int driver) { return driver >= CGA && driver < drivercount; }
 
 // The mode numbers setgraphmode takes: the driver's range and the mode in force.
 bool takesmode(int mode) {
-  const Driver& d = drivers[driverinforce];
-  return (mode >= d.lomode && mode <= d.himode) || mode == modeinforce;
+  const Driver& d = drivers[lib.opening.driverinforce];
+  return (mode >= d.lomode && mode <= d.himode) || mode == lib.opening.modeinforce;
 }
 
 }  // namespace bgi
@@ -71,23 +69,23 @@ void detectgraph(int* graphdriver, int* graphmode) {
 }
 
 int getgraphmode() {
-  if (driverinforce == 0) {
-    grapherror = grNoInitGraph;
+  if (lib.opening.driverinforce == 0) {
+    lib.grapherror = grNoInitGraph;
     return -1;
   }
-  return modeinforce;
+  return lib.opening.modeinforce;
 }
 
 int getmaxmode() {
-  if (driverinforce == 0) {
-    grapherror = grNoInitGraph;
+  if (lib.opening.driverinforce == 0) {
+    lib.grapherror = grNoInitGraph;
     return -1;
   }
-  return drivers[driverinforce].himode;
+  return drivers[lib.opening.driverinforce].himode;
 }
 
 void getmoderange(int graphdriver, int* lomode, int* himode) {
-  const int driver = graphdriver == -1 ? driverinforce : graphdriver;
+  const int driver = graphdriver == -1 ? lib.opening.driverinforce : graphdriver;
   const bool known = isdriver(driver);
   if (lomode != nullptr) *lomode = known ? drivers[driver].lomode : -1;
   if (himode != nullptr) *himode = known ? drivers[driver].himode : -1;
@@ -95,46 +93,47 @@ void getmoderange(int graphdriver, int* lomode, int* himode) {
 
 char* getmodename(int mode_number) {
   static char name[48];
-  if (driverinforce == 0 || !takesmode(mode_number)) {
+  if (lib.opening.driverinforce == 0 || !takesmode(mode_number)) {
     std::snprintf(name, sizeof name, "Invalid mode");
     return name;
   }
   // The mode in force has the size the program asked for.
-  const ModeSize size = mode_number == modeinforce ? ModeSize{requestedwidth, requestedheight}
-                                                   : modesize(driverinforce, mode_number);
+  const ModeSize size = mode_number == lib.opening.modeinforce
+                            ? ModeSize{lib.opening.requestedwidth, lib.opening.requestedheight}
+                            : modesize(lib.opening.driverinforce, mode_number);
   // The colour modes of CGA, MCGA and ATT400 (0 to 3) carry their palette's number.
-  const bool palettemode =
-      (driverinforce == CGA || driverinforce == MCGA || driverinforce == ATT400) &&
-      mode_number >= 0 && mode_number <= 3;
+  const bool palettemode = (lib.opening.driverinforce == CGA || lib.opening.driverinforce == MCGA ||
+                            lib.opening.driverinforce == ATT400) &&
+                           mode_number >= 0 && mode_number <= 3;
   if (palettemode)
     std::snprintf(name, sizeof name, "%d x %d %s C%d", size.width, size.height,
-                  drivers[driverinforce].name, mode_number);
+                  drivers[lib.opening.driverinforce].name, mode_number);
   else
     std::snprintf(name, sizeof name, "%d x %d %s", size.width, size.height,
-                  drivers[driverinforce].name);
+                  drivers[lib.opening.driverinforce].name);
   return name;
 }
 
 char* getdrivername() {
-  if (driverinforce == 0) grapherror = grNoInitGraph;
-  return drivers[driverinforce].name;
+  if (lib.opening.driverinforce == 0) lib.grapherror = grNoInitGraph;
+  return drivers[lib.opening.driverinforce].name;
 }
 
-int getmaxx() { return requestedwidth - 1; }
-int getmaxy() { return requestedheight - 1; }
+int getmaxx() { return lib.opening.requestedwidth - 1; }
+int getmaxy() { return lib.opening.requestedheight - 1; }
 int getmaxcolor() { return MAXCOLORS; }
 int getpalettesize() { return MAXCOLORS + 1; }
 
 void getaspectratio(int* xasp, int* yasp) {
-  if (xasp != nullptr) *xasp = xaspect;
-  if (yasp != nullptr) *yasp = yaspect;
+  if (xasp != nullptr) *xasp = lib.opening.xaspect;
+  if (yasp != nullptr) *yasp = lib.opening.yaspect;
 }
 
 void setaspectratio(int xasp, int yasp) {
   if (xasp <= 0 || yasp <= 0) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
-  xaspect = xasp;
-  yaspect = yasp;
+  lib.opening.xaspect = xasp;
+  lib.opening.yaspect = yasp;
 }

@@ -3,40 +3,43 @@
 // resets, and closegraph and restorecrtmode, which close the window as the program's
 // own act.
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <memory>
 
+#include "colour.h"
+#include "drawing.h"
 #include "graphics.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
-
-int drawcolor = 0, fillpattern = 0, fillcolor = 0, dctextcolor = 0;
-int linestyle = 0, thickness = 0;
-int font = 0, direction = 0, charsize = 0, horiz = 0, vert = 0;
-int textalignstate = 0;
-
-int driverinforce = 0, modeinforce = -1;
-int requestedwidth = 0, requestedheight = 0;
-int windownumber = -1;
-bool closedbyprogram = false;
-bool doublebuffered = false;
-bool closeboxends = true;
-bool firstpaintfailed = false;
 
 namespace {
 
 constexpr const char* classname = "BGIlibrary";
 constexpr const char* windowtitle = "Windows BGI";
-bool classregistered = false;
-int nextwindownumber = 0;
 
 // The largest side initwindow takes, and how far its corner may lie off the screen.
 constexpr int largestside = plat::largest_side;
 constexpr int farthestcorner = 32767;
 
-// The title and corner of the last window, which setgraphmode opens again.
-std::string lasttitle = "Windows BGI";
-int lastleft = 0, lasttop = 0;
+// The title of the last window, which setgraphmode opens again, and a new one kept
+// (copied) in its place.
+const char* lasttitle() {
+  const OpeningState& opening = lib.opening;
+  return opening.longtitle != nullptr ? opening.longtitle.get() : opening.shorttitle;
+}
+void keeptitle(const char* title) {
+  OpeningState& opening = lib.opening;
+  const std::size_t size = std::strlen(title) + 1;
+  if (size <= sizeof opening.shorttitle) {
+    std::memmove(opening.shorttitle, title, size);
+    opening.longtitle.reset();
+    return;
+  }
+  auto copy = std::make_unique<char[]>(size);
+  std::memcpy(copy.get(), title, size);
+  opening.longtitle = std::move(copy);
+}
 
 // The mode table applied to the caller's variables: DETECT (or a driver outside 1..10)
 // rewrites them to VGA, VGAHI; the window size is the table's for them.
@@ -46,8 +49,8 @@ void applymodetable(int* graphdriver, int* graphmode) {
     *graphmode = VGAHI;
   }
   const ModeSize size = modesize(*graphdriver, *graphmode);
-  windowwidth = size.width;
-  windowheight = size.height;
+  lib.window.windowwidth = size.width;
+  lib.window.windowheight = size.height;
 }
 
 // The window's outer side for a client side: the frame added in a wider type, the
@@ -59,10 +62,10 @@ int outerside(int side, int frame) {
 // An opening that cannot go on leaves no window (an open one has closed already): the
 // graph result says why, grNoLoadMem when memory ran out, else grNotDetected.
 bool openingfailed(plat::Error why) {
-  lasterror = static_cast<unsigned>(why);
-  grapherror = why == plat::Error::out_of_memory ? grNoLoadMem : grNotDetected;
-  window = nullptr;
-  closedbyprogram = false;
+  lib.window.lasterror = static_cast<unsigned>(why);
+  lib.grapherror = why == plat::Error::out_of_memory ? grNoLoadMem : grNotDetected;
+  lib.window.window = nullptr;
+  lib.opening.closedbyprogram = false;
   return false;
 }
 
@@ -79,84 +82,86 @@ void takequeuedinput() {
     }
     plat::translate_message(m);
     plat::dispatch_message(m);
-    if (!plat::is_window(window)) break;
+    if (!plat::is_window(lib.window.window)) break;
   }
   if (quit) plat::post_quit_message(0);
 }
 
 // Closes the window that is open, as the program's own act.
 void closebyprogram() {
-  if (windownumber < 0) return;  // no window was ever opened
-  closedbyprogram = true;
-  if (plat::is_window(window)) plat::destroy_window(window);
+  if (lib.opening.windownumber < 0) return;  // no window was ever opened
+  lib.opening.closedbyprogram = true;
+  if (plat::is_window(lib.window.window)) plat::destroy_window(lib.window.window);
 }
 
 // The steps of initgraph for the driver in force and this mode, with the last
 // window's title and corner.
 void reopen(int mode) {
   if (!beginopening()) return;
-  const ModeSize size = mode == modeinforce ? ModeSize{requestedwidth, requestedheight}
-                                            : modesize(driverinforce, mode);
-  windowwidth = size.width;
-  windowheight = size.height;
+  const ModeSize size = mode == lib.opening.modeinforce
+                            ? ModeSize{lib.opening.requestedwidth, lib.opening.requestedheight}
+                            : modesize(lib.opening.driverinforce, mode);
+  lib.window.windowwidth = size.width;
+  lib.window.windowheight = size.height;
   graphdefaults();
-  recordopening(driverinforce, mode, nullptr, lastleft, lasttop);
-  openwindow(lasttitle.c_str(), lastleft, lasttop, mode == 3);
+  recordopening(lib.opening.driverinforce, mode, nullptr, lib.opening.lastleft,
+                lib.opening.lasttop);
+  openwindow(lasttitle(), lib.opening.lastleft, lib.opening.lasttop, mode == 3);
 }
 
 }  // namespace
 
 void closebeforeopening() {
-  if (!plat::is_window(window)) return;
+  if (!plat::is_window(lib.window.window)) return;
   takequeuedinput();
   closebyprogram();
 }
 
 bool beginopening() {
   closebeforeopening();
-  lasterror = 0;
-  if (!classregistered) {
+  lib.window.lasterror = 0;
+  if (!lib.window.classregistered) {
     if (!plat::register_class({.proc = windowproc, .class_name = classname}))
       return openingfailed(plat::last_error());
-    classregistered = true;
+    lib.window.classregistered = true;
   }
   if (!colourfirstcall() || !colourbuildpalette()) return openingfailed(plat::Error::out_of_memory);
   return true;
 }
 
 void recordopening(int driver, int mode, const char* title, int left, int top) {
-  if (title != nullptr) lasttitle = title;
-  lastleft = left;
-  lasttop = top;
-  driverinforce = driver;
-  modeinforce = mode;
-  requestedwidth = windowwidth;
-  requestedheight = windowheight;
-  xaspect = yaspect = squareaspect;
-  closedbyprogram = false;
+  if (title != nullptr) keeptitle(title);
+  lib.opening.lastleft = left;
+  lib.opening.lasttop = top;
+  lib.opening.driverinforce = driver;
+  lib.opening.modeinforce = mode;
+  lib.opening.requestedwidth = lib.window.windowwidth;
+  lib.opening.requestedheight = lib.window.windowheight;
+  lib.opening.xaspect = lib.opening.yaspect = squareaspect;
+  lib.opening.closedbyprogram = false;
 }
 
 bool openwindow(const char* title, int left, int top, bool maximised) {
-  window =
-      plat::create_window(classname, title, left, top, outerside(windowwidth, plat::frame_width),
-                          outerside(windowheight, plat::frame_height));
-  if (window == nullptr) {
+  lib.window.window = plat::create_window(classname, title, left, top,
+                                          outerside(lib.window.windowwidth, plat::frame_width),
+                                          outerside(lib.window.windowheight, plat::frame_height));
+  if (lib.window.window == nullptr) {
     const plat::Error why = plat::last_error();
     colourrelease();
     return openingfailed(why);
   }
-  firstpaintfailed = false;
-  plat::show_window(window, maximised ? plat::Show::maximised : plat::Show::normal);
-  plat::update_window(window);
-  if (firstpaintfailed) {
+  lib.window.firstpaintfailed = false;
+  plat::show_window(lib.window.window, maximised ? plat::Show::maximised : plat::Show::normal);
+  plat::update_window(lib.window.window);
+  if (lib.window.firstpaintfailed) {
     // A window without its contexts and pages is no window: it goes, with what its
     // first paint made and the palette, posting no quit request.
-    closedbyprogram = true;
-    plat::destroy_window(window);
+    lib.opening.closedbyprogram = true;
+    plat::destroy_window(lib.window.window);
     return openingfailed(plat::Error::out_of_memory);
   }
-  grapherror = grOk;
-  windownumber = nextwindownumber++;
+  lib.grapherror = grOk;
+  lib.opening.windownumber = lib.opening.nextwindownumber++;
   return true;
 }
 
@@ -169,72 +174,63 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int w
   if (!beginopening()) return;
   applymodetable(graphdriver, graphmode);
   graphdefaults();
-  if (width != 0) windowwidth = std::clamp(width, 1, plat::largest_side);
-  if (height != 0) windowheight = std::clamp(height, 1, plat::largest_side);
+  if (width != 0) lib.window.windowwidth = std::clamp(width, 1, plat::largest_side);
+  if (height != 0) lib.window.windowheight = std::clamp(height, 1, plat::largest_side);
   recordopening(*graphdriver, *graphmode, windowtitle, 0, 0);
-  doublebuffered = false;
-  closeboxends = true;
-  extendedkeys = false;  // plain keys, as the classic interface gives them
+  lib.opening.doublebuffered = false;
+  lib.opening.closeboxends = true;
+  lib.input.extendedkeys = false;  // plain keys, as the classic interface gives them
   openwindow(windowtitle, 0, 0, *graphmode == 3);
 }
 
 void graphdefaults() {
-  drawcolor = WHITE;
-  fillpattern = SOLID_FILL;
-  fillcolor = WHITE;
-  dctextcolor = WHITE;
-  linestyle = SOLID_LINE;
-  thickness = NORM_WIDTH;
-  font = DEFAULT_FONT;
-  direction = HORIZ_DIR;
-  charsize = 1;
-  horiz = LEFT_TEXT;
-  vert = TOP_TEXT;
-  textalignstate = 0;
-  colourdefaults();
-  linesdefaults();
+  lib.colour.defaults();
+  lib.drawing.defaults();
+  lib.text.defaults();
+  restorecolours();
+  removeviewport();
 }
 
 int initwindow(int width, int height, const char* title, int left, int top, bool dbflag,
                bool closeflag) {
   if (width < 1 || height < 1 || width > largestside || height > largestside) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return -1;
   }
   if (!beginopening()) return -1;
-  windowwidth = width;
-  windowheight = height;
+  lib.window.windowwidth = width;
+  lib.window.windowheight = height;
   graphdefaults();
   recordopening(VGA, VGAHI, title != nullptr ? title : "Windows BGI",
                 std::clamp(left, -farthestcorner, farthestcorner),
                 std::clamp(top, -farthestcorner, farthestcorner));
-  doublebuffered = dbflag;
-  closeboxends = closeflag;
-  extendedkeys = true;
-  if (!openwindow(lasttitle.c_str(), lastleft, lasttop, false)) return -1;
-  return windownumber;
+  lib.opening.doublebuffered = dbflag;
+  lib.opening.closeboxends = closeflag;
+  lib.input.extendedkeys = true;
+  if (!openwindow(lasttitle(), lib.opening.lastleft, lib.opening.lasttop, false)) return -1;
+  return lib.opening.windownumber;
 }
 
 void closegraph(int which) {
-  if (which != ALL_WINDOWS && which != windownumber) {
-    grapherror = grInvalidDeviceNum;
+  if (which != ALL_WINDOWS && which != lib.opening.windownumber) {
+    lib.grapherror = grInvalidDeviceNum;
     return;
   }
   closebyprogram();
 }
 
 void setgraphmode(int mode) {
-  if (driverinforce == 0) {
-    grapherror = grNoInitGraph;
+  if (lib.opening.driverinforce == 0) {
+    lib.grapherror = grNoInitGraph;
     return;
   }
   if (!takesmode(mode)) {
-    grapherror = grInvalidMode;
+    lib.grapherror = grInvalidMode;
     return;
   }
   reopen(mode);
 }
 
 void restorecrtmode() {
-  if (plat::is_window(window)) closebyprogram();
+  if (plat::is_window(lib.window.window)) closebyprogram();
 }

@@ -1,19 +1,13 @@
 // The window's device contexts and its backing page: the first paint that makes the
 // window DC, the page DC and the screen-sized page, repaints from that page,
 // cleardevice, and the window's destruction, which releases them.
+#include "colour.h"
+#include "drawing.h"
 #include "graphics.h"
-#include "state.h"
+#include "pages.h"
+#include "window.h"
 
 namespace bgi {
-
-plat::Window* window = nullptr;
-plat::Dc* windowdc = nullptr;
-plat::PaintRecord paintrecord;
-plat::Dc* pagedc = nullptr;
-plat::Bitmap* pagebitmap = nullptr;
-int windowwidth = 0, windowheight = 0;
-int screenwidth = 0, screenheight = 0;
-unsigned lasterror = 0;
 
 namespace {
 
@@ -22,20 +16,21 @@ namespace {
 // page (and, double buffered, makes page 1). False when one of them cannot be made:
 // what was made is the window's, and goes with it.
 bool firstpaint(plat::Window* w) {
-  windowdc = plat::begin_paint(w, paintrecord);
-  if (windowdc == nullptr) return false;
+  lib.window.windowdc = plat::begin_paint(w, lib.window.paintrecord);
+  if (lib.window.windowdc == nullptr) return false;
   colourwindowdc();
-  pagedc = plat::create_compatible_dc(windowdc);
-  if (pagedc == nullptr) return false;
+  lib.window.pagedc = plat::create_compatible_dc(lib.window.windowdc);
+  if (lib.window.pagedc == nullptr) return false;
   colourpagedc();
-  screenwidth = plat::get_device_caps(windowdc, plat::DeviceCap::horz_res);
-  screenheight = plat::get_device_caps(windowdc, plat::DeviceCap::vert_res);
-  pagebitmap = plat::create_compatible_bitmap(windowdc, screenwidth, screenheight);
-  if (pagebitmap == nullptr) return false;
-  plat::select_object(pagedc, pagebitmap);
+  lib.window.screenwidth = plat::get_device_caps(lib.window.windowdc, plat::DeviceCap::horz_res);
+  lib.window.screenheight = plat::get_device_caps(lib.window.windowdc, plat::DeviceCap::vert_res);
+  lib.window.pagebitmap = plat::create_compatible_bitmap(
+      lib.window.windowdc, lib.window.screenwidth, lib.window.screenheight);
+  if (lib.window.pagebitmap == nullptr) return false;
+  plat::select_object(lib.window.pagedc, lib.window.pagebitmap);
   colourfirstpaint();
-  const plat::Rect page{0, 0, screenwidth, screenheight};
-  plat::fill_rect(pagedc, page, backgroundbrush);
+  const plat::Rect page{0, 0, lib.window.screenwidth, lib.window.screenheight};
+  plat::fill_rect(lib.window.pagedc, page, lib.colour.backgroundbrush);
   return pagesfirstpaint();
 }
 
@@ -43,33 +38,33 @@ bool firstpaint(plat::Window* w) {
 
 // Repaints copy from the visual page (the page itself unless a program chose others).
 void paintmessage(plat::Window* w) {
-  if (windowdc == nullptr && !firstpaint(w)) {
-    firstpaintfailed = true;
+  if (lib.window.windowdc == nullptr && !firstpaint(w)) {
+    lib.window.firstpaintfailed = true;
     plat::validate_rect(w, nullptr);
     return;
   }
   withoutviewport([] {
-    plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, visualpagedc(), 0, 0,
-                  plat::Rop::srccopy);
+    plat::bit_blt(lib.window.windowdc, 0, 0, lib.window.windowwidth, lib.window.windowheight,
+                  visualpagedc(), 0, 0, plat::Rop::srccopy);
   });
   plat::validate_rect(w, nullptr);
 }
 
 void destroymessage() {
-  plat::end_paint(window, paintrecord);
-  windowdc = nullptr;
+  plat::end_paint(lib.window.window, lib.window.paintrecord);
+  lib.window.windowdc = nullptr;
   pagesrelease();
-  plat::delete_dc(pagedc);
-  pagedc = nullptr;
-  plat::delete_object(pagebitmap);
-  pagebitmap = nullptr;
+  plat::delete_dc(lib.window.pagedc);
+  lib.window.pagedc = nullptr;
+  plat::delete_object(lib.window.pagebitmap);
+  lib.window.pagebitmap = nullptr;
   colourrelease();
   // Nothing is selected into a device context any more: the next figure and text
   // select their pen and font into the contexts of the next window.
-  currentpen = nullptr;
-  currentfont = nullptr;
+  lib.drawing.currentpen = nullptr;
+  lib.text.currentfont = nullptr;
   // A window that the program closes leaves the program running.
-  if (!closedbyprogram) plat::post_quit_message(0);
+  if (!lib.opening.closedbyprogram) plat::post_quit_message(0);
 }
 
 }  // namespace bgi
@@ -77,8 +72,9 @@ void destroymessage() {
 using namespace bgi;
 
 void cleardevice() {
-  const plat::Rect page{0, 0, screenwidth, screenheight};
-  withoutviewport(
-      [&] { drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, backgroundbrush); }); });
-  cpx = cpy = 0;
+  const plat::Rect page{0, 0, lib.window.screenwidth, lib.window.screenheight};
+  withoutviewport([&] {
+    drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, lib.colour.backgroundbrush); });
+  });
+  lib.drawing.cpx = lib.drawing.cpy = 0;
 }

@@ -1,7 +1,9 @@
 // The window procedure of the library's window class: each message the library handles
 // goes to the step of its topic (the page, colour, keys, the timer, the mouse); every
 // other message to the platform's default procedure.
-#include "state.h"
+#include "colour.h"
+#include "input.h"
+#include "window.h"
 
 namespace bgi {
 
@@ -12,15 +14,15 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
       paintmessage(w);
       return 0;
     case plat::msg::size:
-      windowwidth = static_cast<int>(plat::low_word(lparam));
-      windowheight = static_cast<int>(plat::high_word(lparam));
+      lib.window.windowwidth = static_cast<int>(plat::low_word(lparam));
+      lib.window.windowheight = static_cast<int>(plat::high_word(lparam));
       return 0;
     case plat::msg::destroy:
       destroymessage();
       return 0;
     case plat::msg::close:
       // Without closeboxends (initwindow's closeflag false) the close box is ignored.
-      if (!closeboxends) return 0;
+      if (!lib.opening.closeboxends) return 0;
       return plat::default_window_proc(w, message, wparam, lparam);
     case plat::msg::set_focus:
       setfocusmessage();
