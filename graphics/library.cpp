@@ -3,8 +3,14 @@
 // is made before main (input_keys.cpp).
 #include "library.h"
 
+#include <type_traits>
+
 namespace bgi {
 
 constinit Library lib;
+
+// Nothing of it is destroyed at exit: what runs then (the KeyBuffer's release, a window
+// that goes with the program) still finds it whole.
+static_assert(std::is_trivially_destructible_v<Library>);
 
 }  // namespace bgi

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "graphics.h"
 #include "mru_list.h"
@@ -46,10 +45,10 @@ struct OpeningState {
   int driverinforce = 0, modeinforce = -1;      // until the first opening: 0 and -1
   int requestedwidth = 0, requestedheight = 0;  // getmaxx and getmaxy give them less one
   // The last window's title: in place when it fits, as titles mostly do (nothing is
-  // allocated for it), else in longtitle.
+  // allocated for it), else in longtitle, allocated (and freed when another replaces it).
   char shorttitle[64] = "Windows BGI";
-  std::unique_ptr<char[]> longtitle;
-  int lastleft = 0, lasttop = 0;                       // and the window's outer top left corner
+  char* longtitle = nullptr;
+  int lastleft = 0, lasttop = 0;                       // the last window's outer top left corner
   int xaspect = squareaspect, yaspect = squareaspect;  // getaspectratio, setaspectratio
   int windownumber = -1;         // the window that is open, or was the last one (-1: none)
   int nextwindownumber = 0;      // the number the next window gets

@@ -54,11 +54,11 @@ int arrange(int active, int visual) {
   const bool made[pagecount] = {pages.pagebitmaps[0] != nullptr, pages.pagebitmaps[1] != nullptr,
                                 pages.pagebitmaps[2] != nullptr, pages.pagebitmaps[3] != nullptr};
   // A page made here goes again when the call fails after it.
-  const auto fail = [&made, &pages] {
+  const auto fail = [&made] {
     for (int p = 0; p < pagecount; ++p)
-      if (!made[p] && pages.pagebitmaps[p] != nullptr) {
-        plat::delete_object(pages.pagebitmaps[p]);
-        pages.pagebitmaps[p] = nullptr;
+      if (plat::Bitmap*& bitmap = lib.pages.pagebitmaps[p]; !made[p] && bitmap != nullptr) {
+        plat::delete_object(bitmap);
+        bitmap = nullptr;
       }
     return grNoLoadMem;
   };

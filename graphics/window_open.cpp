@@ -4,7 +4,6 @@
 // own act.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "colour.h"
 #include "drawing.h"
@@ -26,19 +25,20 @@ constexpr int farthestcorner = 32767;
 // (copied) in its place.
 const char* lasttitle() {
   const OpeningState& opening = lib.opening;
-  return opening.longtitle != nullptr ? opening.longtitle.get() : opening.shorttitle;
+  return opening.longtitle != nullptr ? opening.longtitle : opening.shorttitle;
 }
 void keeptitle(const char* title) {
   OpeningState& opening = lib.opening;
   const std::size_t size = std::strlen(title) + 1;
-  if (size <= sizeof opening.shorttitle) {
+  char* kept = nullptr;
+  if (size > sizeof opening.shorttitle) {
+    kept = new char[size];
+    std::memcpy(kept, title, size);
+  } else {
     std::memmove(opening.shorttitle, title, size);
-    opening.longtitle.reset();
-    return;
   }
-  auto copy = std::make_unique<char[]>(size);
-  std::memcpy(copy.get(), title, size);
-  opening.longtitle = std::move(copy);
+  delete[] opening.longtitle;
+  opening.longtitle = kept;
 }
 
 // The mode table applied to the caller's variables: DETECT (or a driver outside 1..10)
