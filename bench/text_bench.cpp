@@ -11,7 +11,7 @@
 
 #include "graphics.h"
 #include "headless_window.h"
-#include "state.h"
+#include "inspect.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -19,6 +19,8 @@
 #ifdef BGI_BENCH_CAIRO
 #include <cairo.h>
 #endif
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -66,7 +68,7 @@ void platform_text_out(benchmark::State& state, const char* text) {
   plat::Dc* dc = plat::create_compatible_dc(nullptr);
   plat::Bitmap* bitmap = plat::create_compatible_bitmap(dc, width, height);
   plat::select_object(dc, bitmap);
-  plat::select_object(dc, bgi::currentfont);
+  plat::select_object(dc, inspect::text().currentfont);
   plat::set_text_color(dc, plat::rgb(255, 255, 255));
   plat::set_bk_color(dc, plat::rgb(0, 0, 0));
   const int length = static_cast<int>(std::strlen(text));
@@ -83,7 +85,7 @@ void platform_text_out(benchmark::State& state, const char* text) {
 void target_text_out(benchmark::State& state, bool window) {
   openwindow();
   outtextxy(200, 50, score);
-  plat::Dc* dc = window ? bgi::windowdc : bgi::pagedc;
+  plat::Dc* dc = window ? inspect::window().windowdc : inspect::window().pagedc;
   const int length = static_cast<int>(std::strlen(score));
   for (auto _ : state) {
     plat::text_out(dc, 200, 50, score, length);
@@ -124,7 +126,7 @@ BENCHMARK_CAPTURE(platform_text_out, box_only, "                  ");  // no ink
 // height and horizontal em, grayscale antialiasing, glyphs only (no box).
 void cairo_show_text(benchmark::State& state, const char* text) {
   openwindow();
-  const plat::Font* font = bgi::currentfont;
+  const plat::Font* font = inspect::text().currentfont;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, font->matched().family.c_str(), CAIRO_FONT_SLANT_NORMAL,

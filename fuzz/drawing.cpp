@@ -34,11 +34,13 @@
 #include <string>
 #include <vector>
 
-#include "graphics.h"
 #include "fuzz_window.h"
+#include "graphics.h"
+#include "inspect.h"   // the pages
 #include "internal.h"  // plat::the_backend: the window surface
 #include "script.h"    // the script source in this process
-#include "state.h"     // the pages
+
+namespace inspect = bgi::inspect;
 
 namespace script = plat::backend::script;
 
@@ -152,7 +154,7 @@ double cpu_seconds() {
 void check_window_shows_page(int op) {
   if (const auto at = fuzz::window_differs_from_page()) {
     const auto [x, y] = *at;
-    const plat::Bitmap* page = bgi::pagebitmaps[bgi::visualpage];
+    const plat::Bitmap* page = inspect::pages().pagebitmaps[inspect::pages().visualpage];
     const plat::backend::Surface surface = plat::the_backend().surface();
     std::fprintf(stderr, "drawing: window pixel (%d, %d) is %06X, the page's %06X\n", x, y,
                  surface.pixels[y * surface.stride + x] & 0xFFFFFF,

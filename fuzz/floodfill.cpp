@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics.h"
 #include "fuzz_window.h"
-#include "state.h"     // the page
+#include "graphics.h"
+#include "inspect.h"  // the page
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -32,7 +34,7 @@ constexpr int side = 48;
 std::uint32_t rgb_of(int colour) {
   // The colour's pixel, as drawing shows it: drawn out of sight, at the page's last row.
   putpixel(side, side, colour);
-  const plat::Bitmap* page = bgi::pagebitmaps[bgi::activepage];
+  const plat::Bitmap* page = inspect::pages().pagebitmaps[inspect::pages().activepage];
   return page->pixels[side * page->width + side] & 0xFFFFFF;
 }
 
@@ -93,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   left = viewport.left, top = viewport.top, right = viewport.right, bottom = viewport.bottom;
   clip = viewport.clip != 0;
 
-  const plat::Bitmap* page = bgi::pagebitmaps[bgi::activepage];
+  const plat::Bitmap* page = inspect::pages().pagebitmaps[inspect::pages().activepage];
   const int pw = page->width;
   const std::vector<std::uint32_t> before = page->pixels;
   auto at = [&](const std::vector<std::uint32_t>& p, int x, int y) {

@@ -11,8 +11,10 @@
 #include <optional>
 #include <utility>
 
+#include "inspect.h"   // the pages
 #include "internal.h"  // plat::the_backend: the window surface
-#include "state.h"     // the pages
+
+namespace inspect = bgi::inspect;
 
 namespace fuzz {
 
@@ -30,9 +32,9 @@ inline void use_headless_backend(const char* screen) {
 // Figures drawn into the page alone reach the window when it next presents, so the
 // window is compared as a present leaves it.
 inline std::optional<std::pair<int, int>> window_differs_from_page() {
-  if (bgi::window != nullptr) plat::bring_up_to_date(bgi::window);
+  if (inspect::window().window != nullptr) plat::bring_up_to_date(inspect::window().window);
   const plat::backend::Surface surface = plat::the_backend().surface();
-  const plat::Bitmap* page = bgi::pagebitmaps[bgi::visualpage];
+  const plat::Bitmap* page = inspect::pages().pagebitmaps[inspect::pages().visualpage];
   if (surface.pixels == nullptr || page == nullptr) return std::nullopt;
   const int w = std::min(surface.width, page->width);
   const int h = std::min(surface.height, page->height);

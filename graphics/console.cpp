@@ -1,125 +1,27 @@
-// The console companions of conio.h: the terminal's screen, cursor and text colour
-// (ANSI sequences, written only when standard output is a terminal), getche, and the
-// terminal's side of delay, kbhit and getch once the program has closed its window:
-// keys are bytes of standard input, read from a terminal in raw mode.
-#include <errno.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
+// The console companions' side of delay, getch and getche once the program has closed
+// its window: delay sleeps, and a key is read from the terminal or the console
+// (consolereadkey, console_posix.cpp or console_windows.cpp), getche echoing it; and
+// getche while the window is open, which is getch.
+#include "console.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "conio.h"
 #include "graphics.h"
-#include "state.h"
+#include "library.h"
 
 namespace bgi {
-
-namespace {
-
-struct Terminal {
-  termios saved{};           // the settings that raw mode replaced
-  bool raw = false;          // standard input is in raw mode now
-  bool exithandler = false;  // the end of the program puts the terminal back
-  bool coloured = false;     // textcolor has written a colour
-};
-Terminal terminal;
-
-bool isterminal(int fd) { return ::isatty(fd) == 1; }
-
-void leaveraw() {
-  if (!terminal.raw) return;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
-  terminal.raw = false;
-}
-
-// At the program's end the terminal gets back its settings and its default colour.
-void restoreatexit() {
-  leaveraw();
-  if (terminal.coloured && isterminal(STDOUT_FILENO)) {
-    std::fputs("\x1b[39;25m", stdout);
-    std::fflush(stdout);
-  }
-}
-
-void restoreatexitonce() {
-  if (terminal.exithandler) return;
-  terminal.exithandler = true;
-  std::atexit(restoreatexit);
-}
-
-// Raw mode: each byte as soon as it is typed (no line editing), no echo, and the
-// control keys as their bytes (Ctrl+C 3, Ctrl+Z 26, Ctrl+S 19, Enter 13) rather than
-// signals, flow control or translations, as the window gives them.
-void enterraw() {
-  if (terminal.raw || !isterminal(STDIN_FILENO)) return;
-  termios t;
-  if (::tcgetattr(STDIN_FILENO, &t) != 0) return;
-  terminal.saved = t;
-  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &t) != 0) return;
-  terminal.raw = true;
-  restoreatexitonce();
-}
-
-// Bytes that the C library has read from standard input already and keeps for the
-// next read (a program's own reads share them with getch).
-bool buffered() {
-#if defined(__GLIBC__)
-  return stdin->_IO_read_ptr < stdin->_IO_read_end;
-#else
-  return false;
-#endif
-}
-
-// The ANSI colour of each of the 16 colours (their order differs from the BGI's).
-constexpr int ansicolour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-}  // namespace
 
 void consoledelay(int ms) {
   std::fflush(stdout);
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// A key is waiting when a byte can be read without waiting, and also at the end of the
-// input, so that the getch after it returns EOF at once instead of a polling loop
-// going on for ever. While no key is waiting the terminal stays in raw mode, so that
-// keys typed between two polls are not echoed.
-int consolekbhit() {
-  std::fflush(stdout);
-  const bool tty = isterminal(STDIN_FILENO);
-  if (buffered() || (!tty && std::feof(stdin))) {
-    leaveraw();
-    return 1;
-  }
-  enterraw();
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  if (::poll(&p, 1, 0) <= 0) return 0;
-  leaveraw();
-  return 1;
-}
-
 int consolegetch(bool echo) {
   std::fflush(stdout);
-  if (isterminal(STDIN_FILENO)) {
-    std::clearerr(stdin);  // an end of file typed to an earlier line read is over
-    enterraw();
-  }
-  int c;
-  for (;;) {
-    errno = 0;
-    c = std::getc(stdin);
-    if (c != EOF || !std::ferror(stdin) || errno != EINTR) break;
-    std::clearerr(stdin);
-  }
-  leaveraw();
+  const int c = consolereadkey();
   if (echo && c != EOF) {
     std::putc(c, stdout);
     std::fflush(stdout);
@@ -129,23 +31,4 @@ int consolegetch(bool echo) {
 
 }  // namespace bgi
 
-using namespace bgi;
-
-void clrscr() {
-  if (isterminal(STDOUT_FILENO)) std::fputs("\x1b[2J\x1b[H", stdout);
-}
-
-void gotoxy(int x, int y) {
-  if (x < 1 || y < 1 || !isterminal(STDOUT_FILENO)) return;
-  std::printf("\x1b[%d;%dH", y, x);
-}
-
-void textcolor(int color) {
-  if (!isterminal(STDOUT_FILENO)) return;
-  const int c = color & 15;
-  std::printf("\x1b[%d;%dm", (color & 128) != 0 ? 5 : 25, (c < 8 ? 30 : 90) + ansicolour[c & 7]);
-  terminal.coloured = true;
-  restoreatexitonce();
-}
-
-int getche() { return closedbyprogram ? consolegetch(true) : getch(); }
+int getche() { return bgi::lib.opening.closedbyprogram ? bgi::consolegetch(true) : getch(); }

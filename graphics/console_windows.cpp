@@ -1,19 +1,17 @@
 // The console companions of conio.h on Windows: the console's screen, cursor and text
 // colour through the console API (SetConsoleTextAttribute, SetConsoleCursorPosition,
-// acting only when standard output is a console), getche, and the console's side of
-// delay, kbhit and getch once the program has closed its window: keys from the console
-// (_kbhit, _getch), or bytes of standard input when it is a pipe or a file.
+// acting only when standard output is a console), and the keys of kbhit, getch and
+// getche once the program has closed its window: keys from the console (_kbhit,
+// _getch), or bytes of standard input when it is a pipe or a file.
 #include <io.h>
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "conio.h"
+#include "console.h"
 #include "graphics.h"
-#include "state.h"
 
 // The C runtime's console keys (MinGW's <conio.h> declares them; that name is ours here).
 extern "C" int _kbhit(void);
@@ -47,11 +45,6 @@ void restoreatexit() {
 
 }  // namespace
 
-void consoledelay(int ms) {
-  std::fflush(stdout);
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 // A key is waiting when one can be read without waiting: a key press on the console,
 // or on a pipe or a file a byte (or the end of the input, so that the getch after it
 // returns EOF at once instead of a polling loop going on for ever).
@@ -68,20 +61,7 @@ int consolekbhit() {
   return 1;  // a file: a read never waits
 }
 
-int consolegetch(bool echo) {
-  std::fflush(stdout);
-  int c;
-  if (isconsole(input())) {
-    c = _getch();
-  } else {
-    c = std::getc(stdin);
-  }
-  if (echo && c != EOF) {
-    std::putc(c, stdout);
-    std::fflush(stdout);
-  }
-  return c;
-}
+int consolereadkey() { return isconsole(input()) ? _getch() : std::getc(stdin); }
 
 }  // namespace bgi
 
@@ -127,5 +107,3 @@ void textcolor(int color) {
     std::atexit(restoreatexit);
   }
 }
-
-int getche() { return closedbyprogram ? consolegetch(true) : getch(); }

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "graphics.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
 
@@ -38,7 +38,7 @@ struct Box {
   long long height() const { return bottom - top; }
 };
 Box devicebox(int x1, int y1, int x2, int y2) {
-  const long long dx = viewport.left, dy = viewport.top;
+  const long long dx = lib.drawing.viewport.left, dy = lib.drawing.viewport.top;
   return Box{std::min(x1, x2) + dx, std::min(y1, y2) + dy, std::max(x1, x2) + 1LL + dx,
              std::max(y1, y2) + 1LL + dy};
 }
@@ -46,6 +46,7 @@ Box devicebox(int x1, int y1, int x2, int y2) {
 // Where drawing may reach: the viewport when it clips, else anywhere (the page and the
 // window clip by themselves).
 plat::Rect drawingclip() {
+  const Viewport& viewport = lib.drawing.viewport;
   if (!viewport.clip) return plat::Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
   return plat::Rect{viewport.left, viewport.top, viewport.right + 1, viewport.bottom + 1};
 }
@@ -96,7 +97,7 @@ using namespace bgi;
 unsigned imagesize(int left, int top, int right, int bottom) {
   const Box box = devicebox(left, top, right, bottom);
   const unsigned size = buffersize(box.width(), box.height());
-  if (size == 0) grapherror = grError;
+  if (size == 0) lib.grapherror = grError;
   return size;
 }
 
@@ -104,7 +105,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   const Box box = devicebox(left, top, right, bottom);
   const unsigned size = buffersize(box.width(), box.height());
   if (bitmap == nullptr || size == 0) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
   const std::int32_t header[2] = {static_cast<std::int32_t>(box.width()),
@@ -113,50 +114,50 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   std::memcpy(bytes, header, sizeof header);
   unsigned char* pixels = bytes + headerbytes;
   // A block that starts beyond the int range lies wholly outside the page: black.
-  if (pagedc == nullptr || box.left > INT_MAX || box.top > INT_MAX || box.left < INT_MIN ||
-      box.top < INT_MIN) {
+  if (lib.window.pagedc == nullptr || box.left > INT_MAX || box.top > INT_MAX ||
+      box.left < INT_MIN || box.top < INT_MIN) {
     std::memset(pixels, 0, size - headerbytes);
     return;
   }
-  plat::get_di_bits(pagedc, static_cast<int>(box.left), static_cast<int>(box.top), header[0],
-                    header[1], pixels);
+  plat::get_di_bits(lib.window.pagedc, static_cast<int>(box.left), static_cast<int>(box.top),
+                    header[0], header[1], pixels);
 }
 
 void putimage(int left, int top, const void* bitmap, int op) {
   plat::Rop rop;
   if (bitmap == nullptr || !toraster(op, rop)) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
   std::int32_t header[2];
   std::memcpy(header, bitmap, sizeof header);
   if (buffersize(header[0], header[1]) == 0) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
-  const long long x = left + static_cast<long long>(viewport.left);
-  const long long y = top + static_cast<long long>(viewport.top);
+  const long long x = left + static_cast<long long>(lib.drawing.viewport.left);
+  const long long y = top + static_cast<long long>(lib.drawing.viewport.top);
   const plat::DibPixels pixels{static_cast<const unsigned char*>(bitmap) + headerbytes, header[0],
                                header[1], header[0]};
   paintblock(Box{x, y, x + header[0], y + header[1]}, pixels, rop);
 }
 
 void readimagefile(const char* filename, int left, int top, int right, int bottom) {
-  if (pagedc == nullptr || windowdc == nullptr) {
-    grapherror = grNoInitGraph;
+  if (lib.window.pagedc == nullptr || lib.window.windowdc == nullptr) {
+    lib.grapherror = grNoInitGraph;
     return;
   }
   plat::Bitmap* image = plat::load_image(filename);
   if (image == nullptr) {
     switch (plat::last_error()) {
       case plat::Error::out_of_memory:
-        grapherror = grNoLoadMem;
+        lib.grapherror = grNoLoadMem;
         break;
       case plat::Error::bad_format:
-        grapherror = grError;
+        lib.grapherror = grError;
         break;
       default:
-        grapherror = grFileNotFound;
+        lib.grapherror = grFileNotFound;
         break;
     }
     return;
@@ -167,31 +168,31 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
 }
 
 void writeimagefile(const char* filename, int left, int top, int right, int bottom) {
-  if (pagedc == nullptr) {
-    grapherror = grNoInitGraph;
+  if (lib.window.pagedc == nullptr) {
+    lib.grapherror = grNoInitGraph;
     return;
   }
   // The rectangle as far as it lies on the page.
   Box box = devicebox(left, top, right, bottom);
   box.left = std::max(box.left, 0LL);
   box.top = std::max(box.top, 0LL);
-  box.right = std::min<long long>(box.right, pagebitmap->width);
-  box.bottom = std::min<long long>(box.bottom, pagebitmap->height);
+  box.right = std::min<long long>(box.right, lib.window.pagebitmap->width);
+  box.bottom = std::min<long long>(box.bottom, lib.window.pagebitmap->height);
   if (filename == nullptr || box.width() < 1 || box.height() < 1) {
-    grapherror = filename == nullptr ? grIOerror : grError;
+    lib.grapherror = filename == nullptr ? grIOerror : grError;
     return;
   }
   const int w = static_cast<int>(box.width()), h = static_cast<int>(box.height());
   plat::Bitmap* image = plat::create_bitmap(w, h, 1, 32, nullptr);
   if (image == nullptr) {
-    grapherror = grNoLoadMem;
+    lib.grapherror = grNoLoadMem;
     return;
   }
-  plat::get_di_bits(pagedc, static_cast<int>(box.left), static_cast<int>(box.top), w, h,
+  plat::get_di_bits(lib.window.pagedc, static_cast<int>(box.left), static_cast<int>(box.top), w, h,
                     image->pixels.data());
   const plat::ImageFormat format =
       endswithpng(filename) ? plat::ImageFormat::png : plat::ImageFormat::bmp;
   if (!plat::save_image(filename, image, format))
-    grapherror = plat::last_error() == plat::Error::out_of_memory ? grNoLoadMem : grIOerror;
+    lib.grapherror = plat::last_error() == plat::Error::out_of_memory ? grNoLoadMem : grIOerror;
   plat::delete_object(image);
 }

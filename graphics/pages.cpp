@@ -6,81 +6,80 @@
 // The page DC keeps all of its state (palette, colours, brush, pen, font) and only
 // changes bitmaps: it always holds the active page. While another page shows, a second
 // memory context, the show DC, holds the visual page for the window's repaints.
+#include "pages.h"
+
+#include "drawing.h"
 #include "graphics.h"
-#include "state.h"
 
 namespace bgi {
 
-plat::Bitmap* pagebitmaps[pagecount] = {};
-int activepage = 0, visualpage = 0;
-
 namespace {
-
-plat::Dc* showdc = nullptr;
-plat::Object* showdcfirst = nullptr;  // the bitmap the show DC came with
 
 // Makes the page's bitmap when it has none yet, cleared with the background brush
 // through a context of its own (so no state of the page DC bears on it).
 bool makepage(int page) {
-  if (pagebitmaps[page] != nullptr) return true;
-  plat::Bitmap* bitmap = plat::create_compatible_bitmap(windowdc, screenwidth, screenheight);
+  if (lib.pages.pagebitmaps[page] != nullptr) return true;
+  plat::Bitmap* bitmap = plat::create_compatible_bitmap(lib.window.windowdc, lib.window.screenwidth,
+                                                        lib.window.screenheight);
   if (bitmap == nullptr) return false;
-  plat::Dc* dc = plat::create_compatible_dc(windowdc);
+  plat::Dc* dc = plat::create_compatible_dc(lib.window.windowdc);
   if (dc == nullptr) {
     plat::delete_object(bitmap);
     return false;
   }
   plat::Object* first = plat::select_object(dc, bitmap);
-  plat::select_palette(dc, palette, false);
-  plat::fill_rect(dc, plat::Rect{0, 0, screenwidth, screenheight}, backgroundbrush);
+  plat::select_palette(dc, lib.colour.palette, false);
+  plat::fill_rect(dc, plat::Rect{0, 0, lib.window.screenwidth, lib.window.screenheight},
+                  lib.colour.backgroundbrush);
   plat::select_object(dc, first);
   plat::delete_dc(dc);
-  pagebitmaps[page] = bitmap;
+  lib.pages.pagebitmaps[page] = bitmap;
   return true;
 }
 
 // The window shows the visual page again, whole.
 void repaint() {
   withoutviewport([] {
-    plat::bit_blt(windowdc, 0, 0, windowwidth, windowheight, visualpagedc(), 0, 0,
-                  plat::Rop::srccopy);
+    plat::bit_blt(lib.window.windowdc, 0, 0, lib.window.windowwidth, lib.window.windowheight,
+                  visualpagedc(), 0, 0, plat::Rop::srccopy);
   });
-  plat::validate_rect(window, nullptr);
+  plat::validate_rect(lib.window.window, nullptr);
 }
 
 // Makes `active` the page drawn into and `visual` the page shown; a new visual page is
 // shown at once. Everything that can fail is made before anything changes: on failure
 // the pages stay as they were.
 int arrange(int active, int visual) {
-  const bool made[pagecount] = {pagebitmaps[0] != nullptr, pagebitmaps[1] != nullptr,
-                                pagebitmaps[2] != nullptr, pagebitmaps[3] != nullptr};
+  PagesState& pages = lib.pages;
+  const bool made[pagecount] = {pages.pagebitmaps[0] != nullptr, pages.pagebitmaps[1] != nullptr,
+                                pages.pagebitmaps[2] != nullptr, pages.pagebitmaps[3] != nullptr};
   // A page made here goes again when the call fails after it.
   const auto fail = [&made] {
     for (int p = 0; p < pagecount; ++p)
-      if (!made[p] && pagebitmaps[p] != nullptr) {
-        plat::delete_object(pagebitmaps[p]);
-        pagebitmaps[p] = nullptr;
+      if (plat::Bitmap*& bitmap = lib.pages.pagebitmaps[p]; !made[p] && bitmap != nullptr) {
+        plat::delete_object(bitmap);
+        bitmap = nullptr;
       }
     return grNoLoadMem;
   };
   if (!makepage(active) || !makepage(visual)) return fail();
-  if (active != visual && showdc == nullptr) {
-    showdc = plat::create_compatible_dc(windowdc);
-    if (showdc == nullptr) return fail();
+  if (active != visual && pages.showdc == nullptr) {
+    pages.showdc = plat::create_compatible_dc(lib.window.windowdc);
+    if (pages.showdc == nullptr) return fail();
   }
   // A bitmap lives in one context at a time: the show DC lets its page go first.
-  if (activepage != visualpage) plat::select_object(showdc, showdcfirst);
-  if (active != activepage) {
-    plat::select_object(pagedc, pagebitmaps[active]);
-    pagebitmap = pagebitmaps[active];
+  if (pages.activepage != pages.visualpage) plat::select_object(pages.showdc, pages.showdcfirst);
+  if (active != pages.activepage) {
+    plat::select_object(lib.window.pagedc, pages.pagebitmaps[active]);
+    lib.window.pagebitmap = pages.pagebitmaps[active];
   }
   if (active != visual) {
-    plat::Object* old = plat::select_object(showdc, pagebitmaps[visual]);
-    if (showdcfirst == nullptr) showdcfirst = old;
+    plat::Object* old = plat::select_object(pages.showdc, pages.pagebitmaps[visual]);
+    if (pages.showdcfirst == nullptr) pages.showdcfirst = old;
   }
-  const bool shown = visual != visualpage;
-  activepage = active;
-  visualpage = visual;
+  const bool shown = visual != pages.visualpage;
+  pages.activepage = active;
+  pages.visualpage = visual;
   if (shown) repaint();
   return grOk;
 }
@@ -88,51 +87,50 @@ int arrange(int active, int visual) {
 // The pages need the window's contexts; without them nothing changes.
 int choose(int active, int visual) {
   if (active < 0 || active >= pagecount || visual < 0 || visual >= pagecount) return grError;
-  if (pagedc == nullptr || windowdc == nullptr) return grNoInitGraph;
+  if (lib.window.pagedc == nullptr || lib.window.windowdc == nullptr) return grNoInitGraph;
   return arrange(active, visual);
 }
 
 void record(int result) {
-  if (result != grOk) grapherror = result;
+  if (result != grOk) lib.grapherror = result;
 }
 
 }  // namespace
 
-plat::Dc* visualpagedc() { return activepage == visualpage ? pagedc : showdc; }
+plat::Dc* visualpagedc() {
+  return lib.pages.activepage == lib.pages.visualpage ? lib.window.pagedc : lib.pages.showdc;
+}
 
 bool pagesfirstpaint() {
-  pagebitmaps[0] = pagebitmap;
-  activepage = visualpage = 0;
-  return !doublebuffered || arrange(1, 0) == grOk;
+  lib.pages.pagebitmaps[0] = lib.window.pagebitmap;
+  lib.pages.activepage = lib.pages.visualpage = 0;
+  return !lib.opening.doublebuffered || arrange(1, 0) == grOk;
 }
 
 void pagesrelease() {
-  if (showdc != nullptr) plat::delete_dc(showdc);
-  showdc = nullptr;
-  showdcfirst = nullptr;
-  for (plat::Bitmap*& bitmap : pagebitmaps) {
+  if (lib.pages.showdc != nullptr) plat::delete_dc(lib.pages.showdc);
+  for (plat::Bitmap* bitmap : lib.pages.pagebitmaps) {
     // The active page goes with the page DC, as page 0 always did.
-    if (bitmap != nullptr && bitmap != pagebitmap) plat::delete_object(bitmap);
-    bitmap = nullptr;
+    if (bitmap != nullptr && bitmap != lib.window.pagebitmap) plat::delete_object(bitmap);
   }
-  activepage = visualpage = 0;
+  lib.pages = PagesState{};
 }
 
 }  // namespace bgi
 
 using namespace bgi;
 
-void setactivepage(int page) { record(choose(page, visualpage)); }
+void setactivepage(int page) { record(choose(page, lib.pages.visualpage)); }
 
-void setvisualpage(int page) { record(choose(activepage, page)); }
+void setvisualpage(int page) { record(choose(lib.pages.activepage, page)); }
 
-int getactivepage(void) { return activepage; }
+int getactivepage(void) { return lib.pages.activepage; }
 
-int getvisualpage(void) { return visualpage; }
+int getvisualpage(void) { return lib.pages.visualpage; }
 
 int swapbuffers(void) {
-  if (activepage == visualpage) return grOk;
-  const int result = choose(visualpage, activepage);
+  if (lib.pages.activepage == lib.pages.visualpage) return grOk;
+  const int result = choose(lib.pages.visualpage, lib.pages.activepage);
   record(result);
   return result;
 }

@@ -12,9 +12,11 @@
 #include "allocation_count.h"
 #include "fill_maps.h"
 #include "graphics.h"
+#include "inspect.h"
 #include "internal.h"
 #include "platform/platform.h"
-#include "state.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -46,8 +48,9 @@ class ColourClassic : public ::testing::Test {
 
   // The pixel at (x, y) of the page, after checking that the window holds the same.
   static std::uint32_t pixel(int x, int y) {
-    const std::uint32_t page = bgi::pagebitmap->pixels[y * bgi::pagebitmap->width + x];
-    const plat::raster::Target window = plat::target_of(bgi::windowdc);
+    const std::uint32_t page =
+        inspect::window().pagebitmap->pixels[y * inspect::window().pagebitmap->width + x];
+    const plat::raster::Target window = plat::target_of(inspect::window().windowdc);
     EXPECT_EQ(window.pixels[y * window.stride + x], page) << "window differs at " << x << ", " << y;
     return page;
   }
@@ -109,10 +112,10 @@ TEST(ColourValues, TrueColoursAndColourNumbers) {
     SCOPED_TRACE("value " + std::to_string(c.value));
     EXPECT_EQ(IS_RGB_COLOR(c.value) != 0, c.truecolour);
     EXPECT_EQ(IS_BGI_COLOR(c.value) != 0, !c.truecolour);
-    EXPECT_EQ(bgi::istruecolour(c.value), c.truecolour);
-    EXPECT_EQ(bgi::colourvalue(c.value), c.kept);
-    EXPECT_EQ(bgi::colourref(c.value), c.reference);
-    EXPECT_EQ(bgi::keycolour(bgi::colourkey(c.value)), c.reference);
+    EXPECT_EQ(inspect::istruecolour(c.value), c.truecolour);
+    EXPECT_EQ(inspect::colourvalue(c.value), c.kept);
+    EXPECT_EQ(inspect::colourref(c.value), c.reference);
+    EXPECT_EQ(inspect::keycolour(inspect::colourkey(c.value)), c.reference);
   }
   // The macros take a true colour apart; COLOR keeps the low 8 bits of each channel.
   struct Parts {
@@ -130,7 +133,7 @@ TEST(ColourValues, TrueColoursAndColourNumbers) {
     EXPECT_EQ(BLUE_VALUE(p.value), p.blue);
   }
   // No colour number's pen key is a true colour's.
-  for (int c = 0; c < 64; ++c) EXPECT_FALSE(bgi::istruecolour(bgi::colourkey(c)));
+  for (int c = 0; c < 64; ++c) EXPECT_FALSE(inspect::istruecolour(inspect::colourkey(c)));
 }
 
 // Each colour value as each operation paints it, over a white box (so black shows).
@@ -149,7 +152,7 @@ TEST_F(ColourClassic, ColourValuesReachEveryOperation) {
     SCOPED_TRACE("value " + std::to_string(c.value));
     whitebox(0, 0, width, height);
     setcolor(c.value);
-    EXPECT_EQ(getcolor(), bgi::colourvalue(c.value));
+    EXPECT_EQ(getcolor(), inspect::colourvalue(c.value));
     line(1, 1, 1, 4);
     rectangle(3, 1, 6, 4);
     putpixel(8, 1, c.value);
@@ -170,12 +173,12 @@ TEST_F(ColourClassic, ColourValuesReachEveryOperation) {
     EXPECT_GT(count(23, 21, 7, 5, c.rgb), 3) << "arc";
     EXPECT_GT(count(31, 0, 5, 5, c.rgb), 3) << "pieslice";
     EXPECT_GT(count(31, 21, 5, 5, c.rgb), 3) << "sector";
-    EXPECT_EQ(bgi::fillcolor, bgi::colourvalue(c.value));
+    EXPECT_EQ(inspect::colour().fillcolor, inspect::colourvalue(c.value));
     // Text: the DCs' text colour, and the fully inked pixels of the glyphs.
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
     outtextxy(0, 10, "M");
-    EXPECT_EQ(bgi::windowdc->text_colour, bgi::colourref(c.value));
-    EXPECT_EQ(bgi::pagedc->text_colour, bgi::colourref(c.value));
+    EXPECT_EQ(inspect::window().windowdc->text_colour, inspect::colourref(c.value));
+    EXPECT_EQ(inspect::window().pagedc->text_colour, inspect::colourref(c.value));
     EXPECT_GT(count(0, 10, 16, 16, c.rgb), 8) << "text";
   }
 }
@@ -224,8 +227,8 @@ TEST_F(ColourClassic, BackgroundColour) {
     putpixel(30, 20, WHITE);
     setbkcolor(c.value);
     EXPECT_EQ(getbkcolor(), c.kept);
-    EXPECT_EQ(bgi::windowdc->bk_colour, bgi::colourref(c.kept));
-    EXPECT_EQ(bgi::pagedc->bk_colour, bgi::colourref(c.kept));
+    EXPECT_EQ(inspect::window().windowdc->bk_colour, inspect::colourref(c.kept));
+    EXPECT_EQ(inspect::window().pagedc->bk_colour, inspect::colourref(c.kept));
     // Nothing drawn before changes.
     EXPECT_EQ(pixel(30, 20), rgb(255, 255, 255));
     // cleardevice clears to it; the clear bits of patterns and the box behind text are
@@ -264,8 +267,8 @@ TEST_F(ColourClassic, BackgroundBrushMadeOnlyForANewColour) {
   // graphdefaults brings background colour 0 back, in the brush and both DCs.
   graphdefaults();
   EXPECT_EQ(getbkcolor(), BLACK);
-  EXPECT_EQ(bgi::windowdc->bk_colour, plat::palette_index(64));
-  EXPECT_EQ(bgi::pagedc->bk_colour, plat::palette_index(64));
+  EXPECT_EQ(inspect::window().windowdc->bk_colour, plat::palette_index(64));
+  EXPECT_EQ(inspect::window().pagedc->bk_colour, plat::palette_index(64));
   cleardevice();
   EXPECT_EQ(pixel(0, 0), rgb(0, 0, 0));
   // ... and a program that never changed it sees no call at all.
@@ -314,9 +317,9 @@ TEST_F(ColourClassic, PaletteChangesReachLaterDrawingOnly) {
   int x = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
-    bgi::grapherror = grOk;
+    graphresult();
     s.change();
-    EXPECT_EQ(bgi::grapherror, s.error);
+    EXPECT_EQ(graphresult(), s.error);
     putpixel(x, 0, s.drawn);
     EXPECT_EQ(pixel(x, 0), s.shows);
     before.push_back(s.shows);
@@ -410,9 +413,9 @@ TEST_F(ColourClassic, GetpaletteSetallpaletteAndTheDefault) {
   EXPECT_EQ(getdefaultpalette()->colors[5], 5);
   // A null structure is ignored (setallpalette records grError).
   getpalette(nullptr);
-  bgi::grapherror = grOk;
+  graphresult();
   setallpalette(nullptr);
-  EXPECT_EQ(bgi::grapherror, grError);
+  EXPECT_EQ(graphresult(), grError);
 }
 
 TEST_F(ColourClassic, GraphdefaultsAndFocusKeepThePaletteRules) {
@@ -420,8 +423,8 @@ TEST_F(ColourClassic, GraphdefaultsAndFocusKeepThePaletteRules) {
   setpalette(1, RED);
   // Another window changed the system palette; the palette made again at the next
   // focus keeps the changed entries.
-  plat::send_message(bgi::window, plat::msg::palette_changed, 0, 0);
-  plat::send_message(bgi::window, plat::msg::set_focus, 0, 0);
+  plat::send_message(inspect::window().window, plat::msg::palette_changed, 0, 0);
+  plat::send_message(inspect::window().window, plat::msg::set_focus, 0, 0);
   putpixel(0, 0, 5);
   putpixel(1, 0, 1);
   EXPECT_EQ(pixel(0, 0), rgb(1, 2, 3));
@@ -435,8 +438,9 @@ TEST_F(ColourClassic, GraphdefaultsAndFocusKeepThePaletteRules) {
   palettetype p{};
   getpalette(&p);
   for (int n = 0; n < 16; ++n) EXPECT_EQ(p.colors[n], n);
-  EXPECT_EQ(rgb(bgi::paletteblock->entries[69].red, bgi::paletteblock->entries[69].green,
-                bgi::paletteblock->entries[69].blue),
+  EXPECT_EQ(rgb(inspect::colour().paletteblock->entries[69].red,
+                inspect::colour().paletteblock->entries[69].green,
+                inspect::colour().paletteblock->entries[69].blue),
             rgb(255, 0, 255));
 }
 
@@ -475,7 +479,7 @@ TEST_F(ColourClassic, TrueColoursAndPaletteChangesAllocateNothing) {
 
 // Before the first window there is no palette and no background brush.
 TEST(ColourBeforeInitgraph, OperationsReportNoInitGraph) {
-  if (bgi::window != nullptr || bgi::backgroundbrush != nullptr)
+  if (inspect::window().window != nullptr || inspect::colour().backgroundbrush != nullptr)
     GTEST_SKIP() << "needs a process of its own (run it through ctest)";
   struct Case {
     const char* name;
@@ -488,9 +492,9 @@ TEST(ColourBeforeInitgraph, OperationsReportNoInitGraph) {
       {"setallpalette", [] { setallpalette(getdefaultpalette()); }},
   };
   for (const Case& c : cases) {
-    bgi::grapherror = grOk;
+    graphresult();
     c.run();
-    EXPECT_EQ(bgi::grapherror, grNoInitGraph) << c.name;
+    EXPECT_EQ(graphresult(), grNoInitGraph) << c.name;
   }
   EXPECT_EQ(getbkcolor(), BLACK);
   palettetype p{};

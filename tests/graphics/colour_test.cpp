@@ -8,9 +8,11 @@
 #include <string>
 
 #include "graphics.h"
-#include "state.h"
+#include "inspect.h"
 #include "internal.h"
 #include "platform/platform.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -18,20 +20,22 @@ class Colour : public ::testing::Test {
  protected:
   void SetUp() override {
     // The library's state lives as long as the process: CTest runs each case alone.
-    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
+    if (inspect::window().window != nullptr)
+      GTEST_SKIP() << "needs a process of its own (run it through ctest)";
     setenv("BGI_BACKEND", "headless", 1);
     setenv("BGI_SCREEN", "320x240", 1);
     unsetenv("BGI_SCRIPT");
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "", 40, 30);
-    ASSERT_NE(bgi::windowdc, nullptr);
-    ASSERT_NE(bgi::pagedc, nullptr);
+    ASSERT_NE(inspect::window().windowdc, nullptr);
+    ASSERT_NE(inspect::window().pagedc, nullptr);
   }
 
   // The pixel at (x, y) of the page, after checking that the window holds the same.
   static std::uint32_t pixel(int x, int y) {
-    const std::uint32_t page = bgi::pagebitmap->pixels[y * bgi::pagebitmap->width + x];
-    const plat::raster::Target window = plat::target_of(bgi::windowdc);
+    const std::uint32_t page =
+        inspect::window().pagebitmap->pixels[y * inspect::window().pagebitmap->width + x];
+    const plat::raster::Target window = plat::target_of(inspect::window().windowdc);
     EXPECT_EQ(window.pixels[y * window.stride + x], page) << "window differs at " << x << ", " << y;
     return page;
   }
@@ -40,11 +44,13 @@ class Colour : public ::testing::Test {
 
   // Both DCs hold the same text colour, and it is the one dctextcolor records.
   static void expect_invariant() {
-    EXPECT_EQ(bgi::windowdc->text_colour, plat::palette_index(64 + bgi::dctextcolor));
-    EXPECT_EQ(bgi::pagedc->text_colour, plat::palette_index(64 + bgi::dctextcolor));
-    EXPECT_EQ(bgi::windowdc->bk_colour, plat::palette_index(64));
-    EXPECT_EQ(bgi::pagedc->bk_colour, plat::palette_index(64));
-    EXPECT_EQ(bgi::windowdc->brush, bgi::pagedc->brush);
+    EXPECT_EQ(inspect::window().windowdc->text_colour,
+              plat::palette_index(64 + inspect::colour().dctextcolor));
+    EXPECT_EQ(inspect::window().pagedc->text_colour,
+              plat::palette_index(64 + inspect::colour().dctextcolor));
+    EXPECT_EQ(inspect::window().windowdc->bk_colour, plat::palette_index(64));
+    EXPECT_EQ(inspect::window().pagedc->bk_colour, plat::palette_index(64));
+    EXPECT_EQ(inspect::window().windowdc->brush, inspect::window().pagedc->brush);
   }
 };
 
@@ -76,7 +82,7 @@ TEST_F(Colour, NamedColoursReachThePixels) {
 }
 
 TEST_F(Colour, PaletteBlockLayout) {
-  const plat::LogPalette& block = *bgi::paletteblock;
+  const plat::LogPalette& block = *inspect::colour().paletteblock;
   EXPECT_EQ(block.version, 0x300);
   EXPECT_EQ(block.count, 256);
   for (int i = 0; i < 256; ++i) {
@@ -101,21 +107,23 @@ TEST_F(Colour, PaletteBlockLayout) {
   EXPECT_EQ(rgb(block.entries[127].red, block.entries[127].green, block.entries[127].blue),
             rgb(255, 215, 0));
   // The library's palette is made from the block and selected into both DCs.
-  EXPECT_EQ(bgi::windowdc->palette, bgi::palette);
-  EXPECT_EQ(bgi::pagedc->palette, bgi::palette);
+  EXPECT_EQ(inspect::window().windowdc->palette, inspect::colour().palette);
+  EXPECT_EQ(inspect::window().pagedc->palette, inspect::colour().palette);
 }
 
 TEST_F(Colour, BrushesAreMadeOnceFromTheirPatterns) {
-  EXPECT_EQ(bgi::fillbrushes[EMPTY_FILL], plat::get_stock_object(plat::Stock::null_brush));
-  EXPECT_EQ(bgi::backgroundbrush->style, plat::Brush::Style::solid);
-  EXPECT_EQ(bgi::backgroundbrush->colour, plat::palette_index(64));
+  EXPECT_EQ(inspect::colour().fillbrushes[EMPTY_FILL],
+            plat::get_stock_object(plat::Stock::null_brush));
+  EXPECT_EQ(inspect::colour().backgroundbrush->style, plat::Brush::Style::solid);
+  EXPECT_EQ(inspect::colour().backgroundbrush->colour, plat::palette_index(64));
   for (int s = SOLID_FILL; s <= USER_FILL; ++s) {
-    ASSERT_NE(bgi::fillbrushes[s], nullptr);
-    EXPECT_EQ(bgi::fillbrushes[s]->style, plat::Brush::Style::pattern) << "style " << s;
+    ASSERT_NE(inspect::colour().fillbrushes[s], nullptr);
+    EXPECT_EQ(inspect::colour().fillbrushes[s]->style, plat::Brush::Style::pattern)
+        << "style " << s;
   }
   // Style 12 is a second brush of the solid bits.
-  EXPECT_NE(bgi::fillbrushes[USER_FILL], bgi::fillbrushes[SOLID_FILL]);
-  for (int r = 0; r < 8; ++r) EXPECT_EQ(bgi::fillbrushes[USER_FILL]->rows[r], 0);
+  EXPECT_NE(inspect::colour().fillbrushes[USER_FILL], inspect::colour().fillbrushes[SOLID_FILL]);
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(inspect::colour().fillbrushes[USER_FILL]->rows[r], 0);
   // The background brush and twelve pattern brushes, each pattern from its own bitmap.
   EXPECT_EQ(plat::counters().created_of(plat::ObjectKind::brush), 13);
   EXPECT_EQ(plat::counters().created_of(plat::ObjectKind::bitmap), 12 + 1);  // + the page
@@ -130,15 +138,15 @@ TEST_F(Colour, BrushesAreMadeOnceFromTheirPatterns) {
 TEST_F(Colour, FirstPaintSetsBothDcs) {
   // Text colour 15, background colour 0, the brush of style 1; palette selected into
   // both and realised in the window DC; the page cleared to colour 0.
-  EXPECT_EQ(bgi::dctextcolor, WHITE);
+  EXPECT_EQ(inspect::colour().dctextcolor, WHITE);
   expect_invariant();
-  EXPECT_EQ(bgi::windowdc->brush, bgi::fillbrushes[SOLID_FILL]);
+  EXPECT_EQ(inspect::window().windowdc->brush, inspect::colour().fillbrushes[SOLID_FILL]);
   EXPECT_EQ(textsets(), 2);
   EXPECT_EQ(plat::counters().background_colour_sets, 2);
   EXPECT_EQ(plat::counters().palette_selects, 2);
   EXPECT_EQ(plat::counters().palette_realisations, 1);
   EXPECT_EQ(pixel(39, 29), 0u);
-  EXPECT_EQ(bgi::pagebitmap->pixels.back(), 0u);
+  EXPECT_EQ(inspect::window().pagebitmap->pixels.back(), 0u);
 }
 
 // Each step: what it does to the count of text-colour changes (both DCs count) and to
@@ -157,19 +165,29 @@ TEST_F(Colour, TextColourFollowsSetcolorFillsAndText) {
       {"a fill switches to the fill colour", [] { bar(0, 0, 2, 2); }, 2, MAGENTA},
       {"a second fill in that colour does not", [] { bar(0, 0, 3, 3); }, 0, MAGENTA},
       {"fillellipse switches too", [] { fillellipse(5, 5, 2, 2); }, 0, MAGENTA},
-      {"text switches back to the drawing colour", [] { bgi::applytextcolor(); }, 2, RED},
-      {"more text does not", [] { bgi::applytextcolor(); }, 0, RED},
-      {"lines and pixels leave it", [] { line(0, 0, 5, 5); putpixel(1, 1, BLUE); }, 0, RED},
+      {"text switches back to the drawing colour", [] { inspect::applytextcolor(); }, 2, RED},
+      {"more text does not", [] { inspect::applytextcolor(); }, 0, RED},
+      {"lines and pixels leave it",
+       [] {
+         line(0, 0, 5, 5);
+         putpixel(1, 1, BLUE);
+       },
+       0, RED},
       {"the fill after text switches again", [] { fillellipse(5, 5, 2, 2); }, 2, MAGENTA},
-      {"a fill colour equal to the drawing colour", [] { setfillstyle(SOLID_FILL, RED); bar(0, 0, 1, 1); }, 2, RED},
-      {"then text needs no switch", [] { bgi::applytextcolor(); }, 0, RED},
+      {"a fill colour equal to the drawing colour",
+       [] {
+         setfillstyle(SOLID_FILL, RED);
+         bar(0, 0, 1, 1);
+       },
+       2, RED},
+      {"then text needs no switch", [] { inspect::applytextcolor(); }, 0, RED},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     const long before = textsets();
     s.run();
     EXPECT_EQ(textsets() - before, s.textsets);
-    EXPECT_EQ(bgi::dctextcolor, s.dctextcolor);
+    EXPECT_EQ(inspect::colour().dctextcolor, s.dctextcolor);
     expect_invariant();
   }
 }
@@ -179,9 +197,9 @@ TEST_F(Colour, FillStylesOutsideTheTableAreIgnored) {
   const int styles[] = {-1, 13, 255, INT32_MIN};
   for (int style : styles) {
     setfillstyle(style, BLUE);
-    EXPECT_EQ(bgi::fillpattern, HATCH_FILL) << "style " << style;
-    EXPECT_EQ(bgi::fillcolor, RED);
-    EXPECT_EQ(bgi::windowdc->brush, bgi::fillbrushes[HATCH_FILL]);
+    EXPECT_EQ(inspect::colour().fillpattern, HATCH_FILL) << "style " << style;
+    EXPECT_EQ(inspect::colour().fillcolor, RED);
+    EXPECT_EQ(inspect::window().windowdc->brush, inspect::colour().fillbrushes[HATCH_FILL]);
   }
   bar(0, 0, 8, 8);
   EXPECT_EQ(pixel(7, 0), rgb(255, 0, 0));
@@ -190,28 +208,28 @@ TEST_F(Colour, FillStylesOutsideTheTableAreIgnored) {
 }
 
 TEST_F(Colour, PaletteMessages) {
-  plat::Palette* old = bgi::palette;
+  plat::Palette* old = inspect::colour().palette;
   const long created = plat::counters().created_of(plat::ObjectKind::palette);
   const long realised = plat::counters().palette_realisations;
 
   // Focus without a palette change keeps the palette.
-  plat::send_message(bgi::window, plat::msg::set_focus, 0, 0);
-  EXPECT_EQ(bgi::palette, old);
+  plat::send_message(inspect::window().window, plat::msg::set_focus, 0, 0);
+  EXPECT_EQ(inspect::colour().palette, old);
 
   // Another window changed the system palette: realised again, remembered.
-  plat::send_message(bgi::window, plat::msg::palette_changed, 0, 0);
-  EXPECT_TRUE(bgi::palettechanged);
+  plat::send_message(inspect::window().window, plat::msg::palette_changed, 0, 0);
+  EXPECT_TRUE(inspect::colour().palettechanged);
   EXPECT_EQ(plat::counters().palette_realisations - realised, 1);
-  EXPECT_EQ(bgi::palette, old);
+  EXPECT_EQ(inspect::colour().palette, old);
 
   // The next focus makes the palette anew from the block, in both DCs.
-  plat::send_message(bgi::window, plat::msg::set_focus, 0, 0);
-  EXPECT_FALSE(bgi::palettechanged);
-  EXPECT_NE(bgi::palette, nullptr);
+  plat::send_message(inspect::window().window, plat::msg::set_focus, 0, 0);
+  EXPECT_FALSE(inspect::colour().palettechanged);
+  EXPECT_NE(inspect::colour().palette, nullptr);
   EXPECT_EQ(plat::counters().created_of(plat::ObjectKind::palette) - created, 1);
   EXPECT_EQ(plat::counters().deleted_of(plat::ObjectKind::palette), 1);
-  EXPECT_EQ(bgi::windowdc->palette, bgi::palette);
-  EXPECT_EQ(bgi::pagedc->palette, bgi::palette);
+  EXPECT_EQ(inspect::window().windowdc->palette, inspect::colour().palette);
+  EXPECT_EQ(inspect::window().pagedc->palette, inspect::colour().palette);
   EXPECT_EQ(plat::counters().palette_realisations - realised, 2);
 
   // Colours still come out right.

@@ -22,7 +22,6 @@
 #include "conio.h"
 #include "graphics.h"
 #include "headless_script.h"
-#include "state.h"
 
 namespace {
 

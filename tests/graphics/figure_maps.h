@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "inspect.h"
 #include "platform/platform.h"
-#include "state.h"
+
+namespace inspect = bgi::inspect;
 
 namespace support {
 
@@ -18,7 +20,7 @@ using Lines = std::vector<std::string>;
 // pixel value to a character).
 template <typename Symbol>
 Lines page_map(int x0, int y0, int w, int h, Symbol symbol_of) {
-  const plat::Bitmap* b = bgi::pagebitmap;
+  const plat::Bitmap* b = inspect::window().pagebitmap;
   Lines map;
   for (int y = y0; y < y0 + h; ++y) {
     std::string row;
@@ -31,10 +33,10 @@ Lines page_map(int x0, int y0, int w, int h, Symbol symbol_of) {
 // The same pixels of the window's surface.
 template <typename Symbol>
 Lines window_map(int x0, int y0, int w, int h, Symbol symbol_of) {
-  plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
+  plat::Dc* dc = plat::create_compatible_dc(inspect::window().windowdc);
   plat::Bitmap* copy = plat::create_compatible_bitmap(dc, w, h);
   plat::Object* old = plat::select_object(dc, copy);
-  plat::bit_blt(dc, 0, 0, w, h, bgi::windowdc, x0, y0);
+  plat::bit_blt(dc, 0, 0, w, h, inspect::window().windowdc, x0, y0);
   Lines map;
   for (int y = 0; y < h; ++y) {
     std::string row;

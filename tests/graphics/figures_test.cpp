@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "graphics.h"
-#include "state.h"
-#include "platform/platform.h"
-
 #include "allocation_count.h"
 #include "figure_maps.h"
 #include "fill_maps.h"
+#include "graphics.h"
+#include "inspect.h"
+#include "platform/platform.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -307,7 +308,7 @@ TEST(EllipsePoint, OffsetsAreCutTowardZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE("ellipsepoint(" + std::to_string(c.angle) + ", " + std::to_string(c.a) + ", " +
                  std::to_string(c.b) + ")");
-    const bgi::PointOffset p = bgi::ellipsepoint(c.angle, c.a, c.b);
+    const inspect::Offset p = inspect::ellipsepoint(c.angle, c.a, c.b);
     EXPECT_EQ(p.dx, c.dx);
     EXPECT_EQ(p.dy, c.dy);
   }
@@ -321,7 +322,8 @@ long pen_selects() { return plat::counters().selected_of(plat::ObjectKind::pen);
 
 // Whether the list holds a pen of this colour number.
 bool cached(int colour) {
-  for (bgi::PenLink* l = bgi::pencache.next; l != &bgi::pencache; l = l->next)
+  for (bgi::PenLink* l = inspect::drawing().pencache.next; l != &inspect::drawing().pencache;
+       l = l->next)
     if (static_cast<bgi::PenNode*>(l)->colorkey == colour + 64) return true;
   return false;
 }
@@ -334,7 +336,7 @@ TEST_F(Figures, PenCacheKeepsEightPensAndReleasesTheOldest) {
   }
   EXPECT_EQ(pens_created() - created, 8);
   EXPECT_EQ(pens_deleted() - deleted, 0);
-  EXPECT_EQ(bgi::pencache.free, nullptr);
+  EXPECT_EQ(inspect::drawing().pencache.free, nullptr);
 
   // The ninth colour makes a pen and releases the pen of the first.
   setcolor(9);
@@ -351,14 +353,14 @@ TEST_F(Figures, PenCacheKeepsEightPensAndReleasesTheOldest) {
   EXPECT_EQ(pens_deleted() - deleted, 2);
   EXPECT_TRUE(cached(1));
   EXPECT_FALSE(cached(2));
-  EXPECT_EQ(bgi::currentpen->colour, plat::palette_index(65));
+  EXPECT_EQ(inspect::drawing().currentpen->colour, plat::palette_index(65));
 
   // A cached colour is found and moved to the front without a new pen; its figure is
   // drawn in its colour.
   setcolor(5);
   line(0, 20, 5, 20);
   EXPECT_EQ(pens_created() - created, 10);
-  EXPECT_EQ(static_cast<const bgi::PenNode*>(bgi::pencache.next)->colorkey, 5 + 64);
+  EXPECT_EQ(static_cast<const bgi::PenNode*>(inspect::drawing().pencache.next)->colorkey, 5 + 64);
   EXPECT_EQ(shown(0, 20, 5, 1), Lines{"MMMMM"});
 }
 
@@ -376,10 +378,10 @@ TEST_F(Figures, PenCacheSelectsOncePerRunOfOneColour) {
   EXPECT_EQ(pens_created() - created, 1);
   EXPECT_EQ(pen_selects() - selects, 2);
   // bar and putpixel select no pen and leave the current one in place.
-  plat::Pen* pen = bgi::currentpen;
+  plat::Pen* pen = inspect::drawing().currentpen;
   bar(0, 0, 3, 3);
   putpixel(1, 1, BLUE);
-  EXPECT_EQ(bgi::currentpen, pen);
+  EXPECT_EQ(inspect::drawing().currentpen, pen);
   EXPECT_EQ(pen_selects() - selects, 2);
   // Back and forth between two cached colours: a select each time, no new pen.
   setcolor(BLUE);

@@ -13,8 +13,10 @@
 
 #include "figure_maps.h"
 #include "graphics.h"
+#include "inspect.h"
 #include "platform/platform.h"
-#include "state.h"
+
+namespace inspect = bgi::inspect;
 
 namespace page_maps {
 
@@ -37,14 +39,15 @@ inline char symbol_of(Legend legend, std::uint32_t rgb) {
 // lives as long as the process: CTest runs each case alone, and a second case in one
 // process is skipped.
 inline void open_window(int width, int height) {
-  if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
+  if (inspect::window().window != nullptr)
+    GTEST_SKIP() << "needs a process of its own (run it through ctest)";
   setenv("BGI_BACKEND", "headless", 1);
   setenv("BGI_SCREEN", "320x240", 1);
   unsetenv("BGI_SCRIPT");
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "", width, height);
-  ASSERT_NE(bgi::windowdc, nullptr);
-  ASSERT_NE(bgi::pagedc, nullptr);
+  ASSERT_NE(inspect::window().windowdc, nullptr);
+  ASSERT_NE(inspect::window().pagedc, nullptr);
 }
 
 inline Lines page_map(Legend legend, int x0, int y0, int w, int h) {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "allocation_count.h"
-#include "graphics.h"
 #include "fill_maps.h"
+#include "graphics.h"
+#include "inspect.h"
 #include "platform/platform.h"
-#include "state.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -371,7 +373,7 @@ TEST_F(Fills, FloodFill) {
     EXPECT_EQ(shown(c.x, c.y, static_cast<int>(c.expected[0].size()),
                     static_cast<int>(c.expected.size())),
               c.expected);
-    EXPECT_EQ(bgi::grapherror, grOk);
+    EXPECT_EQ(graphresult(), grOk);
   }
 }
 
@@ -399,7 +401,7 @@ class FillsBeyondThePage : public Fills {
 };
 
 TEST_F(FillsBeyondThePage, FloodFillKeepsToThePageWhereTheWindowIsLarger) {
-  ASSERT_EQ(bgi::windowwidth, page_width + 20);
+  ASSERT_EQ(inspect::window().windowwidth, page_width + 20);
   setfillstyle(SOLID_FILL, BLUE);
   floodfill(page_width + 5, page_height + 5, WHITE);
   EXPECT_EQ(shown(0, 0, 2, 2), (Lines{"..", ".."}));
@@ -417,9 +419,9 @@ TEST_F(FillsBeyondThePage, FloodFillKeepsToThePageWhereTheWindowIsLarger) {
 TEST_F(Fills, FloodFillTakesTheViewportsOriginAndClip) {
   box();
   setfillstyle(SOLID_FILL, BLUE);
-  bgi::viewport = bgi::Viewport{4, 3, 8, 20, true, true};
+  setviewport(4, 3, 8, 20, 1);
   floodfill(1, 2, WHITE);  // (5, 5) of the window
-  bgi::viewport = bgi::Viewport{};
+  setviewport(0, 0, width - 1, height - 1, 0);
   EXPECT_EQ(shown(1, 1, 13, 9),
             (Lines{".............", ".WWWWWWWWWWW.", ".W.BBBBB...W.", ".W.BBBBB...W.",
                    ".W.BBBBB...W.", ".W.BBBBB...W.", ".W.BBBBB...W.", ".WWWWWWWWWWW.",
@@ -441,7 +443,7 @@ TEST_F(Fills, GetpixelGivesTheLowestColourNumberOrTheTrueColour) {
     EXPECT_EQ(getpixel(3, 4), c.read);
   }
   // A colour that no colour number has: its true colour.
-  bgi::pagebitmap->pixels[4 * bgi::pagebitmap->width + 3] = 0x123456;
+  inspect::window().pagebitmap->pixels[4 * inspect::window().pagebitmap->width + 3] = 0x123456;
   EXPECT_EQ(getpixel(3, 4), COLOR(0x12, 0x34, 0x56));
   EXPECT_TRUE(IS_RGB_COLOR(getpixel(3, 4)));
   // Outside the page: 0.
@@ -451,9 +453,8 @@ TEST_F(Fills, GetpixelGivesTheLowestColourNumberOrTheTrueColour) {
   EXPECT_EQ(getpixel(INT_MIN, INT_MIN), 0);
   // Relative to the viewport.
   putpixel(12, 7, YELLOW);
-  bgi::viewport = bgi::Viewport{10, 5, 30, 20, true, true};
+  setviewport(10, 5, 30, 20, 1);
   EXPECT_EQ(getpixel(2, 2), YELLOW);
-  bgi::viewport = bgi::Viewport{};
 }
 
 // ---- fill settings and the user pattern ----------------------------------------------
@@ -495,7 +496,7 @@ TEST_F(Fills, UserFillPattern) {
   setfillpattern(nullptr, BLUE);
   getfillsettings(&settings);
   EXPECT_EQ(settings.color, YELLOW);
-  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(graphresult(), grOk);
 }
 
 TEST_F(Fills, FillSettingsFollowSetfillstyle) {

@@ -23,11 +23,13 @@
 #include "graphics.h"
 #include "headless_script.h"
 #include "image.h"
+#include "inspect.h"
 #include "page_maps.h"
 #include "platform/platform.h"
-#include "state.h"
 #include "temp_dir.h"
 #include "write_failures.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -57,23 +59,24 @@ class Images : public ::testing::Test {
   static constexpr int width = 48, height = 32;
 
   void SetUp() override {
-    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
+    if (inspect::window().window != nullptr)
+      GTEST_SKIP() << "needs a process of its own (run it through ctest)";
     script_.emplace("wait 100000\n", "320x240");
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::pagedc, nullptr);
-    bgi::grapherror = grOk;
+    ASSERT_NE(inspect::window().pagedc, nullptr);
+    graphresult();
   }
 
   // The page at (x, y), after checking that the window shows the same.
   static Lines shown(int x, int y, int w, int h) {
-    Lines page = pagemaps::bitmap_map(bgi::pagebitmap, x, y, w, h);
-    EXPECT_EQ(pagemaps::window_map(bgi::windowdc, x, y, w, h), page)
+    Lines page = pagemaps::bitmap_map(inspect::window().pagebitmap, x, y, w, h);
+    EXPECT_EQ(pagemaps::window_map(inspect::window().windowdc, x, y, w, h), page)
         << "the window differs from the page";
     return page;
   }
   static Lines page(int x, int y, int w, int h) {
-    return pagemaps::bitmap_map(bgi::pagebitmap, x, y, w, h);
+    return pagemaps::bitmap_map(inspect::window().pagebitmap, x, y, w, h);
   }
 
   std::optional<support::HeadlessScript> script_;
@@ -102,10 +105,10 @@ TEST_F(Images, ImagesizeIsTwoIntsAndFourBytesAPixelOr0WhenTooLarge) {
   };
   // clang-format on
   for (const SizeCase& c : cases) {
-    bgi::grapherror = grOk;
+    graphresult();
     EXPECT_EQ(imagesize(c.left, c.top, c.right, c.bottom), c.size)
         << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom;
-    EXPECT_EQ(bgi::grapherror, c.size == 0 ? grError : grOk);
+    EXPECT_EQ(graphresult(), c.size == 0 ? grError : grOk);
   }
 }
 
@@ -176,7 +179,7 @@ TEST_P(PutimageOp, CombinesTheImageWithThePage) {
   putimage(2, 3, buffer.get(), c.op);
   EXPECT_EQ(shown(1, 2, 6, 4),
             (Lines{"......", "." + c.expected[0] + ".", "." + c.expected[1] + ".", "......"}));
-  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(graphresult(), grOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, PutimageOp, ::testing::ValuesIn(op_cases),
@@ -224,7 +227,7 @@ TEST_F(Images, PutimageIsClippedAtThePageAndTheWindow) {
     const int h = static_cast<int>(c.page.size());
     EXPECT_EQ(page(c.mapx, c.mapy, static_cast<int>(c.page[0].size()), h), c.page) << c.name;
     if (!c.window.empty()) {
-      EXPECT_EQ(pagemaps::window_map(bgi::windowdc, c.mapx, c.mapy,
+      EXPECT_EQ(pagemaps::window_map(inspect::window().windowdc, c.mapx, c.mapy,
                                      static_cast<int>(c.window[0].size()), h),
                 c.window)
           << c.name;
@@ -234,13 +237,13 @@ TEST_F(Images, PutimageIsClippedAtThePageAndTheWindow) {
 
 TEST_F(Images, TheViewportMovesAndClipsImages) {
   paint(100, 100, {"RBYC", "W.GM"});
-  bgi::viewport = bgi::Viewport{10, 10, 12, 20, true, true};  // what setviewport sets
+  setviewport(10, 10, 12, 20, 1);
   Buffer buffer(imagesize(90, 90, 93, 91));
   getimage(90, 90, 93, 91, buffer.get());  // (100, 100) of the page
   EXPECT_EQ(pagemaps::buffer_map(buffer.get()), (Lines{"RBYC", "W.GM"}));
   putimage(-1, 0, buffer.get(), COPY_PUT);
   EXPECT_EQ(shown(8, 9, 6, 4), (Lines{"......", "..BYC.", "...GM.", "......"}));
-  bgi::viewport.clip = false;
+  setviewport(10, 10, 12, 20, 0);
   putimage(-1, 5, buffer.get(), COPY_PUT);
   EXPECT_EQ(shown(8, 14, 6, 4), (Lines{"......", ".RBYC.", ".W.GM.", "......"}));
 }
@@ -263,14 +266,14 @@ TEST_F(Images, BadBuffersAndOperationsDrawNothingAndSayGrError) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    bgi::grapherror = grOk;
+    graphresult();
     putimage(0, 0, c.buffer, c.op);
-    EXPECT_EQ(bgi::grapherror, grError) << c.name;
+    EXPECT_EQ(graphresult(), grError) << c.name;
     EXPECT_EQ(shown(0, 0, 1, 1), Lines{"."}) << c.name;
   }
-  bgi::grapherror = grOk;
+  graphresult();
   getimage(0, 0, 1, 1, nullptr);
-  EXPECT_EQ(bgi::grapherror, grError);
+  EXPECT_EQ(graphresult(), grError);
 }
 
 TEST_F(Images, GetimageAndPutimageAllocateNothing) {
@@ -306,13 +309,13 @@ TEST_F(Images, WriteimagefileWritesBmpOrByTheNamePngAndReadimagefileReadsThemBac
     paint(5, 6, {"RGBW", ".YCM"});
     const std::string file = dir_.file(c.file);
     writeimagefile(file.c_str(), 5, 6, 8, 7);
-    EXPECT_EQ(bgi::grapherror, grOk) << c.name;
+    EXPECT_EQ(graphresult(), grOk) << c.name;
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.substr(0, std::strlen(c.magic)), c.magic) << c.name;
     cleardevice();
     readimagefile(file.c_str(), 1, 2, 4, 3);
-    EXPECT_EQ(bgi::grapherror, grOk) << c.name;
+    EXPECT_EQ(graphresult(), grOk) << c.name;
     EXPECT_EQ(shown(0, 1, 6, 4), (Lines{"......", ".RGBW.", "..YCM.", "......"})) << c.name;
   }
 }
@@ -335,7 +338,7 @@ TEST_F(Images, APngWithAnEmptyDataChunkFirstReadsAsWithout) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   cleardevice();
   readimagefile(file.c_str(), 1, 2, 4, 3);
-  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(graphresult(), grOk);
   EXPECT_EQ(shown(0, 1, 6, 4), (Lines{"......", ".RGBW.", "..YCM.", "......"}));
 }
 
@@ -372,15 +375,15 @@ TEST_F(Images, ReadimagefileScalesIntoTheRectangle) {
   for (const auto& c : cases) {
     cleardevice();
     readimagefile((fixtures + "four.gif").c_str(), c.left, c.top, c.right, c.bottom);
-    EXPECT_EQ(bgi::grapherror, grOk) << c.name;
+    EXPECT_EQ(graphresult(), grOk) << c.name;
     EXPECT_EQ(shown(0, 0, 9, 5), c.expected) << c.name;
   }
 }
 
 TEST_F(Images, ReadimagefileReadsJpegAndKeepsToTheViewport) {
-  bgi::viewport = bgi::Viewport{4, 2, 11, 20, true, true};
+  setviewport(4, 2, 11, 20, 1);
   readimagefile((fixtures + "halves.jpg").c_str(), -4, 0, 11, 7);  // 16 by 8, half clipped
-  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(graphresult(), grOk);
   const auto near = [](std::uint32_t pixel, std::uint32_t want) {
     for (int shift : {0, 8, 16}) {
       const int a = (pixel >> shift) & 0xFF, b = (want >> shift) & 0xFF;
@@ -388,7 +391,7 @@ TEST_F(Images, ReadimagefileReadsJpegAndKeepsToTheViewport) {
     }
     return true;
   };
-  const plat::Bitmap* p = bgi::pagebitmap;
+  const plat::Bitmap* p = inspect::window().pagebitmap;
   const auto at = [p](int x, int y) { return p->pixels[y * p->width + x]; };
   for (int y = 2; y < 10; ++y) {
     EXPECT_EQ(at(3, y), 0u) << "left of the viewport, row " << y;
@@ -410,7 +413,7 @@ TEST_F(Images, JpegsWhoseCodedDataIsCorruptAreReadOrRefusedWithoutFault) {
     readimagefile((fixtures + name).c_str(), 0, 0, 9, 9);
     const int result = graphresult();
     EXPECT_TRUE(result == grOk || result == grError) << result;
-    const plat::Bitmap* page = bgi::pagebitmap;
+    const plat::Bitmap* page = inspect::window().pagebitmap;
     EXPECT_EQ(page->pixels[10 * page->width + 10] & 0xFFFFFF, 0u) << "outside the rectangle";
   }
 }
@@ -461,16 +464,16 @@ TEST_F(Images, FilesThatCannotBeReadOrWrittenSayWhyInGraphresult) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    bgi::grapherror = grOk;
+    graphresult();
     c.call(c.file.c_str());
-    EXPECT_EQ(bgi::grapherror, c.result) << c.name;
+    EXPECT_EQ(graphresult(), c.result) << c.name;
     EXPECT_EQ(shown(0, 0, 2, 2), (Lines{"..", ".."})) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists(unwritable));
   EXPECT_FALSE(std::filesystem::exists(dir_.file("off.png")));
-  bgi::grapherror = grOk;
+  graphresult();
   readimagefile(nullptr, 0, 0, 1, 1);
-  EXPECT_EQ(bgi::grapherror, grFileNotFound);
+  EXPECT_EQ(graphresult(), grFileNotFound);
 }
 
 std::string contents(const std::string& file) {
@@ -500,7 +503,7 @@ TEST_F(Images, WriteimagefileThatFailsLeavesTheOldFileAsItWas) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);  // reachable once the run gives up root
   // The whole page in colours that do not compress: 48 by 32 pixels take 4 kB or more.
   std::uint32_t x = 12345;
-  for (std::uint32_t& pixel : bgi::pagebitmap->pixels)
+  for (std::uint32_t& pixel : inspect::window().pagebitmap->pixels)
     pixel = (x = x * 1664525u + 1013904223u) >> 8;
   for (const auto& c : cases) {
     for (const char* name : {"picture.bmp", "picture.png"}) {
@@ -511,7 +514,7 @@ TEST_F(Images, WriteimagefileThatFailsLeavesTheOldFileAsItWas) {
       ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
       if (c.old_file) {
         writeimagefile(file.c_str(), 0, 0, 1, 0);  // a small picture to keep
-        ASSERT_EQ(bgi::grapherror, grOk);
+        ASSERT_EQ(graphresult(), grOk);
       }
       const std::string before = contents(file);
       if (c.failure == Failure::folder_locked) {
@@ -529,7 +532,7 @@ TEST_F(Images, WriteimagefileThatFailsLeavesTheOldFileAsItWas) {
               support::give_up_privileges();
             }
             writeimagefile(file.c_str(), 0, 0, width - 1, height - 1);
-            std::_Exit(-bgi::grapherror);
+            std::_Exit(-graphresult());
           },
           ::testing::ExitedWithCode(-grIOerror), "");
       ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
@@ -554,7 +557,7 @@ TEST_F(Images, WriteimagefileReplacesAFileWholeAndWritesADeviceAsItIs) {
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
   paint(0, 0, {"BW"});
   writeimagefile(file.c_str(), 0, 0, 1, 0);
-  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(graphresult(), grOk);
   const std::optional<support::Image> image = support::read_png(file);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(pagemaps::map_of(image->pixels.data(), image->width, 0, 0, image->width, image->height),
@@ -565,7 +568,7 @@ TEST_F(Images, WriteimagefileReplacesAFileWholeAndWritesADeviceAsItIs) {
   const std::string full = dir_.file("full.png");
   ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
   writeimagefile(full.c_str(), 0, 0, 1, 0);
-  EXPECT_EQ(bgi::grapherror, grIOerror);
+  EXPECT_EQ(graphresult(), grIOerror);
   EXPECT_TRUE(std::filesystem::is_symlink(full)) << "the link to the device is left alone";
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }

@@ -5,7 +5,6 @@
 //
 // Each test runs in its own process (CTest runs every case alone): initgraph once.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -17,8 +16,10 @@
 
 #include "graphics.h"
 #include "headless_script.h"
-#include "state.h"
+#include "inspect.h"
 #include "platform/platform.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -39,8 +40,8 @@ class GraphicsInput : public ::testing::Test {
 };
 
 int waiting_characters() {
-  const int n = bgi::keybuffer.writepos - bgi::keybuffer.readpos;
-  return n < 0 ? n + bgi::keybuffer.capacity : n;
+  const int n = inspect::input().keybuffer.writepos - inspect::input().keybuffer.readpos;
+  return n < 0 ? n + inspect::input().keybuffer.capacity : n;
 }
 
 // --- keys ----------------------------------------------------------------------------
@@ -219,7 +220,7 @@ TEST_F(GraphicsInput, AWaitingCallAfterTheWindowHasGoneEndsTheProgramAtOnce) {
           // Something else takes the close and the quit request that follows it.
           plat::Message m;
           while (plat::peek_message(m, plat::Remove::yes)) plat::dispatch_message(m);
-          if (plat::is_window(bgi::window)) std::exit(8);
+          if (plat::is_window(inspect::window().window)) std::exit(8);
           if (call == std::string("delay")) delay(100000000);  // its timer can never fire
           if (call == std::string("getch")) getch();
           if (call == std::string("kbhit")) kbhit();

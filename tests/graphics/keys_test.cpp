@@ -13,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "child_process.h"
 #include "graphics.h"
 #include "headless_script.h"
-#include "child_process.h"
-#include "state.h"
+#include "inspect.h"
 #include "temp_dir.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -27,11 +29,10 @@ using Codes = std::vector<int>;
 class Keys : public ::testing::Test {
  protected:
   // The headless backend on this script, then a 640 by 480 window: opened by initwindow
-  // for a test that has asked for extended keys (bgi::extendedkeys), as a program gets
-  // them, else by initgraph.
-  void start(const std::string& script) {
+  // for a test that asks for extended keys, as a program gets them, else by initgraph.
+  void start(const std::string& script, bool extended = false) {
     script_.emplace(script, nullptr);
-    if (bgi::extendedkeys) {
+    if (extended) {
       initwindow(640, 480);
       return;
     }
@@ -68,7 +69,6 @@ TEST_F(Keys, EachKeyWithoutACharacterGivesZeroAndItsScanCode) {
   // The classic numbers themselves, so that a renumbered constant is caught too.
   const Codes classic = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134,
                          71, 72, 73, 75, 76, 77, 79, 80, 81, 82, 83};
-  bgi::extendedkeys = true;
   std::vector<std::string> names;
   Codes expected;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -76,20 +76,19 @@ TEST_F(Keys, EachKeyWithoutACharacterGivesZeroAndItsScanCode) {
     EXPECT_EQ(cases[i].second, classic[i]) << cases[i].first;
     expected.insert(expected.end(), {0, classic[i]});
   }
-  start(keylines(names) + "wait 100000\n");
+  start(keylines(names) + "wait 100000\n", true);
   EXPECT_EQ(drain(), expected);
 }
 
 // Keys with a character still give just it; Shift, Ctrl and Alt alone give nothing.
 TEST_F(Keys, CharactersStayAsTheyAreAndModifiersAloneGiveNothing) {
-  bgi::extendedkeys = true;
-  start("key a\nkey Shift\nkey Esc\nkey Ctrl\nkey Alt\nkey #0\nkey Left\ntext Z\nwait 100000\n");
+  start("key a\nkey Shift\nkey Esc\nkey Ctrl\nkey Alt\nkey #0\nkey Left\ntext Z\nwait 100000\n",
+        true);
   EXPECT_EQ(drain(), (Codes{'a', 27, 0, 0, KEY_LEFT, 'Z'}));
 }
 
 TEST_F(Keys, KbhitIsOneBetweenTheZeroAndTheScanCode) {
-  bgi::extendedkeys = true;
-  start("key Up\nwait 100000\n");
+  start("key Up\nwait 100000\n", true);
   ASSERT_EQ(kbhit(), 1);
   EXPECT_EQ(getch(), 0);
   EXPECT_EQ(kbhit(), 1);
@@ -117,26 +116,25 @@ TEST_F(Keys, TheModeFollowsTheWindowsOpeningAndTheSetting) {
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "extendedkeys " << c.extendedkeys << ", setting "
                                     << static_cast<int>(c.setting));
-    bgi::extendedkeys = c.extendedkeys;
-    bgi::keyssetting = c.setting;
+    inspect::setextendedkeys(c.extendedkeys);
+    inspect::setkeyssetting(c.setting);
     Codes got;
     for (int polls = 0; (got.empty() || got.back() != 'x') && polls < 1000; ++polls) {
       const Codes more = drain();  // an empty poll lets 1 ms pass
       got.insert(got.end(), more.begin(), more.end());
     }
-    EXPECT_EQ(bgi::extendedkeyson(), c.on);
+    EXPECT_EQ(inspect::extendedkeyson(), c.on);
     EXPECT_EQ(got, c.on ? (Codes{0, KEY_F5, 'x'}) : (Codes{'x'}));
   }
 }
 
 // A full KeyBuffer (255 bytes) drops its oldest whole key, a pair as two bytes at once.
 TEST_F(Keys, AFullKeyBufferDropsTheOldestWholeKey) {
-  bgi::extendedkeys = true;
   std::vector<std::string> names{"a"};
   for (int i = 0; i < 127; ++i) names.emplace_back("Left");  // 1 + 254 bytes: full
   // b drops a; Right drops the first pair; c drops the next pair (a byte to spare).
   names.insert(names.end(), {"b", "Right", "c"});
-  start(keylines(names) + "wait 100000\n");
+  start(keylines(names) + "wait 100000\n", true);
   Codes expected;
   for (int i = 0; i < 125; ++i) expected.insert(expected.end(), {0, KEY_LEFT});
   expected.insert(expected.end(), {'b', 0, KEY_RIGHT, 'c'});
@@ -146,11 +144,10 @@ TEST_F(Keys, AFullKeyBufferDropsTheOldestWholeKey) {
 // A pair whose 0 getch returned keeps its scan code: a new key that finds the buffer
 // full is the one that goes.
 TEST_F(Keys, APairHalfTakenKeepsItsScanCode) {
-  bgi::extendedkeys = true;
   std::vector<std::string> names;
   for (int i = 0; i < 127; ++i) names.emplace_back("Down");
   names.emplace_back("a");  // full
-  start(keylines(names) + "wait 100\nkey x\nkey y\nwait 100000\n");
+  start(keylines(names) + "wait 100\nkey x\nkey y\nwait 100000\n", true);
   delay(50);
   EXPECT_EQ(getch(), 0);
   delay(100);  // x fits in the byte that the 0 left; y finds the buffer full
@@ -193,10 +190,9 @@ class KeyFlood : public Keys, public ::testing::WithParamInterface<FloodCase> {}
 TEST_P(KeyFlood, AHundredThousandKeysTypedAtOnceLeaveTheNewestWholeKeysInTheBuffer) {
   const FloodCase& c = GetParam();
   constexpr int total = 100000;
-  bgi::extendedkeys = c.extended;
   std::vector<std::string> names;
   for (int i = 0; i < total; ++i) names.push_back(c.key(i));
-  start(keylines(names) + "wait 100000\n");
+  start(keylines(names) + "wait 100000\n", c.extended);
   // The newest whole keys whose codes fit in 255 bytes.
   std::vector<Codes> kept;
   std::size_t bytes = 0;

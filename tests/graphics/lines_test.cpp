@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "allocation_count.h"
-#include "graphics.h"
 #include "figure_maps.h"
 #include "fill_maps.h"
+#include "graphics.h"
+#include "inspect.h"
 #include "platform/platform.h"
-#include "state.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -211,13 +213,13 @@ TEST_F(LinesTest, SetlinestyleRefusesWhatItCannotDrawAndGetlinesettingsGivesItBa
   EXPECT_EQ(s.linestyle, USERBIT_LINE);
   EXPECT_EQ(s.upattern, 0x2345u);
   EXPECT_EQ(s.thickness, 7);
-  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(graphresult(), grOk);
   const int bad[][2] = {{5, 1}, {-1, 1}, {DASHED_LINE, 0}, {DASHED_LINE, -3}};
   for (const auto& b : bad) {
     SCOPED_TRACE(std::to_string(b[0]) + ", " + std::to_string(b[1]));
-    bgi::grapherror = grOk;
+    graphresult();
     setlinestyle(b[0], 0xFF, b[1]);
-    EXPECT_EQ(bgi::grapherror, grError);
+    EXPECT_EQ(graphresult(), grError);
     getlinesettings(&s);
     EXPECT_EQ(s.linestyle, USERBIT_LINE);
     EXPECT_EQ(s.upattern, 0x2345u);
@@ -239,11 +241,11 @@ TEST_F(LinesTest, EachPatternHasAPenOfItsOwnInThePenCache) {
     line(0, 0, 8, 0);
   }
   EXPECT_EQ(plat::counters().created_of(plat::ObjectKind::pen) - created, 2);
-  EXPECT_EQ(bgi::currentpen->pattern, 0xF0F0);
-  EXPECT_EQ(bgi::currentpen->style, plat::Pen::Style::user);
+  EXPECT_EQ(inspect::drawing().currentpen->pattern, 0xF0F0);
+  EXPECT_EQ(inspect::drawing().currentpen->style, plat::Pen::Style::user);
   // Curves take the solid pen of the same thickness.
   arc(10, 10, 0, 90, 4);
-  EXPECT_EQ(bgi::currentpen->style, plat::Pen::Style::solid);
+  EXPECT_EQ(inspect::drawing().currentpen->style, plat::Pen::Style::solid);
   EXPECT_EQ(plat::counters().created_of(plat::ObjectKind::pen) - created, 3);
 }
 
@@ -458,18 +460,18 @@ TEST_F(LinesTest, SetviewportRefusesARectangleOutsideTheWindow) {
   for (const Bad& b : bad) {
     SCOPED_TRACE(std::to_string(b.left) + " " + std::to_string(b.top) + " " +
                  std::to_string(b.right) + " " + std::to_string(b.bottom));
-    bgi::grapherror = grOk;
+    graphresult();
     moveto(4, 4);
     setviewport(b.left, b.top, b.right, b.bottom, 1);
-    EXPECT_EQ(bgi::grapherror, grError);
+    EXPECT_EQ(graphresult(), grError);
     EXPECT_EQ(viewsettings(), "2 3 20 15 clip 1");
     EXPECT_EQ(getx(), 4);
   }
   // The whole window is a viewport too, and one pixel.
-  bgi::grapherror = grOk;
+  graphresult();
   setviewport(0, 0, width - 1, height - 1, 0);
   setviewport(5, 5, 5, 5, 1);
-  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(graphresult(), grOk);
 }
 
 TEST_F(LinesTest, GetviewsettingsAndGraphdefaults) {
@@ -479,7 +481,7 @@ TEST_F(LinesTest, GetviewsettingsAndGraphdefaults) {
   getviewsettings(nullptr);
   graphdefaults();
   EXPECT_EQ(viewsettings(), "0 0 47 31 clip 1");
-  EXPECT_FALSE(bgi::viewport.set);
+  EXPECT_FALSE(inspect::drawing().viewport.set);
   // The figures are back in window coordinates, unclipped.
   putpixel(1, 1, WHITE);
   EXPECT_EQ(shown(0, 0, 3, 3), (Lines{"...", ".W.", "..."}));
@@ -515,9 +517,10 @@ TEST_F(LinesTest, CleardeviceAndRepaintsCoverTheWholeWindowWhateverTheViewport) 
   const Lines drawn = all();
   EXPECT_EQ(shown(10, 8, 5, 5), (Lines{"RRRR.", "RRRR.", "RRRR.", "RRRR.", "....."}));
   // The window is repainted from the page in place, and the viewport stays.
-  plat::fill_rect(bgi::windowdc, {0, 0, 4, 4}, bgi::backgroundbrush);  // the window spoilt
+  plat::fill_rect(inspect::window().windowdc, {0, 0, 4, 4},
+                  inspect::colour().backgroundbrush);  // the window spoilt
   EXPECT_NE(window_map(0, 0, width, height), drawn);
-  bgi::windowproc(bgi::window, plat::msg::paint, 0, 0);
+  plat::send_message(inspect::window().window, plat::msg::paint, 0, 0);
   EXPECT_EQ(all(), drawn);
   putpixel(0, 0, BLUE);
   EXPECT_EQ(shown(10, 8, 1, 1), Lines{"B"});

@@ -12,7 +12,9 @@
 
 #include "graphics.h"
 #include "headless_script.h"
-#include "state.h"
+#include "inspect.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -139,9 +141,9 @@ TEST_F(Mouse, KindsOutsideTheRangeHaveNoClicksAndNoHandler) {
     getmouseclick(kind, x, y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(-1, -1));
     clearmouseclick(kind);
-    bgi::grapherror = grOk;
+    graphresult();
     registermousehandler(kind, recorders[0]);
-    EXPECT_EQ(bgi::grapherror, grError);
+    EXPECT_EQ(graphresult(), grError);
   }
 }
 
@@ -154,7 +156,7 @@ TEST_F(Mouse, TheFirstQueriesStillSeeTwoPressesAndReleasesAndNoMiddleButton) {
   EXPECT_TRUE(clickhit());
   EXPECT_EQ(clickx(), 50);
   EXPECT_EQ(clicky(), 60);
-  EXPECT_EQ(bgi::presspending, false);
+  EXPECT_EQ(inspect::mouse().presspending, false);
   EXPECT_TRUE(ismouseclick(WM_LBUTTONDBLCLK));
   delay(100);  // the middle click
   EXPECT_FALSE(presshit());

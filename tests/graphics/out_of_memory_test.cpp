@@ -16,9 +16,11 @@
 #include "allocation_count.h"
 #include "graphics.h"
 #include "headless_script.h"
+#include "inspect.h"
 #include "platform/platform.h"
-#include "state.h"
 #include "temp_dir.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -42,7 +44,7 @@ void PrintTo(const Held& h, std::ostream* os) {
 }
 
 std::uint32_t pagepixel(int x, int y) {
-  const plat::Bitmap* page = bgi::pagebitmap;
+  const plat::Bitmap* page = inspect::window().pagebitmap;
   return page->pixels[static_cast<std::size_t>(y) * page->width + x];
 }
 
@@ -57,7 +59,8 @@ std::vector<std::uint32_t> pagepixels(int left, int top, int width, int height) 
 class OutOfMemory : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
+    if (inspect::window().window != nullptr)
+      GTEST_SKIP() << "needs a process of its own (run it through ctest)";
     script_.emplace("wait 100000\n", "320x240");
     // The window system starts and reads its script first: its own memory (which it
     // ends the program for) is not what these tests take away.
@@ -89,7 +92,7 @@ TEST_F(OutOfMemory, AnOpeningFailsWholeOrOpensTheWholeWindow) {
        [] {
          int driver = VGA, mode = VGAHI;
          initgraph(&driver, &mode, "", 150, 90);
-         return plat::is_window(bgi::window) ? bgi::windownumber : -1;
+         return plat::is_window(inspect::window().window) ? inspect::opening().windownumber : -1;
        }},
   };
   // Once made, the class and the fill brushes (with their bitmaps) stay for the
@@ -105,18 +108,18 @@ TEST_F(OutOfMemory, AnOpeningFailsWholeOrOpensTheWholeWindow) {
           if (!failed) {
             EXPECT_GE(result, 0);
             EXPECT_EQ(graphresult(), grOk);
-            EXPECT_TRUE(plat::is_window(bgi::window));
-            EXPECT_NE(bgi::pagedc, nullptr);
+            EXPECT_TRUE(plat::is_window(inspect::window().window));
+            EXPECT_NE(inspect::window().pagedc, nullptr);
             const Held now = held();
-            firstcall =
-                Held{now.bitmaps - 1 - (bgi::doublebuffered ? 1 : 0), now.brushes, 0, 0, 0, 0};
+            const int pages = inspect::opening().doublebuffered ? 2 : 1;
+            firstcall = Held{now.bitmaps - pages, now.brushes, 0, 0, 0, 0};
             return;
           }
           EXPECT_EQ(result, -1);
           EXPECT_EQ(graphresult(), grNoLoadMem);
-          EXPECT_FALSE(plat::is_window(bgi::window));
-          EXPECT_EQ(bgi::windowdc, nullptr);
-          EXPECT_EQ(bgi::pagedc, nullptr);
+          EXPECT_FALSE(plat::is_window(inspect::window().window));
+          EXPECT_EQ(inspect::window().windowdc, nullptr);
+          EXPECT_EQ(inspect::window().pagedc, nullptr);
           const Held now = held();
           if (firstcall) {
             EXPECT_EQ(now, *firstcall);
@@ -144,7 +147,9 @@ TEST_F(OutOfMemory, APageThatCannotBeMadeLeavesThePagesAsTheyWere) {
                                                             }
                                                             EXPECT_EQ(graphresult(), grNoLoadMem);
                                                             EXPECT_EQ(getactivepage(), 0);
-                                                            EXPECT_EQ(bgi::pagebitmaps[1], nullptr);
+                                                            EXPECT_EQ(
+                                                                inspect::pages().pagebitmaps[1],
+                                                                nullptr);
                                                             EXPECT_EQ(held(), before);
                                                           });
   EXPECT_GT(failures, 0);

@@ -13,10 +13,12 @@
 #include "graphics.h"
 #include "headless_script.h"
 #include "image.h"
+#include "inspect.h"
 #include "page_maps.h"
 #include "platform/platform.h"
-#include "state.h"
 #include "temp_dir.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -28,7 +30,8 @@ class Pages : public ::testing::Test {
   static constexpr int width = 48, height = 32;
 
   void SetUp() override {
-    if (bgi::window != nullptr) GTEST_SKIP() << "needs a process of its own (run it through ctest)";
+    if (inspect::window().window != nullptr)
+      GTEST_SKIP() << "needs a process of its own (run it through ctest)";
   }
 
   // A 48 by 32 window on a 320 by 240 headless screen, the script of these lines.
@@ -36,15 +39,15 @@ class Pages : public ::testing::Test {
     script_.emplace(script, "320x240");
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::windowdc, nullptr);
-    ASSERT_NE(bgi::pagedc, nullptr);
+    ASSERT_NE(inspect::window().windowdc, nullptr);
+    ASSERT_NE(inspect::window().pagedc, nullptr);
   }
 
   static Lines page(int p, int x, int y, int w, int h) {
-    return pagemaps::bitmap_map(bgi::pagebitmaps[p], x, y, w, h);
+    return pagemaps::bitmap_map(inspect::pages().pagebitmaps[p], x, y, w, h);
   }
   static Lines shown(int x, int y, int w, int h) {
-    return pagemaps::window_map(bgi::windowdc, x, y, w, h);
+    return pagemaps::window_map(inspect::window().windowdc, x, y, w, h);
   }
   static long livebitmaps() {
     const plat::Counters& c = plat::counters();
@@ -66,7 +69,7 @@ TEST_F(Pages, AHiddenPageIsDrawnIntoAndShowsOnlyOnceItIsVisual) {
   EXPECT_EQ(page(1, 0, 0, 4, 1), Lines{"..YY"}) << "a new page starts cleared";
   EXPECT_EQ(page(0, 0, 0, 4, 1), Lines{"RR.."});
   EXPECT_EQ(shown(0, 0, 4, 1), Lines{"RR.."}) << "the window shows page 0 still";
-  EXPECT_EQ(bgi::pagebitmap, bgi::pagebitmaps[1]);
+  EXPECT_EQ(inspect::window().pagebitmap, inspect::pages().pagebitmaps[1]);
   setvisualpage(1);
   EXPECT_EQ(getvisualpage(), 1);
   EXPECT_EQ(shown(0, 0, 4, 1), Lines{"..YY"});
@@ -83,7 +86,7 @@ TEST_F(Pages, AHiddenPageIsDrawnIntoAndShowsOnlyOnceItIsVisual) {
 TEST_F(Pages, DoubleBufferingDrawsOnPage1AndSwapbuffersShowsIt) {
   script_.emplace("wait 100000\n", "320x240");
   initwindow(width, height, "Windows BGI", 0, 0, true);
-  ASSERT_NE(bgi::pagedc, nullptr);
+  ASSERT_NE(inspect::window().pagedc, nullptr);
   EXPECT_EQ(getactivepage(), 1);
   EXPECT_EQ(getvisualpage(), 0);
   paint(0, 0, {"Y"});
@@ -105,7 +108,7 @@ TEST_F(Pages, SwapbuffersWithOnePageForBothChangesNothing) {
   EXPECT_EQ(swapbuffers(), grOk);
   EXPECT_EQ(getactivepage(), 0);
   EXPECT_EQ(getvisualpage(), 0);
-  EXPECT_EQ(bgi::pagebitmaps[1], nullptr) << "no page was made";
+  EXPECT_EQ(inspect::pages().pagebitmaps[1], nullptr) << "no page was made";
   EXPECT_EQ(shown(0, 0, 1, 1), Lines{"G"});
 }
 
@@ -146,19 +149,19 @@ TEST_F(Pages, PagesOutside0To3AreRefusedWithGrError) {
   const RefusedCase calls[] = {{"setactivepage", setactivepage}, {"setvisualpage", setvisualpage}};
   for (const RefusedCase& c : calls) {
     for (int p : {-1, 4, 100}) {
-      bgi::grapherror = grOk;
+      graphresult();
       c.call(p);
-      EXPECT_EQ(bgi::grapherror, grError) << c.name << "(" << p << ")";
+      EXPECT_EQ(graphresult(), grError) << c.name << "(" << p << ")";
       EXPECT_EQ(getactivepage(), 0);
       EXPECT_EQ(getvisualpage(), 0);
     }
   }
-  EXPECT_EQ(bgi::pagebitmap, bgi::pagebitmaps[0]);
+  EXPECT_EQ(inspect::window().pagebitmap, inspect::pages().pagebitmaps[0]);
 }
 
 TEST_F(Pages, WithoutAWindowThePagesStayAndGraphresultSaysSo) {
   setactivepage(1);
-  EXPECT_EQ(bgi::grapherror, grNoInitGraph);
+  EXPECT_EQ(graphresult(), grNoInitGraph);
   EXPECT_EQ(getactivepage(), 0);
   EXPECT_EQ(swapbuffers(), grOk);
 }
@@ -198,13 +201,13 @@ TEST_F(Pages, TheWindowTakesEveryPageAndContextWithIt) {
   setvisualpage(2);
   setactivepage(1);
   EXPECT_EQ(livebitmaps(), bitmaps + 3);
-  plat::destroy_window(bgi::window);
+  plat::destroy_window(inspect::window().window);
   EXPECT_EQ(livebitmaps(), bitmaps - 1) << "page 0 goes too";
   const plat::Counters& c = plat::counters();
   EXPECT_EQ(c.created_dcs, c.deleted_dcs);
   EXPECT_EQ(getactivepage(), 0);
   EXPECT_EQ(getvisualpage(), 0);
-  for (const plat::Bitmap* b : bgi::pagebitmaps) EXPECT_EQ(b, nullptr);
+  for (const plat::Bitmap* b : inspect::pages().pagebitmaps) EXPECT_EQ(b, nullptr);
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 
 #include "graphics.h"
 #include "headless_script.h"
+#include "inspect.h"
 #include "internal.h"  // plat::Window, for the title
 #include "platform/platform.h"
-#include "state.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -51,12 +53,13 @@ class GraphicsSetup : public ::testing::Test {
 
 plat::Rect outer_rect() {
   plat::Rect r{};
-  EXPECT_TRUE(plat::get_window_rect(bgi::window, r));
+  EXPECT_TRUE(plat::get_window_rect(inspect::window().window, r));
   return r;
 }
 
 std::uint32_t page_pixel(int x, int y) {
-  return bgi::pagebitmap->pixels[static_cast<std::size_t>(y) * bgi::pagebitmap->width + x];
+  const plat::Bitmap* page = inspect::window().pagebitmap;
+  return page->pixels[static_cast<std::size_t>(y) * page->width + x];
 }
 
 constexpr std::uint32_t white = 0xFFFFFF;
@@ -71,8 +74,8 @@ struct Opened {
 };
 
 void expect_opened(const Opened& o) {
-  ASSERT_TRUE(plat::is_window(bgi::window));
-  EXPECT_EQ(bgi::window->title, o.title);
+  ASSERT_TRUE(plat::is_window(inspect::window().window));
+  EXPECT_EQ(inspect::window().window->title, o.title);
   const plat::Rect r = outer_rect();
   EXPECT_EQ(r.left, o.left);
   EXPECT_EQ(r.top, o.top);
@@ -80,10 +83,10 @@ void expect_opened(const Opened& o) {
   EXPECT_EQ(r.bottom, o.top + o.height + plat::frame_height);
   EXPECT_EQ(getmaxx(), o.width - 1);
   EXPECT_EQ(getmaxy(), o.height - 1);
-  EXPECT_EQ(bgi::doublebuffered, o.doublebuffered);
-  EXPECT_EQ(bgi::closeboxends, o.closeboxends);
-  EXPECT_TRUE(bgi::extendedkeys);
-  EXPECT_NE(bgi::pagedc, nullptr);  // the first paint has made the page
+  EXPECT_EQ(inspect::opening().doublebuffered, o.doublebuffered);
+  EXPECT_EQ(inspect::opening().closeboxends, o.closeboxends);
+  EXPECT_TRUE(inspect::input().extendedkeys);
+  EXPECT_NE(inspect::window().pagedc, nullptr);  // the first paint has made the page
 }
 
 TEST_F(GraphicsSetup, InitwindowOpensTheWindowItIsAskedFor) {
@@ -140,8 +143,8 @@ TEST_F(GraphicsSetup, InitwindowRefusesASizeItCannotShowAndKeepsTheWindowOpen) {
     SCOPED_TRACE(std::to_string(width) + " by " + std::to_string(height));
     EXPECT_EQ(initwindow(width, height), -1);
     EXPECT_EQ(graphresult(), grError);
-    EXPECT_TRUE(plat::is_window(bgi::window));
-    EXPECT_EQ(bgi::windownumber, open);
+    EXPECT_TRUE(plat::is_window(inspect::window().window));
+    EXPECT_EQ(inspect::opening().windownumber, open);
     EXPECT_EQ(getmaxx(), 99);
   }
 }
@@ -149,15 +152,15 @@ TEST_F(GraphicsSetup, InitwindowRefusesASizeItCannotShowAndKeepsTheWindowOpen) {
 TEST_F(GraphicsSetup, InitgraphAfterInitwindowHasItsOwnTitleCornerAndOptions) {
   start();
   initwindow(100, 100, "Mine", 40, 30, true, false);
-  EXPECT_TRUE(bgi::extendedkeys);
+  EXPECT_TRUE(inspect::input().extendedkeys);
   open(DETECT, 0, 320, 200);
-  EXPECT_FALSE(bgi::extendedkeys) << "an initgraph window has plain keys";
-  EXPECT_EQ(bgi::window->title, "Windows BGI");
+  EXPECT_FALSE(inspect::input().extendedkeys) << "an initgraph window has plain keys";
+  EXPECT_EQ(inspect::window().window->title, "Windows BGI");
   EXPECT_EQ(outer_rect().left, 0);
   EXPECT_EQ(outer_rect().top, 0);
-  EXPECT_FALSE(bgi::doublebuffered);
-  EXPECT_TRUE(bgi::closeboxends);
-  EXPECT_EQ(bgi::windownumber, 1);
+  EXPECT_FALSE(inspect::opening().doublebuffered);
+  EXPECT_TRUE(inspect::opening().closeboxends);
+  EXPECT_EQ(inspect::opening().windownumber, 1);
 }
 
 // The calls of setup_forms.c, compiled as C.
@@ -194,12 +197,12 @@ TEST_F(GraphicsSetup, CProgramsLeaveOutTheTrailingArgumentsAsCppOnesDo) {
   }
   setup_closegraph1(number);  // not the open window's number
   EXPECT_EQ(graphresult(), grInvalidDeviceNum);
-  EXPECT_TRUE(plat::is_window(bgi::window));
+  EXPECT_TRUE(plat::is_window(inspect::window().window));
   setup_closegraph1(number - 1);
-  EXPECT_FALSE(plat::is_window(bgi::window));
+  EXPECT_FALSE(plat::is_window(inspect::window().window));
   setup_initwindow2();
   setup_closegraph0();  // ALL_WINDOWS
-  EXPECT_FALSE(plat::is_window(bgi::window));
+  EXPECT_FALSE(plat::is_window(inspect::window().window));
   EXPECT_EQ(graphresult(), grOk);
 }
 
@@ -232,10 +235,11 @@ TEST_F(GraphicsSetup, ReopeningKeepsTheKeysAndClicksAndResetsTheDrawingState) {
             initwindow(320, 200);
           else
             open(VGA, VGAMED);
-          if (!plat::is_window(bgi::window) || bgi::windownumber != 1) std::exit(3);
-          if (bgi::drawcolor != WHITE || bgi::fillpattern != SOLID_FILL ||
-              bgi::fillcolor != WHITE || bgi::font != DEFAULT_FONT || bgi::direction != HORIZ_DIR ||
-              bgi::charsize != 1)
+          if (!plat::is_window(inspect::window().window) || inspect::opening().windownumber != 1)
+            std::exit(3);
+          if (inspect::colour().drawcolor != WHITE || inspect::colour().fillpattern != SOLID_FILL ||
+              inspect::colour().fillcolor != WHITE || inspect::text().font != DEFAULT_FONT ||
+              inspect::text().direction != HORIZ_DIR || inspect::text().charsize != 1)
             std::exit(4);
           if (getch() != 'a' || getch() != 'b' || kbhit() != 0) std::exit(5);
           if (!clickhit() || clickx() != 30 || clicky() != 40 || pointerx() != 7) std::exit(6);
@@ -253,7 +257,7 @@ TEST_F(GraphicsSetup, FiguresAfterReopeningDrawIntoTheNewPageInTheirColours) {
   fillellipse(50, 50, 3, 3);
   outtextxy(20, 20, "W");
   initwindow(300, 100);
-  ASSERT_NE(bgi::pagebitmap, nullptr);
+  ASSERT_NE(inspect::window().pagebitmap, nullptr);
   EXPECT_EQ(page_pixel(0, 0), 0u);  // a fresh page
   line(0, 0, 5, 0);
   setcolor(40);  // colours above 15 stay reachable by number: 40 is 0, 100, 0
@@ -280,27 +284,27 @@ TEST_F(GraphicsSetup, ClosingByTheProgramLeavesItRunningAndANewWindowOpens) {
   const Case cases[] = {
       {"closegraph()", [] { closegraph(); }},
       {"closegraph(ALL_WINDOWS)", [] { closegraph(ALL_WINDOWS); }},
-      {"closegraph(its number)", [] { closegraph(bgi::windownumber); }},
+      {"closegraph(its number)", [] { closegraph(inspect::opening().windownumber); }},
       {"restorecrtmode()", [] { restorecrtmode(); }},
   };
   start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(DETECT, 0, 200, 100);
-    ASSERT_FALSE(bgi::closedbyprogram);
+    ASSERT_FALSE(inspect::opening().closedbyprogram);
     c.close();
-    EXPECT_FALSE(plat::is_window(bgi::window));
-    EXPECT_TRUE(bgi::closedbyprogram);
-    EXPECT_EQ(bgi::windowdc, nullptr);
-    EXPECT_EQ(bgi::pagedc, nullptr);
+    EXPECT_FALSE(plat::is_window(inspect::window().window));
+    EXPECT_TRUE(inspect::opening().closedbyprogram);
+    EXPECT_EQ(inspect::window().windowdc, nullptr);
+    EXPECT_EQ(inspect::window().pagedc, nullptr);
     plat::Message m{};
     EXPECT_FALSE(plat::peek_message(m, plat::Remove::no) && m.id == plat::msg::quit);
     c.close();  // again: nothing more to close
-    EXPECT_TRUE(bgi::closedbyprogram);
+    EXPECT_TRUE(inspect::opening().closedbyprogram);
     EXPECT_EQ(graphresult(), grOk);
   }
   open(DETECT, 0, 200, 100);
-  EXPECT_FALSE(bgi::closedbyprogram);
+  EXPECT_FALSE(inspect::opening().closedbyprogram);
   delay(20);
   EXPECT_EQ(kbhit(), 0);
 }
@@ -311,17 +315,17 @@ TEST_F(GraphicsSetup, ClosegraphOfAnotherNumberClosesNothing) {
   for (int number : {1, 2, -2, INT_MIN}) {
     closegraph(number);
     EXPECT_EQ(graphresult(), grInvalidDeviceNum) << number;
-    EXPECT_TRUE(plat::is_window(bgi::window)) << number;
+    EXPECT_TRUE(plat::is_window(inspect::window().window)) << number;
   }
   closegraph(0);
-  EXPECT_FALSE(plat::is_window(bgi::window));
+  EXPECT_FALSE(plat::is_window(inspect::window().window));
 }
 
 TEST_F(GraphicsSetup, ClosingBeforeAnyWindowChangesNothing) {
   start();
   closegraph();
   restorecrtmode();
-  EXPECT_FALSE(bgi::closedbyprogram);
+  EXPECT_FALSE(inspect::opening().closedbyprogram);
   EXPECT_EQ(graphresult(), grOk);
 }
 
@@ -338,10 +342,10 @@ TEST_F(GraphicsSetup, TheCloseBoxEndsTheProgramOnlyWhenInitwindowSaysSo) {
   start("wait 10\nclose\nwait 100000\n");
   initwindow(100, 100, "Stays", 0, 0, false, false);
   delay(50);
-  EXPECT_TRUE(plat::is_window(bgi::window));
-  EXPECT_NE(bgi::pagedc, nullptr);
+  EXPECT_TRUE(plat::is_window(inspect::window().window));
+  EXPECT_NE(inspect::window().pagedc, nullptr);
   closegraph();
-  EXPECT_FALSE(plat::is_window(bgi::window));
+  EXPECT_FALSE(plat::is_window(inspect::window().window));
 }
 
 // --- drivers and modes ---------------------------------------------------------------
@@ -428,7 +432,7 @@ TEST_F(GraphicsSetup, BeforeAnyWindowTheModeQueriesSayGraphicsIsNotInstalled) {
   EXPECT_EQ(graphresult(), grNoInitGraph);
   setgraphmode(VGAHI);
   EXPECT_EQ(graphresult(), grNoInitGraph);
-  EXPECT_EQ(bgi::window, nullptr);
+  EXPECT_EQ(inspect::window().window, nullptr);
   EXPECT_STREQ(getmodename(VGAHI), "Invalid mode");
   EXPECT_EQ(getmaxx(), -1);
   EXPECT_EQ(getmaxy(), -1);
@@ -459,13 +463,13 @@ TEST_F(GraphicsSetup, SetgraphmodeOpensTheWindowAgainInTheMode) {
     } else {
       EXPECT_EQ(graphresult(), grOk);
       EXPECT_EQ(getgraphmode(), s.mode);
-      EXPECT_EQ(bgi::windowwidth, s.width);
-      EXPECT_EQ(bgi::windowheight, s.height);
+      EXPECT_EQ(inspect::window().windowwidth, s.width);
+      EXPECT_EQ(inspect::window().windowheight, s.height);
       EXPECT_EQ(getmaxx(), s.width - 1);
-      EXPECT_EQ(bgi::drawcolor, WHITE);  // graphdefaults
+      EXPECT_EQ(inspect::colour().drawcolor, WHITE);  // graphdefaults
     }
-    EXPECT_TRUE(plat::is_window(bgi::window));
-    EXPECT_EQ(bgi::windownumber, s.number);
+    EXPECT_TRUE(plat::is_window(inspect::window().window));
+    EXPECT_EQ(inspect::opening().windownumber, s.number);
   }
 }
 
@@ -473,20 +477,20 @@ TEST_F(GraphicsSetup, RestorecrtmodeThenSetgraphmodeBringsTheSameWindowBack) {
   start();
   initwindow(333, 222, "Back", 40, 30, true, false);
   restorecrtmode();
-  EXPECT_FALSE(plat::is_window(bgi::window));
-  EXPECT_TRUE(bgi::closedbyprogram);
+  EXPECT_FALSE(plat::is_window(inspect::window().window));
+  EXPECT_TRUE(inspect::opening().closedbyprogram);
   EXPECT_EQ(getgraphmode(), VGAHI);  // still in force
   setgraphmode(getgraphmode());
-  ASSERT_TRUE(plat::is_window(bgi::window));
-  EXPECT_FALSE(bgi::closedbyprogram);
-  EXPECT_EQ(bgi::window->title, "Back");
+  ASSERT_TRUE(plat::is_window(inspect::window().window));
+  EXPECT_FALSE(inspect::opening().closedbyprogram);
+  EXPECT_EQ(inspect::window().window->title, "Back");
   const plat::Rect r = outer_rect();
   EXPECT_EQ(r.left, 40);
   EXPECT_EQ(r.top, 30);
-  EXPECT_EQ(bgi::windowwidth, 333);
-  EXPECT_EQ(bgi::windowheight, 222);
-  EXPECT_TRUE(bgi::doublebuffered);
-  EXPECT_FALSE(bgi::closeboxends);
+  EXPECT_EQ(inspect::window().windowwidth, 333);
+  EXPECT_EQ(inspect::window().windowheight, 222);
+  EXPECT_TRUE(inspect::opening().doublebuffered);
+  EXPECT_FALSE(inspect::opening().closeboxends);
 }
 
 // --- sizes, colours and the aspect ratio ---------------------------------------------
@@ -495,11 +499,11 @@ TEST_F(GraphicsSetup, GetmaxxAndGetmaxyGiveTheSizeAskedForWhateverTheWindowBecom
   start("resize 800 600\nwait 100000\n");
   open(DETECT, 0, 640, 480);
   delay(20);
-  EXPECT_EQ(bgi::windowwidth, 800);
+  EXPECT_EQ(inspect::window().windowwidth, 800);
   EXPECT_EQ(getmaxx(), 639);
   EXPECT_EQ(getmaxy(), 479);
   open(VGA, 3);  // maximised to 1272 by 997
-  EXPECT_EQ(bgi::windowwidth, 1272);
+  EXPECT_EQ(inspect::window().windowwidth, 1272);
   EXPECT_EQ(getmaxx(), 899);
   EXPECT_EQ(getmaxy(), 639);
   closegraph();

@@ -13,10 +13,12 @@
 
 #include "allocation_count.h"
 #include "graphics.h"
+#include "inspect.h"
 #include "internal.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
-#include "state.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -34,11 +36,12 @@ class Layout : public ::testing::Test {
     unsetenv("BGI_SCRIPT");
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::pagedc, nullptr);
+    ASSERT_NE(inspect::window().pagedc, nullptr);
   }
 
   static std::uint32_t pixel(int x, int y) {
-    return bgi::pagebitmap->pixels[static_cast<std::size_t>(y) * bgi::pagebitmap->width + x];
+    const plat::Bitmap* page = inspect::window().pagebitmap;
+    return page->pixels[static_cast<std::size_t>(y) * page->width + x];
   }
 
   // The page in red.
@@ -61,9 +64,9 @@ class Layout : public ::testing::Test {
     return r;
   }
 
-  static std::vector<std::uint32_t> page() { return bgi::pagebitmap->pixels; }
+  static std::vector<std::uint32_t> page() { return inspect::window().pagebitmap->pixels; }
 
-  static const plat::FontRequest& request() { return bgi::currentfont->request; }
+  static const plat::FontRequest& request() { return inspect::text().currentfont->request; }
 };
 
 // ---- justification ---------------------------------------------------------------------
@@ -154,31 +157,31 @@ TEST_F(Layout, TheDefaultJustificationDrawsAsWithoutSettextjustify) {
     paint();
     outtextxy(120, 140, "Level: 1");
     EXPECT_TRUE(page() == unset);
-    EXPECT_EQ(bgi::pagedc->text_align,
+    EXPECT_EQ(inspect::window().pagedc->text_align,
               dir == HORIZ_DIR ? plat::ta_left | plat::ta_top : plat::ta_right | plat::ta_bottom);
   }
 }
 
 TEST_F(Layout, SettextjustifyStoresValidSettingsAndRealignsTheNextText) {
   outtextxy(0, 0, "a");
-  ASSERT_EQ(bgi::textalignstate, 2);
+  ASSERT_EQ(inspect::text().textalignstate, 2);
   settextjustify(RIGHT_TEXT, BOTTOM_TEXT);
-  EXPECT_EQ(bgi::horiz, RIGHT_TEXT);
-  EXPECT_EQ(bgi::vert, BOTTOM_TEXT);
-  EXPECT_EQ(bgi::textalignstate, 0);
+  EXPECT_EQ(inspect::text().horiz, RIGHT_TEXT);
+  EXPECT_EQ(inspect::text().vert, BOTTOM_TEXT);
+  EXPECT_EQ(inspect::text().textalignstate, 0);
   outtextxy(100, 100, "a");
-  EXPECT_EQ(bgi::windowdc->text_align, plat::ta_right | plat::ta_bottom);
-  EXPECT_EQ(bgi::pagedc->text_align, plat::ta_right | plat::ta_bottom);
-  EXPECT_EQ(bgi::grapherror, grOk);
+  EXPECT_EQ(inspect::window().windowdc->text_align, plat::ta_right | plat::ta_bottom);
+  EXPECT_EQ(inspect::window().pagedc->text_align, plat::ta_right | plat::ta_bottom);
+  EXPECT_EQ(graphresult(), grOk);
 
   // Values outside 0 to 2 change nothing and leave grError for graphresult.
   for (const auto& [h, v] : {std::pair{-1, 0}, std::pair{0, 3}, std::pair{INT_MAX, INT_MIN}}) {
-    bgi::grapherror = grOk;
+    graphresult();
     settextjustify(h, v);
-    EXPECT_EQ(bgi::horiz, RIGHT_TEXT);
-    EXPECT_EQ(bgi::vert, BOTTOM_TEXT);
-    EXPECT_EQ(bgi::textalignstate, 2);
-    EXPECT_EQ(bgi::grapherror, grError);
+    EXPECT_EQ(inspect::text().horiz, RIGHT_TEXT);
+    EXPECT_EQ(inspect::text().vert, BOTTOM_TEXT);
+    EXPECT_EQ(inspect::text().textalignstate, 2);
+    EXPECT_EQ(graphresult(), grError);
   }
 }
 
@@ -207,9 +210,9 @@ TEST_F(Layout, GettextsettingsReadsBackWhatWasSet) {
   EXPECT_EQ(t.horiz, LEFT_TEXT);
   EXPECT_EQ(t.vert, TOP_TEXT);
 
-  bgi::grapherror = grOk;
+  graphresult();
   gettextsettings(nullptr);
-  EXPECT_EQ(bgi::grapherror, grError);
+  EXPECT_EQ(graphresult(), grError);
 }
 
 // ---- the user character size -----------------------------------------------------------
@@ -258,13 +261,13 @@ TEST_F(Layout, FactorsBelowOneAreRefusedAndLeaveTheSizeAsItWas) {
   setusercharsize(2, 1, 3, 1);
   for (const auto& f : {std::vector{0, 1, 1, 1}, std::vector{1, 0, 1, 1}, std::vector{1, 1, -2, 1},
                         std::vector{1, 1, 1, INT_MIN}}) {
-    bgi::grapherror = grOk;
+    graphresult();
     setusercharsize(f[0], f[1], f[2], f[3]);
-    EXPECT_EQ(bgi::grapherror, grError);
-    EXPECT_EQ(bgi::multx, 2);
-    EXPECT_EQ(bgi::divx, 1);
-    EXPECT_EQ(bgi::multy, 3);
-    EXPECT_EQ(bgi::divy, 1);
+    EXPECT_EQ(graphresult(), grError);
+    EXPECT_EQ(inspect::text().multx, 2);
+    EXPECT_EQ(inspect::text().divx, 1);
+    EXPECT_EQ(inspect::text().multy, 3);
+    EXPECT_EQ(inspect::text().divy, 1);
   }
 }
 
@@ -274,10 +277,10 @@ TEST_F(Layout, TextwidthAndTextheightMeasureAlongAndAcrossTheString) {
   settextstyle(EUROPEAN_FONT, HORIZ_DIR, 2);
   const int w = textwidth("Score: 10"), h = textheight("Score: 10");
   // The font is the one outtextxy uses: advances along the string, its cell across.
-  const plat::Font* f = bgi::currentfont;
+  const plat::Font* f = inspect::text().currentfont;
   int advance = 0;
   for (const char* p = "Score: 10"; *p != '\0'; ++p)
-    advance += bgi::currentfont->glyph(static_cast<unsigned char>(*p)).advance;
+    advance += inspect::text().currentfont->glyph(static_cast<unsigned char>(*p)).advance;
   EXPECT_EQ(w, advance);
   EXPECT_EQ(h, f->ascent() + f->descent());
   EXPECT_EQ(textwidth(""), 0);
@@ -299,9 +302,9 @@ TEST_F(Layout, TextwidthAndTextheightMeasureAlongAndAcrossTheString) {
 TEST(LayoutWithoutWindow, MeasuresNothingBeforeTheWindowOpens) {
   EXPECT_EQ(textwidth("abc"), 0);
   EXPECT_EQ(textheight("abc"), 0);
-  EXPECT_EQ(bgi::grapherror, grNoInitGraph);
+  EXPECT_EQ(graphresult(), grNoInitGraph);
   outtext("abc");
-  EXPECT_EQ(bgi::cpx, 0);
+  EXPECT_EQ(getx(), 0);
 }
 
 // ---- outtext -------------------------------------------------------------------------
@@ -328,32 +331,30 @@ TEST_F(Layout, OuttextDrawsAtTheCurrentPositionAndMovesPastLeftJustifiedText) {
     outtextxy(150, 120, "Move");
     const std::vector<std::uint32_t> expected = page();
     paint();
-    bgi::cpx = 150;
-    bgi::cpy = 120;
+    moveto(150, 120);
     outtext("Move");
     EXPECT_TRUE(page() == expected);
-    EXPECT_EQ(bgi::cpx, c.moves ? 150 + textwidth("Move") : 150);
-    EXPECT_EQ(bgi::cpy, 120);
+    EXPECT_EQ(getx(), c.moves ? 150 + textwidth("Move") : 150);
+    EXPECT_EQ(gety(), 120);
   }
 }
 
 TEST_F(Layout, OuttextRunsOnWhereTheLastEnded) {
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
-  bgi::cpx = 20;
-  bgi::cpy = 30;
+  moveto(20, 30);
   outtext("Score: ");
   outtext("10");
-  EXPECT_EQ(bgi::cpx, 20 + textwidth("Score: 10"));
+  EXPECT_EQ(getx(), 20 + textwidth("Score: 10"));
 }
 
 TEST_F(Layout, OuttextAtTheFarEdgeStopsTheCurrentPositionThere) {
-  bgi::cpx = INT_MAX - 3;
+  moveto(INT_MAX - 3, 0);
   outtext("far away");
-  EXPECT_EQ(bgi::cpx, INT_MAX);
-  bgi::cpx = 5;
+  EXPECT_EQ(getx(), INT_MAX);
+  moveto(5, 0);
   outtext(nullptr);
   outtext("");
-  EXPECT_EQ(bgi::cpx, 5);
+  EXPECT_EQ(getx(), 5);
 }
 
 }  // namespace

@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "graphics.h"
-#include "state.h"
-#include "platform/fonts.h"
+#include "inspect.h"
 #include "internal.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 
-#include "allocation_count.h"
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -48,12 +49,13 @@ class Text : public ::testing::Test {
     unsetenv("BGI_SCRIPT");
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::windowdc, nullptr);
-    ASSERT_NE(bgi::pagedc, nullptr);
+    ASSERT_NE(inspect::window().windowdc, nullptr);
+    ASSERT_NE(inspect::window().pagedc, nullptr);
   }
 
   static std::uint32_t pixel(int x, int y) {
-    return bgi::pagebitmap->pixels[static_cast<std::size_t>(y) * bgi::pagebitmap->width + x];
+    const plat::Bitmap* page = inspect::window().pagebitmap;
+    return page->pixels[static_cast<std::size_t>(y) * page->width + x];
   }
 
   // The whole page in colour c.
@@ -62,7 +64,7 @@ class Text : public ::testing::Test {
     bar(0, 0, width, height);
   }
 
-  static const plat::FontRequest& request() { return bgi::currentfont->request; }
+  static const plat::FontRequest& request() { return inspect::text().currentfont->request; }
 
   static long created() { return plat::counters().created_of(plat::ObjectKind::font); }
   static long deleted() { return plat::counters().deleted_of(plat::ObjectKind::font); }
@@ -72,7 +74,8 @@ class Text : public ::testing::Test {
   // The keys on the FontCache's list, front first.
   static std::vector<int> listed_heights() {
     std::vector<int> heights;
-    for (bgi::FontLink* l = bgi::fontcache.next; l != &bgi::fontcache; l = l->next)
+    for (bgi::FontLink* l = inspect::text().fontcache.next; l != &inspect::text().fontcache;
+         l = l->next)
       heights.push_back(static_cast<bgi::FontNode*>(l)->height);
     return heights;
   }
@@ -81,7 +84,7 @@ class Text : public ::testing::Test {
   static int advance(const char* text) {
     int w = 0;
     for (const char* p = text; *p != '\0'; ++p)
-      w += bgi::currentfont->glyph(static_cast<unsigned char>(*p)).advance;
+      w += inspect::text().currentfont->glyph(static_cast<unsigned char>(*p)).advance;
     return w;
   }
 
@@ -116,10 +119,10 @@ class Text : public ::testing::Test {
 
   // The window surface, copied out through a memory context.
   static std::vector<std::uint32_t> window_pixels() {
-    plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
+    plat::Dc* dc = plat::create_compatible_dc(inspect::window().windowdc);
     plat::Bitmap* copy = plat::create_compatible_bitmap(dc, width, height);
     plat::Object* old = plat::select_object(dc, copy);
-    plat::bit_blt(dc, 0, 0, width, height, bgi::windowdc, 0, 0);
+    plat::bit_blt(dc, 0, 0, width, height, inspect::window().windowdc, 0, 0);
     std::vector<std::uint32_t> pixels = copy->pixels;
     plat::select_object(dc, old);
     plat::delete_dc(dc);
@@ -168,19 +171,19 @@ const RequestCase request_cases[] = {
      [] { settextstyle(1, 0, USER_CHAR_SIZE); }, "Times New Roman", -31, 22, 0, 0, 400, 0x12},
     {"USER_CHAR_SIZE with factors: truncated toward zero",
      [] {
-       bgi::multx = 3, bgi::divx = 2, bgi::multy = -5, bgi::divy = 3;
+       inspect::setuserfactors(3, 2, -5, 3);
        settextstyle(4, 0, USER_CHAR_SIZE);
      },
      "Arial", 53, 33, 0, 0, 400, 0x22},  // 22 * 3 / 2 = 33, 32 * -5 / 3 = -53
     {"USER_CHAR_SIZE with one divisor 0: that side keeps its base",
      [] {
-       bgi::multx = 2, bgi::divx = 1, bgi::multy = 7, bgi::divy = 0;
+       inspect::setuserfactors(2, 1, 7, 0);
        settextstyle(8, 0, USER_CHAR_SIZE);
      },
      "Courier New", -32, 38, 0, 0, 400, 0x02},
     {"USER_CHAR_SIZE with products beyond int: limited",
      [] {
-       bgi::multx = INT_MAX, bgi::divx = 1, bgi::multy = INT_MIN, bgi::divy = 1;
+       inspect::setuserfactors(INT_MAX, 1, INT_MIN, 1);
        settextstyle(1, 0, USER_CHAR_SIZE);
      },
      "Times New Roman", INT_MAX, INT_MAX, 0, 0, 400, 0x12},
@@ -202,9 +205,9 @@ TEST_P(Requests, AreHandedToThePlatformAsTheTablesSay) {
   const RequestCase& c = GetParam();
   c.set();
   outtextxy(10, 10, "Ag");
-  ASSERT_NE(bgi::currentfont, nullptr);
-  EXPECT_EQ(bgi::windowdc->font, bgi::currentfont);
-  EXPECT_EQ(bgi::pagedc->font, bgi::currentfont);
+  ASSERT_NE(inspect::text().currentfont, nullptr);
+  EXPECT_EQ(inspect::window().windowdc->font, inspect::text().currentfont);
+  EXPECT_EQ(inspect::window().pagedc->font, inspect::text().currentfont);
   const plat::FontRequest& r = request();
   EXPECT_EQ(r.face, c.face);
   EXPECT_EQ(r.height, c.height);
@@ -215,7 +218,7 @@ TEST_P(Requests, AreHandedToThePlatformAsTheTablesSay) {
   EXPECT_EQ(r.pitch_and_family, c.pitch_and_family);
   EXPECT_FALSE(r.italic || r.underline || r.strike_out);
   EXPECT_EQ(r.quality, plat::default_quality);
-  EXPECT_TRUE(bgi::currentfont->usable());
+  EXPECT_TRUE(inspect::text().currentfont->usable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, Requests, ::testing::ValuesIn(request_cases),
@@ -223,12 +226,12 @@ INSTANTIATE_TEST_SUITE_P(Text, Requests, ::testing::ValuesIn(request_cases),
 
 TEST_F(Text, SettextstyleStoresFontAndDirectionUnchangedAndLimitsOnlyLargeSizes) {
   settextstyle(42, -7, 11);
-  EXPECT_EQ(bgi::font, 42);
-  EXPECT_EQ(bgi::direction, -7);
-  EXPECT_EQ(bgi::charsize, 10);
+  EXPECT_EQ(inspect::text().font, 42);
+  EXPECT_EQ(inspect::text().direction, -7);
+  EXPECT_EQ(inspect::text().charsize, 10);
   settextstyle(3, 1, -2);
-  EXPECT_EQ(bgi::charsize, -2);
-  EXPECT_EQ(bgi::textalignstate, 0);
+  EXPECT_EQ(inspect::text().charsize, -2);
+  EXPECT_EQ(inspect::text().textalignstate, 0);
   // It makes and selects nothing.
   EXPECT_EQ(created(), 0);
   EXPECT_EQ(selected(), 0);
@@ -267,11 +270,11 @@ TEST_F(Text, EachFontResolvesToARealFaceOfItsKind) {
     SCOPED_TRACE("font " + std::to_string(c.font));
     settextstyle(c.font, HORIZ_DIR, 2);
     outtextxy(0, 0, "x");
-    const plat::MatchedFace& face = bgi::currentfont->matched();
+    const plat::MatchedFace& face = inspect::text().currentfont->matched();
     std::printf("font %2d  %-18s -> %s %s\n", c.font, request().face.c_str(), face.family.c_str(),
                 face.style.c_str());
     EXPECT_TRUE(c.families.count(face.family)) << face.family;
-    EXPECT_EQ(bgi::currentfont->fixed_pitch(), c.fixed_pitch);
+    EXPECT_EQ(inspect::text().currentfont->fixed_pitch(), c.fixed_pitch);
     EXPECT_EQ(face.style.find("Bold") != std::string::npos, c.bold) << face.style;
     seen.insert(face.family);
   }
@@ -286,9 +289,9 @@ TEST_F(Text, TwoCallsWithUnchangedSettingsMakeOneFontAndAlignOnce) {
   EXPECT_EQ(created(), 1);
   EXPECT_EQ(selected(), 2);  // into the window DC and the page DC, once
   EXPECT_EQ(aligned(), 2);
-  EXPECT_EQ(bgi::windowdc->text_align, plat::ta_left | plat::ta_top);
-  EXPECT_EQ(bgi::pagedc->text_align, plat::ta_left | plat::ta_top);
-  EXPECT_EQ(bgi::textalignstate, 2);
+  EXPECT_EQ(inspect::window().windowdc->text_align, plat::ta_left | plat::ta_top);
+  EXPECT_EQ(inspect::window().pagedc->text_align, plat::ta_left | plat::ta_top);
+  EXPECT_EQ(inspect::text().textalignstate, 2);
 }
 
 TEST_F(Text, NineKeysEvictTheFirstAndTheFirstAgainEvictsTheSecond) {
@@ -300,7 +303,7 @@ TEST_F(Text, NineKeysEvictTheFirstAndTheFirstAgainEvictsTheSecond) {
   EXPECT_EQ(deleted(), 1);
   // Sizes 9 down to 2 are listed, 9 at the front; size 1 (height 19) is gone.
   EXPECT_EQ(listed_heights(), (std::vector<int>{96, 80, 64, 53, 42, 32, 24, 21}));
-  EXPECT_EQ(bgi::fontcache.free, nullptr);
+  EXPECT_EQ(inspect::text().fontcache.free, nullptr);
 
   settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 1);
   outtextxy(0, 0, "k");
@@ -308,14 +311,15 @@ TEST_F(Text, NineKeysEvictTheFirstAndTheFirstAgainEvictsTheSecond) {
   EXPECT_EQ(deleted(), 2);
   EXPECT_EQ(listed_heights(), (std::vector<int>{19, 96, 80, 64, 53, 42, 32, 24}));
   // The fonts left are still alive; the one in use is the front one.
-  EXPECT_EQ(bgi::currentfont, static_cast<bgi::FontNode*>(bgi::fontcache.next)->handle);
-  EXPECT_EQ(bgi::pagedc->font, bgi::currentfont);
+  EXPECT_EQ(inspect::text().currentfont,
+            static_cast<bgi::FontNode*>(inspect::text().fontcache.next)->handle);
+  EXPECT_EQ(inspect::window().pagedc->font, inspect::text().currentfont);
 }
 
 TEST_F(Text, ReturningToAListedKeyCreatesNothingAndSelectsOnlyWhenNeeded) {
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
   outtextxy(0, 0, "a");
-  plat::Font* first = bgi::currentfont;
+  plat::Font* first = inspect::text().currentfont;
   settextstyle(GOTHIC_FONT, HORIZ_DIR, 2);
   outtextxy(0, 0, "b");
   EXPECT_EQ(created(), 2);
@@ -325,7 +329,7 @@ TEST_F(Text, ReturningToAListedKeyCreatesNothingAndSelectsOnlyWhenNeeded) {
   outtextxy(0, 0, "c");
   EXPECT_EQ(created(), 2);
   EXPECT_EQ(selected(), 6);  // a different font from the current one: selected again
-  EXPECT_EQ(bgi::currentfont, first);
+  EXPECT_EQ(inspect::text().currentfont, first);
   EXPECT_EQ(listed_heights(), (std::vector<int>{20, 21}));
 
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
@@ -386,13 +390,12 @@ TEST_F(Text, AlignmentFollowsTheJustificationAndSwapsForOtherDirections) {
     for (const int dir : {int{HORIZ_DIR}, int{VERT_DIR}, 2}) {
       SCOPED_TRACE(std::to_string(c.horiz) + ", " + std::to_string(c.vert) + " direction " +
                    std::to_string(dir));
-      bgi::horiz = c.horiz;
-      bgi::vert = c.vert;
+      settextjustify(c.horiz, c.vert);
       settextstyle(DEFAULT_FONT, dir, 1);
       outtextxy(100, 100, "a");
       const unsigned expected = dir == HORIZ_DIR ? c.horizontal : c.vertical;
-      EXPECT_EQ(bgi::windowdc->text_align, expected);
-      EXPECT_EQ(bgi::pagedc->text_align, expected);
+      EXPECT_EQ(inspect::window().windowdc->text_align, expected);
+      EXPECT_EQ(inspect::window().pagedc->text_align, expected);
     }
   }
 }
@@ -401,16 +404,16 @@ TEST_F(Text, AlignmentFollowsTheJustificationAndSwapsForOtherDirections) {
 
 TEST_F(Text, TextAfterAGreenBarIsWhite) {
   paint(GREEN);  // setfillstyle(1, 2) and bar: the DCs' text colour is now green
-  ASSERT_EQ(bgi::dctextcolor, GREEN);
+  ASSERT_EQ(inspect::colour().dctextcolor, GREEN);
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
   outtextxy(20, 20, "Hello");
-  EXPECT_EQ(bgi::dctextcolor, WHITE);
-  EXPECT_EQ(bgi::windowdc->text_colour, plat::palette_index(64 + WHITE));
-  EXPECT_EQ(bgi::pagedc->text_colour, plat::palette_index(64 + WHITE));
+  EXPECT_EQ(inspect::colour().dctextcolor, WHITE);
+  EXPECT_EQ(inspect::window().windowdc->text_colour, plat::palette_index(64 + WHITE));
+  EXPECT_EQ(inspect::window().pagedc->text_colour, plat::palette_index(64 + WHITE));
 
   // Inside the box every pixel lies between colour 0 and white, and the strokes reach
   // white; outside it the bar is untouched.
-  const plat::Font* f = bgi::currentfont;
+  const plat::Font* f = inspect::text().currentfont;
   const plat::Rect box{20, 20, 20 + advance("Hello"), 20 + f->ascent() + f->descent()};
   int whites = 0;
   for (int y = 0; y < height; ++y)
@@ -430,7 +433,7 @@ TEST_F(Text, AColourZeroBoxLiesBehindTheStringOverAColouredArea) {
   paint(RED);
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
   outtextxy(30, 40, "Tilt");
-  const plat::Font* f = bgi::currentfont;
+  const plat::Font* f = inspect::text().currentfont;
   const int w = advance("Tilt"), h = f->ascent() + f->descent();
   const plat::Rect box = changed(red);
   EXPECT_EQ(box.left, 30);
@@ -454,7 +457,8 @@ TEST_F(Text, VerticalTextReadsUpward) {
   const char* text = "Up6";
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 5);
   outtextxy(0, 0, text);  // top left at (0, 0)
-  const int w = advance(text), h = bgi::currentfont->ascent() + bgi::currentfont->descent();
+  const int w = advance(text),
+            h = inspect::text().currentfont->ascent() + inspect::text().currentfont->descent();
   std::vector<std::uint32_t> across(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) across[static_cast<std::size_t>(y) * w + x] = pixel(x, y);

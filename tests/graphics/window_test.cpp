@@ -18,10 +18,12 @@
 #include "graphics.h"
 #include "headless_script.h"
 #include "image.h"
+#include "inspect.h"
 #include "internal.h"
 #include "platform/platform.h"
-#include "state.h"
 #include "temp_dir.h"
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -53,10 +55,10 @@ std::string rows(std::initializer_list<const char*> lines) {
 // What the window surface shows at (x, y), width by height, read with a block copy
 // from the window's device context.
 std::string window_picture(int x, int y, int width, int height) {
-  plat::Dc* dc = plat::create_compatible_dc(bgi::windowdc);
+  plat::Dc* dc = plat::create_compatible_dc(inspect::window().windowdc);
   plat::Bitmap* bitmap = plat::create_compatible_bitmap(dc, width, height);
   plat::select_object(dc, bitmap);
-  plat::bit_blt(dc, 0, 0, width, height, bgi::windowdc, x, y);
+  plat::bit_blt(dc, 0, 0, width, height, inspect::window().windowdc, x, y);
   std::string s = picture(bitmap->pixels.data(), width, 0, 0, width, height, strokes);
   plat::delete_dc(dc);
   plat::delete_object(bitmap);
@@ -73,7 +75,7 @@ std::string surface_picture(int x, int y, int width, int height) {
 // Whether the surface holds the page's pixels wherever the two overlap.
 bool surface_is_page() {
   const plat::backend::Surface s = plat::the_backend().surface();
-  const plat::Bitmap* page = bgi::pagebitmap;
+  const plat::Bitmap* page = inspect::window().pagebitmap;
   for (int y = 0; y < std::min(s.height, page->height); ++y)
     for (int x = 0; x < std::min(s.width, page->width); ++x)
       if (s.pixels[y * s.stride + x] != page->pixels[y * page->width + x]) return false;
@@ -81,8 +83,8 @@ bool surface_is_page() {
 }
 
 std::string page_picture(int x, int y, int width, int height) {
-  return picture(bgi::pagebitmap->pixels.data(), bgi::pagebitmap->width, x, y, width, height,
-                 strokes);
+  return picture(inspect::window().pagebitmap->pixels.data(), inspect::window().pagebitmap->width,
+                 x, y, width, height, strokes);
 }
 
 // A red stroke drawn into the page only, as if by a figure the window has not yet shown.
@@ -103,8 +105,8 @@ class GraphicsWindow : public ::testing::Test {
   static void open(int width, int height) {
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "", width, height);
-    ASSERT_NE(bgi::window, nullptr);
-    ASSERT_NE(bgi::pagedc, nullptr);
+    ASSERT_NE(inspect::window().window, nullptr);
+    ASSERT_NE(inspect::window().pagedc, nullptr);
   }
 
   std::optional<support::HeadlessScript> script_;
@@ -169,26 +171,26 @@ TEST_P(InitgraphSize, MakesTheWindowAndAScreenSizedPage) {
   start("wait 100000\n");
   int driver = c.driver, mode = c.mode;
   initgraph(&driver, &mode, "", c.width, c.height);
-  ASSERT_NE(bgi::window, nullptr);
+  ASSERT_NE(inspect::window().window, nullptr);
   EXPECT_EQ(driver, c.driver_after);
   EXPECT_EQ(mode, c.mode_after);
-  EXPECT_EQ(bgi::windowwidth, c.client_width);
-  EXPECT_EQ(bgi::windowheight, c.client_height);
+  EXPECT_EQ(inspect::window().windowwidth, c.client_width);
+  EXPECT_EQ(inspect::window().windowheight, c.client_height);
   plat::Rect r;
-  ASSERT_TRUE(plat::get_client_rect(bgi::window, r));
+  ASSERT_TRUE(plat::get_client_rect(inspect::window().window, r));
   EXPECT_EQ(r.right, c.client_width);
   EXPECT_EQ(r.bottom, c.client_height);
-  ASSERT_TRUE(plat::get_window_rect(bgi::window, r));
+  ASSERT_TRUE(plat::get_window_rect(inspect::window().window, r));
   EXPECT_EQ(r.right - r.left, c.outer_width);
   EXPECT_EQ(r.bottom - r.top, c.outer_height);
   // The first paint made both contexts and the page, of the screen's size.
-  EXPECT_NE(bgi::windowdc, nullptr);
-  EXPECT_NE(bgi::pagedc, nullptr);
-  ASSERT_NE(bgi::pagebitmap, nullptr);
-  EXPECT_EQ(bgi::screenwidth, 1280);
-  EXPECT_EQ(bgi::screenheight, 1024);
-  EXPECT_EQ(bgi::pagebitmap->width, 1280);
-  EXPECT_EQ(bgi::pagebitmap->height, 1024);
+  EXPECT_NE(inspect::window().windowdc, nullptr);
+  EXPECT_NE(inspect::window().pagedc, nullptr);
+  ASSERT_NE(inspect::window().pagebitmap, nullptr);
+  EXPECT_EQ(inspect::window().screenwidth, 1280);
+  EXPECT_EQ(inspect::window().screenheight, 1024);
+  EXPECT_EQ(inspect::window().pagebitmap->width, 1280);
+  EXPECT_EQ(inspect::window().pagebitmap->height, 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(ModeTable, InitgraphSize, ::testing::ValuesIn(size_cases),
@@ -221,14 +223,14 @@ TEST_F(GraphicsWindow, InitgraphTakesEverySideWithinOneToTheLargestSide) {
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "", c.width, c.height);
     EXPECT_EQ(graphresult(), grOk);
-    ASSERT_TRUE(plat::is_window(bgi::window));
+    ASSERT_TRUE(plat::is_window(inspect::window().window));
     EXPECT_EQ(getmaxx(), c.client_w - 1);
     EXPECT_EQ(getmaxy(), c.client_h - 1);
     plat::Rect r;
-    ASSERT_TRUE(plat::get_client_rect(bgi::window, r));
+    ASSERT_TRUE(plat::get_client_rect(inspect::window().window, r));
     EXPECT_EQ(r.right, c.client_w);
     EXPECT_EQ(r.bottom, c.client_h);
-    ASSERT_TRUE(plat::get_window_rect(bgi::window, r));
+    ASSERT_TRUE(plat::get_window_rect(inspect::window().window, r));
     EXPECT_EQ(r.right - r.left, c.client_w + plat::frame_width);
     EXPECT_EQ(r.bottom - r.top, c.client_h + plat::frame_height);
   }
@@ -238,12 +240,12 @@ TEST_F(GraphicsWindow, MinimisingGivesZeroByZeroAndRestoringRepaintsFromThePage)
   start("minimize\nwait 20\nrestore\nwait 100000\n");
   open(640, 480);
   delay(10);  // ends at 15.625 ms, minimised since 0 ms
-  EXPECT_EQ(bgi::windowwidth, 0);
-  EXPECT_EQ(bgi::windowheight, 0);
-  stroke(bgi::pagedc, {10, 10, 12, 11});  // drawn while nothing shows
+  EXPECT_EQ(inspect::window().windowwidth, 0);
+  EXPECT_EQ(inspect::window().windowheight, 0);
+  stroke(inspect::window().pagedc, {10, 10, 12, 11});  // drawn while nothing shows
   delay(20);  // restored at 20 ms
-  EXPECT_EQ(bgi::windowwidth, 640);
-  EXPECT_EQ(bgi::windowheight, 480);
+  EXPECT_EQ(inspect::window().windowwidth, 640);
+  EXPECT_EQ(inspect::window().windowheight, 480);
   EXPECT_EQ(window_picture(9, 9, 4, 3), rows({
                                             "....",
                                             ".RR.",
@@ -256,12 +258,12 @@ TEST_F(GraphicsWindow, MinimisingGivesZeroByZeroAndRestoringRepaintsFromThePage)
 TEST_F(GraphicsWindow, AStrokeInThePageBeyondTheClientShowsOnceTheWindowIsWider) {
   start("wait 30\nresize 800 480\nwait 100000\n");
   open(640, 480);
-  stroke(bgi::pagedc, {636, 10, 644, 12});  // across the right edge of the client
-  stroke(bgi::pagedc, {700, 10, 703, 12});  // beyond it
+  stroke(inspect::window().pagedc, {636, 10, 644, 12});  // across the right edge of the client
+  stroke(inspect::window().pagedc, {700, 10, 703, 12});  // beyond it
   EXPECT_EQ(window_picture(634, 9, 6, 4), rows({"......", "......", "......", "......"}));
   delay(50);  // the window is widened at 30 ms and repainted
-  EXPECT_EQ(bgi::windowwidth, 800);
-  EXPECT_EQ(bgi::windowheight, 480);
+  EXPECT_EQ(inspect::window().windowwidth, 800);
+  EXPECT_EQ(inspect::window().windowheight, 480);
   EXPECT_EQ(window_picture(634, 9, 12, 4), rows({
                                               "............",
                                               "..RRRRRRRR..",
@@ -279,8 +281,8 @@ TEST_F(GraphicsWindow, AStrokeInThePageBeyondTheClientShowsOnceTheWindowIsWider)
 TEST_F(GraphicsWindow, ARepaintCopiesTheWholeClientFromThePage) {
   start("expose\nwait 100000\n");
   open(640, 480);
-  stroke(bgi::pagedc, {0, 0, 1, 1});
-  stroke(bgi::pagedc, {638, 478, 640, 480});  // the client's last pixels
+  stroke(inspect::window().pagedc, {0, 0, 1, 1});
+  stroke(inspect::window().pagedc, {638, 478, 640, 480});  // the client's last pixels
   delay(10);  // the exposed window is repainted
   EXPECT_EQ(window_picture(0, 0, 2, 2), rows({"R.", ".."}));
   EXPECT_EQ(window_picture(636, 476, 4, 4), rows({
@@ -294,13 +296,13 @@ TEST_F(GraphicsWindow, ARepaintCopiesTheWholeClientFromThePage) {
 TEST_F(GraphicsWindow, CleardeviceFillsTheWholePageBeyondTheWindow) {
   start("wait 100000\n", "1024x768");
   open(640, 480);
-  ASSERT_EQ(bgi::pagebitmap->width, 1024);
-  ASSERT_EQ(bgi::pagebitmap->height, 768);
-  stroke(bgi::pagedc, {0, 0, 2, 2});
-  stroke(bgi::pagedc, {700, 500, 710, 510});
-  stroke(bgi::pagedc, {1020, 764, 1024, 768});  // the page's last corner
-  stroke(bgi::windowdc, {5, 5, 7, 7});
-  const auto& page = bgi::pagebitmap->pixels;
+  ASSERT_EQ(inspect::window().pagebitmap->width, 1024);
+  ASSERT_EQ(inspect::window().pagebitmap->height, 768);
+  stroke(inspect::window().pagedc, {0, 0, 2, 2});
+  stroke(inspect::window().pagedc, {700, 500, 710, 510});
+  stroke(inspect::window().pagedc, {1020, 764, 1024, 768});  // the page's last corner
+  stroke(inspect::window().windowdc, {5, 5, 7, 7});
+  const auto& page = inspect::window().pagebitmap->pixels;
   ASSERT_EQ(std::count(page.begin(), page.end(), red), 4 + 100 + 16);
   EXPECT_EQ(page_picture(1020, 764, 4, 4), rows({"RRRR", "RRRR", "RRRR", "RRRR"}));
   cleardevice();
@@ -373,7 +375,8 @@ TEST_F(GraphicsWindow, ASnapshotTakenWhileTheProgramWaitsSeesEveryFigure) {
   int differ = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      differ += shown->at(x, y) != bgi::pagebitmap->pixels[y * bgi::pagebitmap->width + x];
+      differ += shown->at(x, y) !=
+                inspect::window().pagebitmap->pixels[y * inspect::window().pagebitmap->width + x];
   EXPECT_EQ(differ, 0);
 }
 
@@ -467,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowLoss, ::testing::ValuesIn(loss_cases),
 TEST_F(GraphicsWindow, AStrokeInThePageAloneStaysOutOfTheWindowUnderALaterFigure) {
   start("wait 100000\n");
   open(640, 480);
-  stroke(bgi::pagedc, {10, 10, 20, 20});
+  stroke(inspect::window().pagedc, {10, 10, 20, 20});
   setcolor(RED);
   line(5, 15, 25, 15);  // its bounding box holds part of the stroke
   kbhit();

@@ -1,6 +1,6 @@
 // console: runs the console companions of conio.h and dos.h that its arguments name,
 // in order, printing what each returns as [n]:
-//   closed          the program has closed its window (what closegraph leaves)
+//   closed          opens a window and closes it (closegraph)
 //   clrscr | gotoxy X Y | textcolor C
 //   getch | getche | kbhit        prints the result
 //   delay MS | sound HZ | nosound
@@ -14,14 +14,15 @@
 #include "conio.h"
 #include "dos.h"
 #include "graphics.h"
-#include "state.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     const auto number = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
     if (std::strcmp(a, "closed") == 0) {
-      bgi::closedbyprogram = true;
+      // A window opened and closed again, as a program's own closegraph leaves it.
+      initwindow(64, 48);
+      closegraph();
     } else if (std::strcmp(a, "clrscr") == 0) {
       clrscr();
     } else if (std::strcmp(a, "gotoxy") == 0) {

@@ -8,10 +8,12 @@
 //   click X Y      clickhit, with clickx/clicky
 //   pointer X      pointerx, when it changes
 // It runs on delay(1) frames until its window is closed.
-#include "graphics.h"
-#include "state.h"  // bgi::windowwidth, bgi::windowheight
-
 #include <cstdio>
+
+#include "graphics.h"
+#include "inspect.h"  // the client size the library knows
+
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   initgraph(&driver, &mode, "", 640, 480);
   cleardevice();
   draw();
-  int width = bgi::windowwidth, height = bgi::windowheight;
+  int width = inspect::window().windowwidth, height = inspect::window().windowheight;
   note("size %d %d", width, height);
   delay(1);  // the first frame presents the picture
   note("ready");
@@ -75,9 +77,9 @@ int main(int argc, char** argv) {
       pointer = pointerx();
       note("pointer %d", pointer);
     }
-    if (bgi::windowwidth != width || bgi::windowheight != height) {
-      width = bgi::windowwidth;
-      height = bgi::windowheight;
+    if (inspect::window().windowwidth != width || inspect::window().windowheight != height) {
+      width = inspect::window().windowwidth;
+      height = inspect::window().windowheight;
       note("size %d %d", width, height);
     }
     delay(1);

@@ -17,14 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "flow.h"
 #include "graphics.h"
-#include "state.h"  // bgi::pagebitmap: the page's pixels
+#include "inspect.h"  // the page's pixels
 #include "playloop.h"
 #include "shared.h"
 #include "sky.h"
 
-#include "allocation_count.h"
+namespace inspect = bgi::inspect;
 
 namespace {
 
@@ -57,7 +58,7 @@ char symbol_of(std::uint32_t rgb) {
 }
 
 char pixel(int x, int y) {
-  const plat::Bitmap* b = bgi::pagebitmap;
+  const plat::Bitmap* b = inspect::window().pagebitmap;
   return symbol_of(b->pixels[static_cast<std::size_t>(y) * b->width + x]);
 }
 
@@ -117,7 +118,7 @@ class BlasterFrames : public ::testing::Test {
     unsetenv("BGI_REPLY");
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "", 800, 600);
-    ASSERT_NE(bgi::pagebitmap, nullptr);
+    ASSERT_NE(inspect::window().pagebitmap, nullptr);
     settextstyle(EUROPEAN_FONT, HORIZ_DIR, 2);
     blaster::level = 1;
     blaster::score = 0;

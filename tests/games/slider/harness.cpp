@@ -6,9 +6,11 @@
 
 #include "board.h"
 #include "graphics.h"
-#include "state.h"
+#include "inspect.h"
 #include "platform/platform.h"
 #include "random.h"
+
+namespace inspect = bgi::inspect;
 
 namespace slidertest {
 
@@ -37,11 +39,11 @@ void openwindow(const TempDir& dir, const std::string& script) {
   preparebackend(dir, script);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "", 640, 480);
-  if (bgi::pagebitmap == nullptr) throw std::runtime_error("the window did not open");
+  if (inspect::window().pagebitmap == nullptr) throw std::runtime_error("the window did not open");
 }
 
 Image page() {
-  const plat::Bitmap* b = bgi::pagebitmap;
+  const plat::Bitmap* b = inspect::window().pagebitmap;
   Image image;
   image.width = 640;
   image.height = 480;

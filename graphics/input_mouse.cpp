@@ -1,81 +1,47 @@
-// The classic mouse: the clicks of each kind of mouse event waiting for the program,
-// the pointer's position, double clicks told from their presses, and the handlers a
-// program registers, run inside the dispatching calls and never one inside another.
+// The mouse: the state that the window procedure keeps (the pending click and press,
+// their position, the pointer's position) with clickhit, presshit, clickx, clicky and
+// pointerx; and the classic mouse: the clicks of each kind of mouse event waiting for
+// the program, the pointer's position, double clicks told from their presses, and the
+// handlers a program registers, run inside the dispatching calls and never one inside
+// another.
 #include <cstdint>
 #include <cstdlib>
 
 #include "graphics.h"
-#include "state.h"
+#include "input.h"
 
 namespace bgi {
 
-namespace {
+void mousemove(std::intptr_t position) {
+  lib.mouse.pointerposx = static_cast<int>(plat::low_word(position));
+  lib.mouse.pointerposy = static_cast<int>(plat::high_word(position));
+}
 
-constexpr int firstkind = WM_MOUSEMOVE;
-constexpr int kindcount = WM_MBUTTONDBLCLK - WM_MOUSEMOVE + 1;
+void buttonmessage(bool down, int button, std::intptr_t position) {
+  if (down)
+    lib.mouse.presspending = true;
+  else
+    lib.mouse.clickpending = true;
+  lib.mouse.lastbutton = button;
+  lib.mouse.clickposx = static_cast<int>(plat::low_word(position));
+  lib.mouse.clickposy = static_cast<int>(plat::high_word(position));
+}
+
+namespace {
 
 // Two presses of one button make a double click when the second comes at most this
 // long after the first and at most this far from it, in x and in y.
 constexpr std::int64_t doubleclicktime_us = 500'000;
 constexpr int doubleclickdistance = 4;
 
-struct Click {
-  int x = 0, y = 0;
-};
-
-// The clicks of one kind, oldest first; when it is full a new click drops the oldest.
-struct ClickQueue {
-  static constexpr int capacity = 16;
-  Click clicks[capacity];
-  int first = 0, count = 0;
-
-  void push(Click c) {
-    if (count == capacity) {
-      first = (first + 1) % capacity;
-      --count;
-    }
-    clicks[(first + count) % capacity] = c;
-    ++count;
-  }
-  Click pop() {
-    const Click c = clicks[first];
-    first = (first + 1) % capacity;
-    --count;
-    return c;
-  }
-};
-
-ClickQueue clickqueues[kindcount];
-void (*handlers[kindcount])(int x, int y) = {};
-
-// Handler calls waiting for the running handler to return. A call that finds the list
-// full is dropped; a move coalesces with a move that is the last call waiting.
-struct HandlerCall {
-  int kind = 0;
-  Click at;
-};
-constexpr int handlercallcapacity = 64;
-HandlerCall handlercalls[handlercallcapacity];
-int firstcall = 0, callcount = 0;
-bool handlerrunning = false;
-
-int mouseposx = 0, mouseposy = 0;
-
-// The last press, for telling double clicks; `counts` is false once it was the second
-// press of a double click (the next press starts a new pair).
-struct Press {
-  int button = -1;
-  Click at;
-  std::int64_t time_us = 0;
-  bool counts = false;
-};
-Press lastpress;
-
-bool validkind(int kind) { return kind >= firstkind && kind < firstkind + kindcount; }
+bool validkind(int kind) {
+  return kind >= firstmousekind && kind < firstmousekind + mousekindcount;
+}
 
 // The kind a press of `button` (0 left, 1 right, 2 middle) at this point and time is:
 // its button's down kind, or its double-click kind.
 int presskind(int button, Click at, std::int64_t time_us) {
+  Press& lastpress = lib.mouse.lastpress;
   const bool twice = lastpress.counts && lastpress.button == button &&
                      time_us - lastpress.time_us <= doubleclicktime_us &&
                      std::abs(at.x - lastpress.at.x) <= doubleclickdistance &&
@@ -107,30 +73,34 @@ int kindof(unsigned message, Click at) {
 }
 
 void queuehandlercall(int kind, Click at) {
-  if (callcount > 0 && kind == WM_MOUSEMOVE) {
-    HandlerCall& last = handlercalls[(firstcall + callcount - 1) % handlercallcapacity];
+  MouseState& mouse = lib.mouse;
+  if (mouse.callcount > 0 && kind == WM_MOUSEMOVE) {
+    HandlerCall& last =
+        mouse.handlercalls[(mouse.firstcall + mouse.callcount - 1) % handlercallcapacity];
     if (last.kind == WM_MOUSEMOVE) {
       last.at = at;
       return;
     }
   }
-  if (callcount == handlercallcapacity) return;
-  handlercalls[(firstcall + callcount) % handlercallcapacity] = HandlerCall{kind, at};
-  ++callcount;
+  if (mouse.callcount == handlercallcapacity) return;
+  mouse.handlercalls[(mouse.firstcall + mouse.callcount) % handlercallcapacity] =
+      HandlerCall{kind, at};
+  ++mouse.callcount;
 }
 
 // Runs the waiting handler calls, unless a handler is running already: then its caller
 // runs them once it returns. A kind whose handler was taken away meanwhile is skipped.
 void runhandlers() {
-  if (handlerrunning) return;
-  handlerrunning = true;
-  while (callcount > 0) {
-    const HandlerCall call = handlercalls[firstcall];
-    firstcall = (firstcall + 1) % handlercallcapacity;
-    --callcount;
-    if (auto* handler = handlers[call.kind - firstkind]) handler(call.at.x, call.at.y);
+  MouseState& mouse = lib.mouse;
+  if (mouse.handlerrunning) return;
+  mouse.handlerrunning = true;
+  while (mouse.callcount > 0) {
+    const HandlerCall call = mouse.handlercalls[mouse.firstcall];
+    mouse.firstcall = (mouse.firstcall + 1) % handlercallcapacity;
+    --mouse.callcount;
+    if (auto* handler = mouse.handlers[call.kind - firstmousekind]) handler(call.at.x, call.at.y);
   }
-  handlerrunning = false;
+  mouse.handlerrunning = false;
 }
 
 }  // namespace
@@ -138,14 +108,14 @@ void runhandlers() {
 void mousemessage(unsigned message, std::intptr_t position) {
   const Click at{static_cast<int>(plat::low_word(position)),
                  static_cast<int>(plat::high_word(position))};
-  mouseposx = at.x;
-  mouseposy = at.y;
+  lib.mouse.mouseposx = at.x;
+  lib.mouse.mouseposy = at.y;
   const int kind = kindof(message, at);
-  ClickQueue& queue = clickqueues[kind - firstkind];
+  ClickQueue& queue = lib.mouse.clickqueues[kind - firstmousekind];
   // Moves keep only the latest, as the window system coalesces them.
   if (kind == WM_MOUSEMOVE) queue.count = 0;
   queue.push(at);
-  if (handlers[kind - firstkind] == nullptr) return;
+  if (lib.mouse.handlers[kind - firstmousekind] == nullptr) return;
   queuehandlercall(kind, at);
   runhandlers();
 }
@@ -154,16 +124,34 @@ void mousemessage(unsigned message, std::intptr_t position) {
 
 using namespace bgi;
 
+bool clickhit() {
+  dispatchqueued();
+  if (!lib.mouse.clickpending) return false;
+  lib.mouse.clickpending = false;
+  return true;
+}
+
+bool presshit() {
+  dispatchqueued();
+  if (!lib.mouse.presspending) return false;
+  lib.mouse.presspending = false;
+  return true;
+}
+
+int clickx() { return lib.mouse.clickposx; }
+int clicky() { return lib.mouse.clickposy; }
+int pointerx() { return lib.mouse.pointerposx; }
+
 bool ismouseclick(int kind) {
   dispatchqueued();
-  return validkind(kind) && clickqueues[kind - firstkind].count > 0;
+  return validkind(kind) && lib.mouse.clickqueues[kind - firstmousekind].count > 0;
 }
 
 void getmouseclick(int kind, int& x, int& y) {
   dispatchqueued();
   x = y = -1;
   if (!validkind(kind)) return;
-  ClickQueue& queue = clickqueues[kind - firstkind];
+  ClickQueue& queue = lib.mouse.clickqueues[kind - firstmousekind];
   if (queue.count == 0) return;
   const Click c = queue.pop();
   x = c.x;
@@ -172,23 +160,23 @@ void getmouseclick(int kind, int& x, int& y) {
 
 void clearmouseclick(int kind) {
   dispatchqueued();
-  if (validkind(kind)) clickqueues[kind - firstkind].count = 0;
+  if (validkind(kind)) lib.mouse.clickqueues[kind - firstmousekind].count = 0;
 }
 
 int mousex() {
   dispatchqueued();
-  return mouseposx;
+  return lib.mouse.mouseposx;
 }
 
 int mousey() {
   dispatchqueued();
-  return mouseposy;
+  return lib.mouse.mouseposy;
 }
 
 void registermousehandler(int kind, void (*handler)(int x, int y)) {
   if (!validkind(kind)) {
-    grapherror = grError;
+    lib.grapherror = grError;
     return;
   }
-  handlers[kind - firstkind] = handler;
+  lib.mouse.handlers[kind - firstmousekind] = handler;
 }

@@ -1,8 +1,7 @@
 // sound and nosound of dos.h: a square-wave tone on the sound device, through the
 // platform's tone calls.
-#include "platform/sound.h"
-
 #include "dos.h"
+#include "platform/sound.h"
 
 void sound(int hz) { plat::start_tone(hz); }
 void nosound() { plat::stop_tone(); }

@@ -1,34 +1,22 @@
-// Filled figures, flood fill and pixels: pieslice and sector, fillpoly and bar3d drawn
-// into the page DC and then the window DC; floodfill in each of them; getpixel read
-// from the page; the user fill pattern; and the last arc's coordinates.
+// Filled figures: bar and fillellipse, pieslice and sector, fillpoly and bar3d drawn
+// into the page DC and then the window DC, outlined with the PenCache's pen and filled
+// with the fill brush; floodfill in each of them; and the user fill pattern
+// (setfillpattern, getfillpattern) with the fill settings as a program reads them.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "colour.h"
+#include "drawing.h"
 #include "graphics.h"
 #include "platform/draw.h"
-#include "state.h"
+#include "window.h"
 
 namespace bgi {
 
-ArcCoords arccoords;
-unsigned char userfillpattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend) {
-  // Points of figures far beyond the page keep their low 32 bits, as an int does.
-  arccoords = ArcCoords{x,
-                        y,
-                        static_cast<int>(xstart),
-                        static_cast<int>(ystart),
-                        static_cast<int>(xend),
-                        static_cast<int>(yend)};
-}
-
 namespace {
-
-constexpr double degrees = 0.017453292519943295;  // radians per degree
 
 // The pie of the box from the start point's ray to the end point's, outlined with the
 // drawing colour's pen and filled with the fill style, into both DCs.
@@ -44,6 +32,23 @@ void drawpie(int x, int y, const plat::WideRect& box, plat::WidePoint start, pla
 }  // namespace bgi
 
 using namespace bgi;
+
+void bar(int left, int top, int right, int bottom) {
+  const plat::Rect rect{left < right ? left : right, top < bottom ? top : bottom,
+                        left < right ? right : left, top < bottom ? bottom : top};
+  applyfillcolor();
+  drawboth([&](plat::Dc* dc) {
+    plat::fill_rect(dc, rect, lib.colour.fillbrushes[lib.colour.fillpattern]);
+  });
+}
+
+void fillellipse(int x, int y, int xradius, int yradius) {
+  if (!selectcurvepen(drawcolorkey())) return;
+  applyfillcolor();
+  const long long cx = x, cy = y, rx = xradius, ry = yradius;
+  const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};
+  drawboth([&](plat::Dc* dc) { plat::ellipse(dc, box); });
+}
 
 void pieslice(int x, int y, int stangle, int endangle, int radius) {
   // The end points as arc has them: the radius along each angle, cut toward zero.
@@ -74,7 +79,7 @@ void fillpoly(int numpoints, const int* polypoints) {
   const auto* points = reinterpret_cast<const plat::Point*>(polypoints);
   drawboth([&](plat::Dc* dc) {
     if (!plat::polygon(dc, points, numpoints) && plat::last_error() == plat::Error::out_of_memory)
-      grapherror = grNoScanMem;
+      lib.grapherror = grNoScanMem;
   });
 }
 
@@ -106,21 +111,6 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
   }
 }
 
-namespace {
-
-// The page's point of (x, y), relative to the viewport; false when it lies beyond int,
-// where no page reaches (INT_MAX to the right of a viewport's origin).
-bool pagepoint(int x, int y, int& px, int& py) {
-  const long long wx = static_cast<long long>(viewport.left) + x;
-  const long long wy = static_cast<long long>(viewport.top) + y;
-  if (wx > INT_MAX || wy > INT_MAX) return false;
-  px = static_cast<int>(wx);
-  py = static_cast<int>(wy);
-  return true;
-}
-
-}  // namespace
-
 void floodfill(int x, int y, int border) {
   // The point and the pixels read are the page's: the viewport's origin is added here.
   // The fill keeps to the window's area of the page, and to a clipping viewport. A
@@ -130,8 +120,9 @@ void floodfill(int x, int y, int border) {
   // of the page).
   int px = 0, py = 0;
   if (!pagepoint(x, y, px, py)) return;  // far outside the page: nothing to fill
-  plat::Rect within{0, 0, std::min(windowwidth, screenwidth), std::min(windowheight, screenheight)};
-  if (viewport.clip) {
+  plat::Rect within{0, 0, std::min(lib.window.windowwidth, lib.window.screenwidth),
+                    std::min(lib.window.windowheight, lib.window.screenheight)};
+  if (const Viewport& viewport = lib.drawing.viewport; viewport.clip) {
     within.left = std::max(within.left, viewport.left);
     within.top = std::max(within.top, viewport.top);
     within.right = std::min(within.right, viewport.right + 1);
@@ -142,27 +133,15 @@ void floodfill(int x, int y, int border) {
   drawboth([&](plat::Dc* dc) {
     if (!plat::ext_flood_fill(dc, px, py, colour, plat::FloodType::border, &within) &&
         plat::last_error() == plat::Error::out_of_memory)
-      grapherror = grNoFloodMem;
+      lib.grapherror = grNoFloodMem;
   });
-}
-
-int getpixel(int x, int y) {
-  if (pagedc == nullptr) return 0;
-  int px = 0, py = 0;
-  if (!pagepoint(x, y, px, py)) return 0;  // far outside the page
-  const plat::Colour pixel = plat::get_pixel(pagedc, px, py);
-  if (pixel == plat::invalid_colour) return 0;
-  // The lowest colour number that shows this colour now, else the colour itself.
-  for (int c = 0; c < 64; ++c)
-    if (plat::resolve_colour(pagedc, colourref(c)) == pixel) return c;
-  return COLOR((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
 void setfillpattern(const char* upattern, int color) {
   if (upattern == nullptr) return;
   // The fill brushes are made by the first initgraph.
-  if (fillbrushes[USER_FILL] == nullptr) {
-    grapherror = grNoInitGraph;
+  if (lib.colour.fillbrushes[USER_FILL] == nullptr) {
+    lib.grapherror = grNoInitGraph;
     return;
   }
   // The brush's 0 bits take the fill colour, so its rows are the pattern's inverted;
@@ -176,32 +155,27 @@ void setfillpattern(const char* upattern, int color) {
   plat::Brush* brush = bitmap != nullptr ? plat::create_pattern_brush(bitmap) : nullptr;
   if (brush == nullptr) {
     if (bitmap != nullptr) plat::delete_object(bitmap);
-    grapherror = grNoLoadMem;
+    lib.grapherror = grNoLoadMem;
     return;
   }
-  std::memcpy(userfillpattern, upattern, sizeof userfillpattern);
-  plat::Brush* old = fillbrushes[USER_FILL];
-  fillbrushes[USER_FILL] = brush;
-  fillpattern = USER_FILL;
-  fillcolor = colourvalue(color);
-  applyboth([](plat::Dc* dc) { plat::select_object(dc, fillbrushes[USER_FILL]); });
+  std::memcpy(lib.colour.userfillpattern, upattern, sizeof lib.colour.userfillpattern);
+  plat::Brush* old = lib.colour.fillbrushes[USER_FILL];
+  lib.colour.fillbrushes[USER_FILL] = brush;
+  lib.colour.fillpattern = USER_FILL;
+  lib.colour.fillcolor = colourvalue(color);
+  applyboth([](plat::Dc* dc) { plat::select_object(dc, lib.colour.fillbrushes[USER_FILL]); });
   // No context holds the old brush any more; its bitmap goes with it.
   plat::Bitmap* oldbitmap = old->bitmap;
   if (plat::delete_object(old)) plat::delete_object(oldbitmap);
 }
 
 void getfillpattern(char* pattern) {
-  if (pattern != nullptr) std::memcpy(pattern, userfillpattern, sizeof userfillpattern);
+  if (pattern != nullptr)
+    std::memcpy(pattern, lib.colour.userfillpattern, sizeof lib.colour.userfillpattern);
 }
 
 void getfillsettings(struct fillsettingstype* fillinfo) {
   if (fillinfo == nullptr) return;
-  fillinfo->pattern = fillpattern;
-  fillinfo->color = fillcolor;
-}
-
-void getarccoords(struct arccoordstype* arccoords) {
-  if (arccoords == nullptr) return;
-  const ArcCoords& a = bgi::arccoords;
-  *arccoords = arccoordstype{a.x, a.y, a.xstart, a.ystart, a.xend, a.yend};
+  fillinfo->pattern = lib.colour.fillpattern;
+  fillinfo->color = lib.colour.fillcolor;
 }

@@ -1,11 +1,14 @@
-// Extended keys: the BGI_KEYS setting, the scan codes of keys without a character, and
-// the KeyBuffer kept in whole keys, so that a 0 and its scan code stay one key.
+// The keyboard: the KeyBuffer, filled by the window procedure with typed characters
+// and, with extended keys on (initwindow, or BGI_KEYS=extended), with a 0 and the scan
+// code of each key without a character, kept in whole keys so that a pair stays one
+// key; and kbhit and getch, which read it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "console.h"
 #include "graphics.h"
-#include "state.h"
+#include "input.h"
 
 namespace bgi {
 
@@ -21,12 +24,24 @@ KeysSetting readkeyssetting() {
   std::exit(plat::exit_bad_setting);
 }
 
-// Which part of a key each stored byte is, by its place in the KeyBuffer's storage.
-KeyPart keyparts[256];
+// Before main, BGI_KEYS is read (a bad value ends the program before it opens its
+// window) and the KeyBuffer's storage is made; the storage lasts until the program
+// exits.
+struct KeyboardStart {
+  KeyboardStart() {
+    lib.input.keyssetting = readkeyssetting();
+    lib.input.keybuffer.storage = new unsigned char[256]();
+  }
+  ~KeyboardStart() {
+    delete[] lib.input.keybuffer.storage;
+    lib.input.keybuffer.storage = nullptr;
+  }
+} keyboardstart;
 
-int nextpos(int pos) { return pos + 1 == keybuffer.capacity ? 0 : pos + 1; }
+int nextpos(int pos) { return pos + 1 == lib.input.keybuffer.capacity ? 0 : pos + 1; }
 
 int waitingbytes() {
+  const KeyBuffer& keybuffer = lib.input.keybuffer;
   const int n = keybuffer.writepos - keybuffer.readpos;
   return n < 0 ? n + keybuffer.capacity : n;
 }
@@ -61,12 +76,8 @@ int scancode(plat::Key key) {
 
 }  // namespace
 
-// Read before main, as the KeyBuffer's storage is made: a bad value ends the program
-// before it opens its window.
-KeysSetting keyssetting = readkeyssetting();
-
 bool extendedkeyson() {
-  switch (keyssetting) {
+  switch (lib.input.keyssetting) {
     case KeysSetting::extended:
       return true;
     case KeysSetting::plain:
@@ -74,13 +85,14 @@ bool extendedkeyson() {
     case KeysSetting::unset:
       break;
   }
-  return extendedkeys;
+  return lib.input.extendedkeys;
 }
 
 bool keybuffermakeroom(int bytes) {
+  KeyBuffer& keybuffer = lib.input.keybuffer;
   const int room = keybuffer.capacity - 1;  // the ring holds one byte less than its storage
   while (waitingbytes() + bytes > room) {
-    const KeyPart oldest = keyparts[keybuffer.readpos];
+    const KeyPart oldest = lib.input.keyparts[keybuffer.readpos];
     // getch already returned this scan code's 0: the pair is half taken, so the new key
     // is the one that goes.
     if (oldest == KeyPart::pairend) return false;
@@ -91,8 +103,9 @@ bool keybuffermakeroom(int bytes) {
 }
 
 void keybufferstore(unsigned char byte, KeyPart part) {
+  KeyBuffer& keybuffer = lib.input.keybuffer;
   keybuffer.storage[keybuffer.writepos] = byte;
-  keyparts[keybuffer.writepos] = part;
+  lib.input.keyparts[keybuffer.writepos] = part;
   keybuffer.writepos = nextpos(keybuffer.writepos);
 }
 
@@ -105,4 +118,28 @@ void keydownmessage(std::uintptr_t key, std::intptr_t character) {
   keybufferstore(static_cast<unsigned char>(scan), KeyPart::pairend);
 }
 
+void keybufferpush(unsigned code) {
+  // A full ring loses its oldest unread key; the new one stays.
+  if (!keybuffermakeroom(1)) return;
+  keybufferstore(static_cast<unsigned char>(code & 0xFF), KeyPart::whole);
+}
+
 }  // namespace bgi
+
+using namespace bgi;
+
+int kbhit() {
+  if (lib.opening.closedbyprogram) return consolekbhit();
+  dispatchqueued();
+  const KeyBuffer& keybuffer = lib.input.keybuffer;
+  return keybuffer.writepos != keybuffer.readpos ? 1 : 0;
+}
+
+int getch() {
+  if (lib.opening.closedbyprogram) return consolegetch(false);
+  KeyBuffer& keybuffer = lib.input.keybuffer;
+  while (keybuffer.writepos == keybuffer.readpos) waitanddispatch();
+  const unsigned char c = keybuffer.storage[keybuffer.readpos];
+  keybuffer.readpos = nextpos(keybuffer.readpos);
+  return c;
+}

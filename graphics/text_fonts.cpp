@@ -1,25 +1,17 @@
-// Text: the font and character-size tables, the justification tables and their
-// alignment rule (with centre across the string at the middle of the text's box), the
-// FontCache that keeps the fonts made for the text settings, and settextstyle and
-// outtextxy.
-#include "platform/text.h"
-
+// Fonts and sizes: the character-size table with the user size factors
+// (setusercharsize), the FontCache that keeps the fonts made for the text settings,
+// settextstyle, and the text settings as a program reads them (gettextsettings). The
+// faces that the font numbers ask for are the font table's (font_table.h).
 #include <array>
 #include <climits>
-#include <cstring>
 
+#include "cache_select.h"
 #include "font_table.h"
 #include "graphics.h"
 #include "platform/fonts.h"
-#include "state.h"
+#include "text.h"
 
 namespace bgi {
-
-int multx = 0, divx = 0, multy = 0, divy = 0;
-
-// constinit: the empty cache with every node free is static data, built by no code.
-constinit FontCache fontcache;
-plat::Font* currentfont = nullptr;
 
 namespace {
 
@@ -93,22 +85,6 @@ constexpr CharSizeRow charsizetable[fontcount] = {
 // The size whose entry USER_CHAR_SIZE scales.
 constexpr int usersizebase[fontcount] = {1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
 
-// Text-alignment flags by justification.
-constexpr unsigned horiztable[3] = {plat::ta_left, plat::ta_center, plat::ta_right};
-constexpr unsigned verttable[3] = {plat::ta_bottom, plat::ta_baseline, plat::ta_top};
-
-// A justification outside 0..2 counts as 0.
-unsigned justify(const unsigned (&table)[3], int index) {
-  return index >= 0 && index < 3 ? table[index] : table[0];
-}
-
-// Direction 0 takes horiz from the horizontal table and vert from the vertical one;
-// any other direction swaps the tables.
-unsigned textalignment() {
-  if (direction == HORIZ_DIR) return justify(horiztable, horiz) | justify(verttable, vert);
-  return justify(horiztable, vert) | justify(verttable, horiz);
-}
-
 // A font number outside the table draws as DEFAULT_FONT.
 int fontrow(int number) { return number >= 0 && number < fontcount ? number : DEFAULT_FONT; }
 
@@ -124,15 +100,20 @@ int scaled(int base, int mult, int div) {
 
 // Sizes below 1 are taken as size 1, above 10 as size 10.
 FontKey fontkey() {
-  const int row = fontrow(font);
-  if (charsize == USER_CHAR_SIZE) {
+  const int row = fontrow(lib.text.font);
+  if (lib.text.charsize == USER_CHAR_SIZE) {
     const CharSize& base = charsizetable[row][usersizebase[row]];
-    return {row, direction, scaled(base.width, multx, divx), scaled(base.height, multy, divy)};
+    return {row, lib.text.direction, scaled(base.width, lib.text.multx, lib.text.divx),
+            scaled(base.height, lib.text.multy, lib.text.divy)};
   }
-  const int size = charsize < 1 ? 1 : charsize >= sizecount ? sizecount - 1 : charsize;
+  const int size = lib.text.charsize < 1            ? 1
+                   : lib.text.charsize >= sizecount ? sizecount - 1
+                                                    : lib.text.charsize;
   const CharSize& entry = charsizetable[row][size];
-  return {row, direction, entry.width, entry.height};
+  return {row, lib.text.direction, entry.width, entry.height};
 }
+
+}  // namespace
 
 // Tenths of a degree; a direction so large that the product leaves the int range
 // passes the same turn reduced to one revolution.
@@ -141,36 +122,10 @@ int escapement(int dir) {
   return static_cast<int>(e > INT_MAX || e < INT_MIN ? e % 3600 : e);
 }
 
-// An offset limited to the int range, as far off as the page can tell.
-int shifted(int at, long long by) {
-  const long long v = at + by;
-  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-}
-
-// Centre across the string, which the vertical table gives as the baseline, is the
-// middle of the box that textheight measures: the reference point moves from the
-// baseline by ascent - height / 2 toward the characters' bottoms, turned with the text,
-// so the box's edge lies height / 2 before the point as the centre along the string
-// does with width / 2.
-void centreacross(int& x, int& y) {
-  const int across = direction == HORIZ_DIR ? vert : horiz;
-  plat::TextMetrics metrics;
-  if (across != CENTER_TEXT || pagedc == nullptr || !plat::get_text_metrics(pagedc, &metrics))
-    return;
-  const long long shift = metrics.ascent - metrics.height / 2;
-  // The turn is a whole number of quarters: the direction times 900 tenths of a degree.
-  const int quarter = (escapement(direction) % 3600 + 3600) % 3600 / 900;
-  constexpr int cosine[4] = {1, 0, -1, 0}, sine[4] = {0, 1, 0, -1};
-  x = shifted(x, shift * sine[quarter]);
-  y = shifted(y, shift * cosine[quarter]);
-}
-
-}  // namespace
-
 bool selecttextfont() { return selectfont(fontkey()); }
 
 bool selectfont(const FontKey& key) {
-  const bool selected = selectcached(fontcache, key, currentfont, [&key] {
+  const bool selected = selectcached(lib.text.fontcache, key, lib.text.currentfont, [&key] {
     const FontEntry& entry = fonttable[fontrow(key.font)];
     return plat::create_font({.height = -key.height,
                               .width = key.width,
@@ -180,7 +135,7 @@ bool selectfont(const FontKey& key) {
                               .pitch_and_family = entry.pitchandfamily,
                               .face = entry.face});
   });
-  if (!selected) grapherror = grNoLoadMem;
+  if (!selected) lib.grapherror = grNoLoadMem;
   return selected;
 }
 
@@ -189,29 +144,28 @@ bool selectfont(const FontKey& key) {
 using namespace bgi;
 
 void settextstyle(int fontnumber, int textdirection, int size) {
-  direction = textdirection;
-  font = fontnumber;
-  charsize = size > 10 ? 10 : size;
-  textalignstate = 0;
+  lib.text.direction = textdirection;
+  lib.text.font = fontnumber;
+  lib.text.charsize = size > 10 ? 10 : size;
+  lib.text.textalignstate = 0;
 }
 
-bool bgi::textout(int x, int y, const char* text) {
-  if (text == nullptr) return false;
-  if (textalignstate != 2) {
-    textalignstate = 2;
-    const unsigned alignment = textalignment();
-    applyboth([&](plat::Dc* dc) { plat::set_text_align(dc, alignment); });
+void setusercharsize(int xmult, int xdiv, int ymult, int ydiv) {
+  if (xmult <= 0 || xdiv <= 0 || ymult <= 0 || ydiv <= 0) {
+    lib.grapherror = grError;
+    return;
   }
-  if (!selectfont(fontkey())) return false;
-  centreacross(x, y);
-  applytextcolor();
-  const std::size_t bytes = std::strlen(text);
-  const int length = bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
-  // The page first: text that it cannot take (a glyph without memory) goes nowhere.
-  bool drawn = true;
-  drawboth([&](plat::Dc* dc) { drawn = drawn && plat::text_out(dc, x, y, text, length); });
-  if (!drawn) grapherror = grNoLoadMem;
-  return drawn;
+  lib.text.multx = xmult;
+  lib.text.divx = xdiv;
+  lib.text.multy = ymult;
+  lib.text.divy = ydiv;
 }
 
-void outtextxy(int x, int y, const char* text) { textout(x, y, text); }
+void gettextsettings(textsettingstype* texttypeinfo) {
+  if (texttypeinfo == nullptr) {
+    lib.grapherror = grError;
+    return;
+  }
+  *texttypeinfo = {lib.text.font, lib.text.direction, lib.text.charsize, lib.text.horiz,
+                   lib.text.vert};
+}

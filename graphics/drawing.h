@@ -1,0 +1,69 @@
+// The drawing steps that the other topics use: the PenCache's select, the line style's
+// pattern, the viewport in the device contexts, and the points of curves.
+#pragma once
+
+#include <cstdint>
+
+#include "library.h"
+#include "platform/platform.h"
+
+namespace bgi {
+
+// ---- pens (drawing_pens.cpp)
+
+// Makes the pen of this colour key, the current thickness and this style and pattern
+// current in both DCs: a solid pen for the solid pattern, a user-style pen for any
+// other; false (grNoLoadMem) when the pen cannot be made.
+bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern);
+// The same with the line style and pattern in force.
+bool selectpen(std::int32_t colorkey);
+// The same with a solid line style, for curves (arcs, circles, ellipses), which keep
+// the thickness but not the style.
+bool selectcurvepen(std::int32_t colorkey);
+
+// ---- lines (drawing_lines.cpp)
+
+// The 16-bit pattern of the current line style: bit 15 is the first pixel of a line.
+unsigned linestylepattern();
+// Draws the polyline with the current pen in the write mode, in one platform call so
+// that the pattern runs on and XOR changes each pixel once (the styled and XOR case
+// of drawpoly).
+void drawstyledpoly(int numpoints, const int* polypoints);
+
+// ---- curves (drawing_curves.cpp)
+
+inline constexpr double degrees = 0.017453292519943295;  // radians per degree
+
+// The offset from the centre to where the ray at `angle` degrees meets the ellipse of
+// radii a (x) and b (y), each cut toward zero.
+struct PointOffset {
+  long long dx, dy;
+};
+PointOffset ellipsepoint(int angle, double a, double b);
+// Keeps where an arc, ellipse, pieslice or sector was drawn, for getarccoords.
+void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend);
+
+// ---- the viewport (drawing_viewport.cpp)
+
+// The viewport's origin and clip put into a device context (nothing, that is origin
+// (0, 0) and no clip, while no viewport is set); for a DC that becomes a drawing target.
+void applyviewport(plat::Dc* dc);
+// Both DCs at origin (0, 0) with no clip (the whole page and window), only while a
+// viewport is set, and back.
+void suspendviewport();
+void resumeviewport();
+// Runs `draw` with the DCs in device coordinates: for what covers the whole page or
+// window whatever the viewport (repaints, cleardevice).
+template <typename Draw>
+void withoutviewport(Draw&& draw) {
+  suspendviewport();
+  draw();
+  resumeviewport();
+}
+// graphdefaults' step: no viewport any more (the DCs are touched only when one was set).
+void removeviewport();
+// The page's point of (x, y), relative to the viewport; false when it lies beyond int,
+// where no page reaches (INT_MAX to the right of a viewport's origin).
+bool pagepoint(int x, int y, int& px, int& py);
+
+}  // namespace bgi

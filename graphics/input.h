@@ -1,0 +1,42 @@
+// The input steps that the window procedure and the other topics call.
+#pragma once
+
+#include <cstdint>
+
+#include "library.h"
+
+namespace bgi {
+
+// ---- waiting (input_waiting.cpp)
+
+// Dispatches every queued message and returns (as kbhit does).
+void dispatchqueued();
+// Takes the next message, sleeping until there is one, and dispatches it (as getch
+// does while the KeyBuffer is empty).
+void waitanddispatch();
+// Window procedure step: delay's timer has fired.
+void timermessage();
+
+// ---- keys (input_keys.cpp)
+
+// Whether getch gives a key without a character as 0 and then its scan code.
+bool extendedkeyson();
+// The KeyBuffer with whole keys: makes room for a key of `bytes` bytes by dropping the
+// oldest whole keys (false: the new key is to be dropped instead), then stores bytes,
+// each marked as a key of its own, the start of a pair or the end of one.
+bool keybuffermakeroom(int bytes);
+void keybufferstore(unsigned char byte, KeyPart part);
+// Window procedure steps: a character, and a key press (key code and character, -1
+// for none).
+void keybufferpush(unsigned code);
+void keydownmessage(std::uintptr_t key, std::intptr_t character);
+
+// ---- the mouse (input_mouse.cpp)
+
+// Window procedure steps: a pointer move, a button pressed or released (button 0 left,
+// 1 right), and any mouse message for the classic mouse.
+void mousemove(std::intptr_t position);
+void buttonmessage(bool down, int button, std::intptr_t position);
+void mousemessage(unsigned message, std::intptr_t position);
+
+}  // namespace bgi

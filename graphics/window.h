@@ -1,0 +1,74 @@
+// The window's steps that the other topics use: the drawing-target rule (drawboth,
+// applyboth), the steps of opening a window that initgraph, initwindow and
+// setgraphmode share, the mode table, and the window procedure with its paint and
+// destruction steps.
+#pragma once
+
+#include <cstdint>
+
+#include "library.h"
+#include "platform/platform.h"
+
+namespace bgi {
+
+// The drawing-target rule: a figure is drawn into the page DC, then the window DC
+// while the window shows the active page; nothing is drawn while either is missing.
+// While the window's surface still holds the page as the last repaint put it there,
+// the figure drawn into the page echoes into the window (the platform brings the
+// window up to date from the page): the two DCs hold the same state, so the window's
+// own figure would be the very same pixels.
+template <typename Draw>
+void drawboth(Draw&& draw) {
+  plat::Dc* const pagedc = lib.window.pagedc;
+  plat::Dc* const windowdc = lib.window.windowdc;
+  if (pagedc == nullptr || windowdc == nullptr) return;
+  if (lib.pages.activepage != lib.pages.visualpage) {
+    draw(pagedc);
+  } else if (plat::begin_echo(windowdc, pagedc)) {
+    draw(pagedc);
+    plat::end_echo();
+  } else {
+    draw(pagedc);
+    draw(windowdc);
+  }
+}
+
+// Device-context state goes to the window DC first, then the page DC.
+template <typename Apply>
+void applyboth(Apply&& apply) {
+  if (lib.window.windowdc != nullptr) apply(lib.window.windowdc);
+  if (lib.window.pagedc != nullptr) apply(lib.window.pagedc);
+}
+
+// The mode table's client size of a driver and mode; 0 by 0 for a driver outside 1..10.
+struct ModeSize {
+  int width, height;
+};
+ModeSize modesize(int driver, int mode);
+// The mode numbers setgraphmode takes: the driver's range and the mode in force.
+bool takesmode(int mode);
+
+// The steps that initgraph, initwindow and setgraphmode share, in the order they call
+// them. beginopening closes the open window (closebeforeopening: its queued keys and
+// clicks reach the KeyBuffer and the mouse state first, and no quit request is
+// posted), clears lasterror, registers the class (the first time, with the palette
+// block and brushes) and builds the palette; false when the class cannot be
+// registered (lasterror and the graph result tell why). recordopening keeps the
+// driver, the mode, the size asked for (windowwidth by windowheight), the title
+// (nullptr: the last one) and the outer top left corner, which setgraphmode opens
+// again; openwindow makes, shows and updates the window of that size with this title
+// at that corner.
+void closebeforeopening();
+bool beginopening();
+void recordopening(int driver, int mode, const char* title, int left, int top);
+bool openwindow(const char* title, int left, int top, bool maximised);
+
+// The window procedure of the library's window class.
+std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wparam,
+                         std::intptr_t lparam);
+// Its steps for a paint (the first one makes the device contexts and the page) and for
+// the window's destruction (they go).
+void paintmessage(plat::Window* w);
+void destroymessage();
+
+}  // namespace bgi
