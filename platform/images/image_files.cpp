@@ -2,12 +2,13 @@
 // stb_image, and bitmaps written as 24-bit BMP or PNG files through stb_image_write,
 // whole or not at all (whole_file.h). Both are header-only, compiled here alone, with
 // their functions kept to this file.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -269,9 +270,8 @@ Bitmap* load_image(const char* path) {
   // Only a regular file holds a picture: a FIFO would block the program until a writer
   // came, a device (/dev/zero) would be read without end. Such a path is refused before
   // it is opened.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+  struct stat status;
+  if (stat(path, &status) == 0 && !S_ISREG(status.st_mode))
     return fail<Bitmap*>(Error::bad_format, nullptr);
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return fail<Bitmap*>(Error::file_not_found, nullptr);
