@@ -2,8 +2,12 @@
 // stb_image, and bitmaps written as 24-bit BMP or PNG files through stb_image_write,
 // whole or not at all (whole_file.h). Both are header-only, compiled here alone, with
 // their functions kept to this file.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -12,6 +16,11 @@
 #include "platform/images.h"
 #include "whole_file.h"
 
+// The decoder's memory comes zeroed: whatever a corrupt file leaves unwritten reads as
+// zeros, never as what the heap held before.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
@@ -88,27 +97,148 @@ bool jpeg_tables_fit(const std::vector<unsigned char>& bytes) {
   return true;
 }
 
+// A scan decodes with the Huffman tables its header names (a DC and an AC table for
+// each component), and stb_image decodes from a table that no DHT segment defined as
+// if it were there: from memory never written, reading past its 256-entry lookups. So
+// the segments are walked in the decoder's order, keeping which tables the DHT segments
+// before each scan define, and a file whose scan names one they do not is refused. The
+// scan's coded data that follows its header is stepped over up to the next marker (a
+// 0xFF not followed by 0x00, a restart marker or a fill byte).
+bool jpeg_scans_have_their_tables(const std::vector<unsigned char>& bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size() && bytes[at] == 0xFF) ++at;
+  if (at == 0 || at == bytes.size() || bytes[at] != 0xD8) return true;  // not a JPEG
+  ++at;
+  bool defined[2][4] = {};  // [DC 0, AC 1][table 0..3]
+  auto u16 = [&](std::size_t i) -> std::size_t {
+    return i + 1 < bytes.size() ? std::size_t{bytes[i]} << 8 | bytes[i + 1] : 0;
+  };
+  while (at + 1 < bytes.size()) {
+    if (bytes[at] != 0xFF) return true;  // not a marker: the decoder refuses the file
+    const unsigned marker = bytes[at + 1];
+    if (marker == 0xFF) {  // a fill byte before a marker
+      ++at;
+      continue;
+    }
+    if (marker == 0xD9) return true;                             // the end of the picture
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+      at += 2;
+      continue;
+    }
+    const std::size_t length = u16(at + 2);
+    if (length < 2) return true;  // the decoder refuses it
+    const std::size_t end = std::min(bytes.size(), at + 2 + length);
+    if (marker == 0xC4) {
+      for (std::size_t i = at + 4; i < end;) {
+        const unsigned q = bytes[i];
+        if (q >> 4 > 1 || (q & 15) > 3) break;  // the decoder refuses this table itself
+        std::size_t codes = 0;
+        for (std::size_t k = 1; k <= 16 && i + k < end; ++k) codes += bytes[i + k];
+        defined[q >> 4][q & 15] = true;
+        i += 17 + codes;
+      }
+    } else if (marker == 0xDA) {
+      const std::size_t count = at + 4 < bytes.size() ? bytes[at + 4] : 0;
+      const std::size_t spectrum = at + 5 + 2 * count;  // Ss, Se, then Ah and Al
+      if (spectrum + 2 >= bytes.size()) return true;    // cut short: the decoder refuses it
+      const unsigned ss = bytes[spectrum], se = bytes[spectrum + 1], ah = bytes[spectrum + 2] >> 4;
+      for (std::size_t c = 0; c < count; ++c) {
+        const unsigned tables = bytes[at + 6 + 2 * c];
+        const unsigned dc = tables >> 4, ac = tables & 15;
+        if (ss == 0 && ah == 0 && (dc > 3 || !defined[0][dc])) return false;
+        if (se > 0 && (ac > 3 || !defined[1][ac])) return false;
+      }
+      // The coded data, up to the next marker.
+      at = end;
+      while (at + 1 < bytes.size() &&
+             !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 && bytes[at + 1] != 0xFF &&
+               !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
+        ++at;
+      continue;
+    }
+    at += 2 + length;
+  }
+  return true;
+}
+
 // A BMP holds its pixels in the file, row by row: the decoder reads every kind but the
 // run-length ones so, whatever else its header says, and reads what a shorter file
 // lacks as zeros. A file of a hundred bytes that claims millions of rows would cost the
 // time and memory of a picture it does not have: such a file is refused as cut short.
 bool bmp_holds_its_pixels(const std::vector<unsigned char>& bytes) {
-  if (bytes.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M') return true;  // not a BMP
+  if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return true;  // not a BMP
   auto u16 = [&](std::size_t i) {
-    return std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8;
+    return i + 1 < bytes.size() ? std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 : 0u;
   };
   auto u32 = [&](std::size_t i) { return u16(i) | u16(i + 2) << 16; };
   const std::uint32_t offset = u32(10), header = u32(14);
-  if (header < 40) return true;  // an old OS/2 header: small sides, 16 bits each
-  const auto width = static_cast<std::int32_t>(u32(18)),
-             height = static_cast<std::int32_t>(u32(22));
-  const std::uint32_t bits = u16(28), compression = u32(30);
+  std::int64_t width, height;
+  std::uint32_t bits, compression = 0;
+  if (header == 12) {  // the old OS/2 header: sides of 16 bits, no compression
+    width = u16(18);
+    height = u16(20);
+    bits = u16(24);
+  } else if (header >= 40 && bytes.size() >= 34) {
+    width = static_cast<std::int32_t>(u32(18));
+    height = static_cast<std::int32_t>(u32(22));
+    bits = u16(28);
+    compression = u32(30);
+  } else {
+    return true;  // a header the decoder refuses
+  }
   if (compression == 1 || compression == 2) return true;  // run-length: the decoder refuses it
   if (offset > bytes.size()) return false;
-  const std::uint64_t w = width < 0 ? 0u - static_cast<std::uint64_t>(width) : width;
-  const std::uint64_t h = height < 0 ? 0u - static_cast<std::uint64_t>(height) : height;
+  const std::uint64_t w = static_cast<std::uint64_t>(width < 0 ? -width : width);
+  const std::uint64_t h = static_cast<std::uint64_t>(height < 0 ? -height : height);
   const std::uint64_t row = (w * bits + 31) / 32 * 4;  // below 2^48: no overflow
   return row == 0 || h <= (bytes.size() - offset) / row;
+}
+
+// A PNG's pixels are in its IDAT chunks, deflated: deflate makes at most 1032 bytes of
+// one, so data that could not hold the rows the header claims is refused before the
+// decoder reserves them (a file of a hundred bytes can claim hundreds of megabytes),
+// as is a data chunk that claims to run past the end of the file.
+bool png_holds_its_pixels(const std::vector<unsigned char>& bytes) {
+  static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 33 || std::memcmp(bytes.data(), signature, 8) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return true;  // not a PNG, or none the decoder takes
+  auto u32 = [&](std::size_t i) {
+    return std::uint32_t{bytes[i]} << 24 | std::uint32_t{bytes[i + 1]} << 16 |
+           std::uint32_t{bytes[i + 2]} << 8 | bytes[i + 3];
+  };
+  const std::uint64_t width = u32(16), height = u32(20), depth = bytes[24];
+  unsigned channels = 0;
+  switch (bytes[25]) {
+    case 0:
+    case 3:
+      channels = 1;
+      break;
+    case 2:
+      channels = 3;
+      break;
+    case 4:
+      channels = 2;
+      break;
+    case 6:
+      channels = 4;
+      break;
+    default:
+      return true;  // the decoder refuses it
+  }
+  if (width > 1u << 24 || height > 1u << 24) return true;  // the decoder refuses it
+  const std::uint64_t rows = height * ((width * channels * depth + 7) / 8 + 1);
+  std::uint64_t data = 0;
+  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+    const std::uint64_t length = u32(at);
+    if (length > bytes.size() - at - 12) {
+      if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) return false;
+      break;
+    }
+    if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) data += length;
+    at += 12 + length;
+  }
+  return rows <= 1032 * data + 1024;
 }
 
 // A PNG's empty IDAT chunks are left out: they add nothing to the picture's data, and
@@ -120,7 +250,8 @@ void drop_empty_png_data_chunks(std::vector<unsigned char>& bytes) {
   if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0) return;
   std::size_t at = 8;
   while (at + 12 <= bytes.size()) {
-    const std::uint32_t length = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+    const std::uint32_t length = std::uint32_t{bytes[at]} << 24 |
+                                 std::uint32_t{bytes[at + 1]} << 16 |
                                  std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
     if (length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
       bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
@@ -136,6 +267,12 @@ void drop_empty_png_data_chunks(std::vector<unsigned char>& bytes) {
 
 Bitmap* load_image(const char* path) {
   if (path == nullptr) return fail<Bitmap*>(Error::invalid_argument, nullptr);
+  // Only a regular file holds a picture: a FIFO would block the program until a writer
+  // came, a device (/dev/zero) would be read without end. Such a path is refused before
+  // it is opened.
+  struct stat status;
+  if (stat(path, &status) == 0 && !S_ISREG(status.st_mode))
+    return fail<Bitmap*>(Error::bad_format, nullptr);
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return fail<Bitmap*>(Error::file_not_found, nullptr);
   std::vector<unsigned char> bytes;
@@ -147,7 +284,8 @@ Bitmap* load_image(const char* path) {
     return fail<Bitmap*>(Error::out_of_memory, nullptr);
   }
   std::fclose(file);
-  if (!read || !jpeg_tables_fit(bytes) || !bmp_holds_its_pixels(bytes))
+  if (!read || !jpeg_tables_fit(bytes) || !jpeg_scans_have_their_tables(bytes) ||
+      !bmp_holds_its_pixels(bytes) || !png_holds_its_pixels(bytes))
     return fail<Bitmap*>(Error::bad_format, nullptr);
   drop_empty_png_data_chunks(bytes);
   // The picture's size, from its header, before any of it is decoded: a file of a few
@@ -164,6 +302,10 @@ Bitmap* load_image(const char* path) {
     const char* reason = stbi_failure_reason();
     const bool memory = reason != nullptr && std::strcmp(reason, "outofmem") == 0;
     return fail<Bitmap*>(memory ? Error::out_of_memory : Error::bad_format, nullptr);
+  }
+  if (width < 1 || height < 1) {  // a GIF's screen of 0 by 0: no picture in it
+    stbi_image_free(decoded);
+    return fail<Bitmap*>(Error::bad_format, nullptr);
   }
   Bitmap* bitmap = create_bitmap(width, height, 1, 32, nullptr);
   if (bitmap != nullptr) {
