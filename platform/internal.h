@@ -61,9 +61,7 @@ class DirtyList {
   }
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
-  std::span<const backend::Area> areas() const {
-    return {areas_, static_cast<std::size_t>(count_)};
-  }
+  std::span<const backend::Area> areas() const { return {areas_, static_cast<std::size_t>(count_)}; }
 
  private:
   void add_new(const Rect& r);
@@ -113,8 +111,8 @@ class Window {
   int client_width = 0, client_height = 0;
   bool shown = false;
   bool destroyed = false;
-  bool update_pending = false;                // the update region is not empty
-  Rect update;                                // its bounding rectangle
+  bool update_pending = false;  // the update region is not empty
+  Rect update;                  // its bounding rectangle
   int surface_width = 0, surface_height = 0;  // the client size the backend reports now
   DirtyList dirty;
   std::int64_t last_present_us = 0;
@@ -251,7 +249,7 @@ void stop_showing_bitmap(Window* window);
 Window* current_window();
 
 // Timer bookkeeping for the queue.
-std::int64_t next_timer_due();                       // backend::no_deadline when no timer runs
+std::int64_t next_timer_due();            // backend::no_deadline when no timer runs
 bool take_due_timer(Message& message, bool remove);  // makes a timer message when one is due
 void kill_timers_of(Window* window);
 

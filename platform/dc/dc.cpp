@@ -374,7 +374,8 @@ Object* select_object(Dc* dc, Object* object) {
   return old;
 }
 
-bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy, Rop rop) {
+bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy,
+             Rop rop) {
   if (target == nullptr || source == nullptr) {
     set_last_error(Error::invalid_handle);
     return false;
@@ -390,8 +391,7 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
   drawn(target, area);
   if (target->kind == Dc::Kind::window && source->kind == Dc::Kind::memory && !from.empty()) {
     g_repaint_source = source->bitmap;
-    the_backend().repainted_from(
-        backend::Surface{from.pixels, from.width, from.height, from.stride});
+    the_backend().repainted_from(backend::Surface{from.pixels, from.width, from.height, from.stride});
     // A copy of the whole surface from the same position of the bitmap: a repaint.
     const backend::Surface s = the_backend().surface();
     if (area.left == 0 && area.top == 0 && area.right == s.width && area.bottom == s.height &&
@@ -409,12 +409,9 @@ int get_device_caps(Dc* dc, DeviceCap cap) {
   int w = 0, h = 0;
   the_backend().screen_size(w, h);
   switch (cap) {
-    case DeviceCap::horz_res:
-      return w;
-    case DeviceCap::vert_res:
-      return h;
-    case DeviceCap::bits_pixel:
-      return 32;
+    case DeviceCap::horz_res: return w;
+    case DeviceCap::vert_res: return h;
+    case DeviceCap::bits_pixel: return 32;
   }
   return 0;
 }
