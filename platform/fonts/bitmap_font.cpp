@@ -8,6 +8,7 @@
 
 #include "fonts/font_files.h"
 #include "fonts/glyph_spans.h"
+#include "fonts/turn.h"
 #include "internal.h"
 #include "platform/fonts.h"
 
@@ -39,25 +40,8 @@ const Glyph& Font::render_bitmap_glyph(unsigned char byte) {
   // The cell in the text's frame: u 0 .. cell_width along the baseline, v -ascent ..
   // descent down from it; a frame point (u, v) lies at (u c + v s, -u s + v c) from
   // the origin on the device.
-  double c = 1, s = 0;
-  switch (turn_) {
-    case 0:
-      break;
-    case 900:
-      c = 0, s = 1;
-      break;
-    case 1800:
-      c = -1;
-      break;
-    case 2700:
-      c = 0, s = -1;
-      break;
-    default: {
-      const double a = turn_ * 3.14159265358979323846 / 1800.0;
-      c = std::cos(a);
-      s = std::sin(a);
-    }
-  }
+  const Turn turn = turn_of(turn_);
+  const double c = turn.c, s = turn.s;
   const double us[2] = {0, static_cast<double>(cell_width)};
   const double vs[2] = {static_cast<double>(-ascent_), static_cast<double>(descent_)};
   double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "fonts/font_files.h"
+#include "fonts/turn.h"
 #include "platform/fonts.h"
 
 namespace plat {
@@ -54,37 +55,16 @@ Font::Font(FontRequest r, const StrokeFace* face) : Font(std::move(r)) {
   strike_out_offset_ = -ascent_ / 3;
 
   // A frame pixel (column, row) is the device pixel under its turned centre.
-  double c = 1, s = 0;
-  bool square = true;
-  int ic = 1, is = 0;
-  switch (turn_) {
-    case 0:
-      break;
-    case 900:
-      ic = 0, is = 1;
-      break;
-    case 1800:
-      ic = -1;
-      break;
-    case 2700:
-      ic = 0, is = -1;
-      break;
-    default: {
-      square = false;
-      const double a = turn_ * 3.14159265358979323846 / 1800.0;
-      c = std::cos(a);
-      s = std::sin(a);
-    }
-  }
+  const Turn turn = turn_of(turn_);
   const auto device = [&](int column, int line) {
-    if (square) {
+    if (turn.square) {
       // The centre's offsets doubled are odd whole numbers, turned exactly: (d - 1) / 2
       // is the floor of their half.
       const int u = 2 * column + 1, v = 2 * line + 1;
-      return Point{(u * ic + v * is - 1) / 2, (-u * is + v * ic - 1) / 2};
+      return Point{(u * turn.ic + v * turn.is - 1) / 2, (-u * turn.is + v * turn.ic - 1) / 2};
     }
     const double u = column + 0.5, v = line + 0.5;
-    return Point{pixels(u * c + v * s), pixels(-u * s + v * c)};
+    return Point{pixels(u * turn.c + v * turn.s), pixels(-u * turn.s + v * turn.c)};
   };
 
   auto glyphs = std::make_unique<StrokeGlyphs>();

@@ -10,6 +10,7 @@
 
 namespace {
 
+using text_test::AlignCase;
 using text_test::bitmap_font;
 using text_test::Lines;
 using text_test::TextCanvas;
@@ -106,11 +107,7 @@ TEST(BitmapFont, ACharacterIsEightByEightTimesTheScale) {
   }
 }
 
-struct AlignCase {
-  unsigned align;
-  int escapement;
-  plat::Rect box;  // where "Hi" at size 2 lies with its reference point at (40, 40)
-};
+// Where "Hi" at size 2 lies with its reference point at (40, 40).
 const AlignCase align_cases[] = {
     {plat::ta_left | plat::ta_top, 0, {40, 40, 72, 56}},
     {plat::ta_center | plat::ta_baseline, 0, {24, 26, 56, 42}},
@@ -122,18 +119,8 @@ const AlignCase align_cases[] = {
 };
 
 TEST(BitmapFont, TheAlignmentPlacesTheBoxAsForEveryFont) {
-  for (const AlignCase& c : align_cases) {
-    SCOPED_TRACE(testing::Message() << "align " << c.align << " escapement " << c.escapement);
-    TextCanvas canvas(80, 80);
-    ASSERT_NE(canvas.use(bitmap_font(2, c.escapement)), nullptr);
-    plat::set_text_align(canvas.dc(), c.align);
-    ASSERT_TRUE(canvas.out(40, 40, "Hi"));
-    const plat::Rect r = canvas.drawn();
-    EXPECT_EQ(r.left, c.box.left);
-    EXPECT_EQ(r.top, c.box.top);
-    EXPECT_EQ(r.right, c.box.right);
-    EXPECT_EQ(r.bottom, c.box.bottom);
-  }
+  text_test::expect_boxes([](int escapement) { return bitmap_font(2, escapement); }, "Hi", 40,
+                          align_cases);
 }
 
 TEST(BitmapFont, OurOwnGlyphsDrawWhatTheFontLacks) {

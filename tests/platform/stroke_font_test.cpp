@@ -126,29 +126,14 @@ TEST(StrokeFont, BytesWithoutAGlyphDrawNothing) {
 
 TEST(StrokeFont, TheAlignmentPlacesTheBoxAsForEveryFont) {
   // "L" at height 15: 9 by 15, 12 rows above the baseline.
-  struct Case {
-    unsigned align;
-    int escapement;
-    plat::Rect box;
-  };
-  const Case cases[] = {
+  const text_test::AlignCase cases[] = {
       {plat::ta_left | plat::ta_top, 0, {30, 30, 39, 45}},
       {plat::ta_center | plat::ta_baseline, 0, {26, 18, 35, 33}},
       {plat::ta_right | plat::ta_bottom, 0, {21, 15, 30, 30}},
       {plat::ta_right | plat::ta_bottom, 900, {15, 30, 30, 39}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "align " << c.align << " escapement " << c.escapement);
-    TextCanvas canvas(60, 60);
-    ASSERT_NE(canvas.use(stroke_font("futural.jhf", 15, c.escapement)), nullptr);
-    plat::set_text_align(canvas.dc(), c.align);
-    ASSERT_TRUE(canvas.out(30, 30, "L"));
-    const plat::Rect r = canvas.drawn();
-    EXPECT_EQ(r.left, c.box.left);
-    EXPECT_EQ(r.top, c.box.top);
-    EXPECT_EQ(r.right, c.box.right);
-    EXPECT_EQ(r.bottom, c.box.bottom);
-  }
+  text_test::expect_boxes([](int escapement) { return stroke_font("futural.jhf", 15, escapement); },
+                          "L", 30, cases);
 }
 
 TEST(StrokeFont, EveryShippedStrokeFontDrawsItsCapitalsWithinTheCell) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,29 @@ inline plat::FontRequest stroke_font(const char* file, int height, int escapemen
   r.y_scale = y_scale;
   r.escapement = r.orientation = escapement;
   return r;
+}
+
+// The box a string drawn opaque lies in, for each alignment and escapement, with its
+// reference point at (at, at) of a canvas twice that size.
+struct AlignCase {
+  unsigned align;
+  int escapement;
+  plat::Rect box;
+};
+inline void expect_boxes(const std::function<plat::FontRequest(int escapement)>& font,
+                         const std::string& text, int at, std::span<const AlignCase> cases) {
+  for (const AlignCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "align " << c.align << " escapement " << c.escapement);
+    TextCanvas canvas(2 * at, 2 * at);
+    ASSERT_NE(canvas.use(font(c.escapement)), nullptr);
+    plat::set_text_align(canvas.dc(), c.align);
+    ASSERT_TRUE(canvas.out(at, at, text));
+    const plat::Rect r = canvas.drawn();
+    EXPECT_EQ(r.left, c.box.left);
+    EXPECT_EQ(r.top, c.box.top);
+    EXPECT_EQ(r.right, c.box.right);
+    EXPECT_EQ(r.bottom, c.box.bottom);
+  }
 }
 
 }  // namespace text_test
