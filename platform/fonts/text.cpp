@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "fonts/stroke_font.h"
+#include "fonts/turn.h"
 #include "internal.h"
 #include "platform/dc.h"
 #include "platform/fonts.h"
@@ -32,7 +33,7 @@ struct Frame {
   std::int64_t ru = 0, rv = 0;  // and in the frame
   bool square = true;           // a turn by a multiple of 90 degrees: exact integers
   int ic = 1, is = 0;           // its cosine and sine
-  double c = 1, s = 0;          // any other turn
+  double c = 1, s = 0;          // the same for any turn
 
   void device(std::int64_t u, std::int64_t v, double& dx, double& dy) const {
     const double a = static_cast<double>(u - ru), b = static_cast<double>(v - rv);
@@ -78,25 +79,10 @@ Frame frame_for(const Font& font, unsigned align, int x, int y, std::int64_t wid
     default:
       f.rv = -font.ascent();
   }
-  switch (font.turn()) {
-    case 0:
-      break;
-    case 900:
-      f.ic = 0, f.is = 1;
-      break;
-    case 1800:
-      f.ic = -1, f.is = 0;
-      break;
-    case 2700:
-      f.ic = 0, f.is = -1;
-      break;
-    default: {
-      f.square = false;
-      const double a = font.turn() * 3.14159265358979323846 / 1800.0;
-      f.c = std::cos(a);
-      f.s = std::sin(a);
-    }
-  }
+  const Turn turn = turn_of(font.turn());
+  f.square = turn.square;
+  f.ic = turn.ic, f.is = turn.is;
+  f.c = turn.c, f.s = turn.s;
   return f;
 }
 
