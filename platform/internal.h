@@ -136,6 +136,7 @@ class Dc {
   Palette* palette = nullptr;
   Colour text_colour = rgb(0, 0, 0);
   Colour bk_colour = rgb(255, 255, 255);
+  BkMode bk_mode = BkMode::opaque;
   unsigned text_align = 0;
   Point origin;          // logical (0, 0) is this device pixel
   bool clipped = false;  // nothing is drawn outside `clip` (device coordinates)

@@ -8,7 +8,7 @@
 #                                here (half as many where there are fewer than 8
 #                                processors), the same inputs on every machine
 #   scripts/fuzz.sh [--smoke] TARGET...   only these (script_reader, drawing,
-#                                image_file, floodfill)
+#                                image_file, floodfill, font_files)
 #
 # The long run runs each target with -fork: several workers (a quarter of the processors each, at
 # least one), each a process of its own, started anew every minute or so. A crash, a
@@ -20,7 +20,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-all_targets=(script_reader drawing image_file floodfill)
+all_targets=(script_reader drawing image_file floodfill font_files)
 
 smoke=0
 targets=()
@@ -78,7 +78,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 # The smoke run's number of inputs per target: about 60 s of each on the development
 # machine (half where there are fewer than 8 processors).
-declare -A smoke_runs=([script_reader]=6000 [drawing]=4000 [image_file]=150000 [floodfill]=25000)
+declare -A smoke_runs=([script_reader]=6000 [drawing]=4000 [image_file]=150000 [floodfill]=25000
+  [font_files]=3000000)
 if ((smoke && cpus < 8)); then
   for t in "${!smoke_runs[@]}"; do smoke_runs[$t]=$((smoke_runs[$t] / 2)); done
 fi

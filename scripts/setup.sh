@@ -54,7 +54,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What building, testing and running the games needs: the toolchain, the libraries
 # under the platform layer, the test and benchmark frameworks, the fonts that font
-# requests resolve to, and the X server, library and tools of the real-window tests
+# requests resolve to (with the bitmap and stroke fonts of the classic screen), and the X server, library and tools of the real-window tests
 # (Xvfb; Xlib; xdotool for input; xwininfo and xwd for finding and capturing windows);
 # ImageMagick (its compare checks the installed library's pictures in
 # scripts/check-install.sh), dpkg-dev (dpkg-shlibdeps, for scripts/package.sh),
@@ -65,7 +65,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
-  fonts-liberation2 fonts-dejavu-core fonts-urw-base35
+  fonts-liberation2 fonts-dejavu-core fonts-urw-base35 console-setup-linux hershey-fonts-data
   xvfb libx11-dev xdotool x11-utils x11-apps imagemagick
   python3 clang-format dpkg-dev valgrind
   faketime

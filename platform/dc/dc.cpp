@@ -434,6 +434,18 @@ Colour set_bk_color(Dc* dc, Colour colour) {
   return std::exchange(dc->bk_colour, colour);
 }
 
+BkMode set_bk_mode(Dc* dc, BkMode mode) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return BkMode::invalid;
+  }
+  if (mode != BkMode::transparent && mode != BkMode::opaque) {
+    set_last_error(Error::invalid_argument);
+    return BkMode::invalid;
+  }
+  return std::exchange(dc->bk_mode, mode);
+}
+
 unsigned set_text_align(Dc* dc, unsigned flags) {
   if (dc == nullptr) {
     set_last_error(Error::invalid_handle);

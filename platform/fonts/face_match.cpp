@@ -1,5 +1,6 @@
 // Finding a face: the BGI_FACES setting, the table of the shipped faces, and the
-// machine's faces where the table has no answer (see face_match.h).
+// machine's faces where the table has no answer (see face_match.h); and the files of
+// the bitmap and stroke fonts, which only the faces folders hold.
 //
 // The table, faces.tsv in the shipped faces folder, has one row a request:
 //
@@ -8,6 +9,8 @@
 //
 // A request the table lacks, and the machine cannot answer either, gets the row of the
 // same pitch and family, or else the first row: the nearest the shipped faces come.
+#include "fonts/face_match.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "fonts/face_match.h"
 #include "internal.h"
 
 namespace plat {
@@ -111,6 +113,12 @@ const Row* nearest(const std::vector<Row>& rows, const FaceQuery& query) {
 
 void prepare_faces_meanwhile(bool meanwhile) {
   if (setting().system && meanwhile) prepare_system_faces_meanwhile();
+}
+
+std::string font_file_path(const std::string& file) {
+  for (const std::string& folder : {setting().folder, shipped_faces_folder()})
+    if (!folder.empty() && face_file_exists(folder + file)) return folder + file;
+  return {};
 }
 
 std::optional<MatchedFace> find_face(const FaceQuery& query) {

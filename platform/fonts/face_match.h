@@ -32,6 +32,10 @@ inline FaceQuery face_query(const FontRequest& r) {
 // The face that answers the query; nullopt when there is none.
 std::optional<MatchedFace> find_face(const FaceQuery& query);
 
+// The path of a bitmap or stroke font's file: in the folder BGI_FACES names when it
+// holds the file, else in the shipped faces folder. Empty when neither holds it.
+std::string font_file_path(const std::string& file);
+
 // Reads BGI_FACES (a bad value ends the program with status 2) when the window system
 // starts and, when the machine's faces are asked for and `meanwhile`, begins to load
 // what they need (fontconfig's configuration and the list of installed fonts, some

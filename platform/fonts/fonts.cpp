@@ -1,6 +1,8 @@
 // Fonts: the request matched to an installed face (face_match.h, once per distinct
 // request), the face opened and sized by FreeType, and each font's table of
-// the 256 single-byte glyphs, rendered on first use.
+// the 256 single-byte glyphs, rendered on first use; the bitmap and stroke fonts made
+// from their files' faces (font_files.h; bitmap_font.cpp and stroke_font.cpp make
+// their glyphs).
 #include "platform/fonts.h"
 
 #include <ft2build.h>
@@ -16,6 +18,9 @@
 #include <utility>
 
 #include "fonts/face_match.h"
+#include "fonts/font_files.h"
+#include "fonts/glyph_spans.h"
+#include "fonts/stroke_font.h"
 #include "internal.h"
 
 namespace plat {
@@ -97,9 +102,12 @@ struct FontFace {
 
 const FontCounters& font_counters() { return g_counters; }
 
-Font::Font(FontRequest r, std::unique_ptr<FontFace> face)
-    : Object(ObjectKind::font), request(std::move(r)), serial(++g_serials), face_(std::move(face)) {
+Font::Font(FontRequest r) : Object(ObjectKind::font), request(std::move(r)), serial(++g_serials) {
   turn_ = ((request.escapement % 3600) + 3600) % 3600;
+}
+
+Font::Font(FontRequest r, std::unique_ptr<FontFace> face) : Font(std::move(r)) {
+  face_ = std::move(face);
   if (!usable()) return;
   FT_Face f = face_->face;
   const double units = f->units_per_EM > 0 ? f->units_per_EM : 1000.0;
@@ -174,18 +182,41 @@ Font::Font(FontRequest r, std::unique_ptr<FontFace> face)
 
 Font::~Font() = default;
 
-bool Font::usable() const { return face_ != nullptr && face_->face != nullptr; }
+bool Font::usable() const {
+  switch (request.kind) {
+    case FontKind::bitmap:
+      return bitmap_ != nullptr;
+    case FontKind::stroke:
+      return strokes_ != nullptr;
+    case FontKind::outline:
+      break;
+  }
+  return face_ != nullptr && face_->face != nullptr;
+}
 
 const MatchedFace& Font::matched() const {
   static const MatchedFace none;
-  return usable() ? face_->matched : none;
+  if (!usable()) return none;
+  switch (request.kind) {
+    case FontKind::bitmap:
+      return bitmap_->matched;
+    case FontKind::stroke:
+      return stroke_face_->matched;
+    case FontKind::outline:
+      break;
+  }
+  return face_->matched;
 }
 
-bool Font::fixed_pitch() const { return usable() && FT_IS_FIXED_WIDTH(face_->face); }
+bool Font::fixed_pitch() const {
+  if (request.kind != FontKind::outline) return request.kind == FontKind::bitmap;
+  return usable() && FT_IS_FIXED_WIDTH(face_->face);
+}
 
 const Glyph& Font::render_glyph(unsigned char byte) {
   Glyph& kept = glyphs_[byte];
   if (!usable()) return kept;
+  if (request.kind == FontKind::bitmap) return render_bitmap_glyph(byte);
   // Made aside and kept whole: a glyph whose coverage finds no memory stays unrendered.
   Glyph g;
   g.rendered = true;
@@ -225,16 +256,7 @@ const Glyph& Font::render_glyph(unsigned char byte) {
     } else {
       std::copy_n(row, g.width, out);
     }
-    int l = 0, r = g.width;
-    while (l < r && out[l] == 0) ++l;
-    while (r > l && out[r - 1] == 0) --r;
-    if (l == r) continue;
-    // Widened over zero coverage to one whole group, or the glyph's whole width.
-    if (r - l < Glyph::group) {
-      r = std::min(g.width, l + Glyph::group);
-      l = std::max(0, r - Glyph::group);
-    }
-    g.spans[static_cast<std::size_t>(y)] = Span{l, r - l};
+    find_span(g, y);
   }
   return keep();
 }
@@ -250,6 +272,18 @@ Font* create_font(const FontRequest& request) {
     FontRequest r = request;
     // Face names are at most 31 characters, as the logical font holds them.
     r.face.resize(std::min({r.face.find('\0'), r.face.size(), std::size_t{31}}));
+    if (r.kind == FontKind::bitmap || r.kind == FontKind::stroke) {
+      std::unique_ptr<Font> font;
+      if (r.kind == FontKind::bitmap) {
+        const BitmapFace* face = bitmap_face(r.file);
+        font = std::make_unique<Font>(std::move(r), face);
+      } else {
+        const StrokeFace* face = stroke_face(r.file);
+        font = std::make_unique<Font>(std::move(r), face);
+      }
+      ++counters().created[static_cast<int>(ObjectKind::font)];
+      return font.release();
+    }
 
     auto opened = std::make_unique<FontFace>();
     const std::optional<MatchedFace>& found = match(face_query(r));

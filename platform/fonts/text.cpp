@@ -1,19 +1,23 @@
 // Text out: the string's box placed by the alignment flags and turned with the font's
-// escapement about the reference point, filled with the background colour, then each
-// glyph of the font's table placed at its pen position and handed to the rasterizer,
-// which blends it toward the text colour by its coverage (raster_glyphs.cpp). A glyph
-// that lies whole on the freshly filled box (nearly every glyph) is shaded from its
-// coverage alone; any other is blended with what lies beneath, its rectangle clipped
-// once. Nothing is kept from one call to the next.
+// escapement about the reference point, filled with the background colour (unless the
+// context's background mode is transparent), then each glyph of the font's table
+// placed at its pen position and handed to the rasterizer, which blends it toward the
+// text colour by its coverage (raster_glyphs.cpp). A glyph that lies whole on the
+// freshly filled box (nearly every glyph) is shaded from its coverage alone; any other
+// is blended with what lies beneath, its rectangle clipped once. A stroke font's glyphs
+// are instead its strokes, drawn by the rasterizer's polylines one pixel wide, each
+// stroke's last point set too. Nothing is kept from one call to the next.
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "fonts/stroke_font.h"
+#include "fonts/turn.h"
+#include "internal.h"
 #include "platform/dc.h"
 #include "platform/fonts.h"
-#include "internal.h"
 #include "raster/raster_glyphs.h"
 
 namespace plat {
@@ -29,7 +33,7 @@ struct Frame {
   std::int64_t ru = 0, rv = 0;  // and in the frame
   bool square = true;           // a turn by a multiple of 90 degrees: exact integers
   int ic = 1, is = 0;           // its cosine and sine
-  double c = 1, s = 0;          // any other turn
+  double c = 1, s = 0;          // the same for any turn
 
   void device(std::int64_t u, std::int64_t v, double& dx, double& dy) const {
     const double a = static_cast<double>(u - ru), b = static_cast<double>(v - rv);
@@ -75,25 +79,10 @@ Frame frame_for(const Font& font, unsigned align, int x, int y, std::int64_t wid
     default:
       f.rv = -font.ascent();
   }
-  switch (font.turn()) {
-    case 0:
-      break;
-    case 900:
-      f.ic = 0, f.is = 1;
-      break;
-    case 1800:
-      f.ic = -1, f.is = 0;
-      break;
-    case 2700:
-      f.ic = 0, f.is = -1;
-      break;
-    default: {
-      f.square = false;
-      const double a = font.turn() * 3.14159265358979323846 / 1800.0;
-      f.c = std::cos(a);
-      f.s = std::sin(a);
-    }
-  }
+  const Turn turn = turn_of(font.turn());
+  f.square = turn.square;
+  f.ic = turn.ic, f.is = turn.is;
+  f.c = turn.c, f.s = turn.s;
   return f;
 }
 
@@ -110,6 +99,7 @@ bool clip_wide(const raster::Target& t, std::int64_t l, std::int64_t tp, std::in
 }
 
 inline void unite(Rect& all, const Rect& r) {
+  if (r.left >= r.right || r.top >= r.bottom) return;
   if (all.left >= all.right) {
     all = r;
     return;
@@ -184,26 +174,62 @@ bool apart(const Rect& a, const Rect& b) {
          a.bottom <= b.top || b.bottom <= a.top;
 }
 
-// The string drawn straight into the target: the box, the lines (kept within the
-// box), then each glyph.
-void render(const raster::Target& t, Font& font, const Frame& f, const unsigned char* text,
-            int length, std::int64_t width, std::uint32_t bk, std::uint32_t ink, Rect& written) {
+// The box of an opaque string (what the fill wrote into `box`), then the underline and
+// strike-out (kept within the box); true when there are lines.
+bool box_and_lines(const raster::Target& t, const Font& font, const Frame& f, std::int64_t width,
+                   bool opaque, std::uint32_t bk, std::uint32_t ink, Rect& box, Rect& written) {
   const std::int64_t top = -font.ascent(), bottom = font.descent();
-  Rect box;  // what the fill wrote
-  fill_in_frame(t, f, 0, top, width, bottom, bk, box);
+  if (opaque) fill_in_frame(t, f, 0, top, width, bottom, bk, box);
   const int thickness = font.stroke_thickness();
   const auto line = [&](std::int64_t offset) {
     const std::int64_t from = std::max(top, offset - thickness / 2);
     const std::int64_t to = std::min(bottom, offset - thickness / 2 + thickness);
     fill_in_frame(t, f, 0, from, width, to, ink, written);
   };
-  const bool lines = font.request.underline || font.request.strike_out;
   if (font.request.underline) line(font.underline_offset());
   if (font.request.strike_out) line(font.strike_out_offset());
+  return font.request.underline || font.request.strike_out;
+}
+
+// A stroke font's string: after the box and lines, each glyph's strokes from its pen
+// position.
+void render_strokes(const raster::Target& t, Font& font, const Frame& f, const unsigned char* text,
+                    int length, std::int64_t width, bool opaque, std::uint32_t bk,
+                    std::uint32_t ink, Rect& written) {
+  Rect box;
+  box_and_lines(t, font, f, width, opaque, bk, ink, box, written);
+  unite(written, box);
+  const StrokeGlyphs& strokes = *font.strokes();
+  const raster::Stroke stroke{ink, 1, 0xFFFF, false};
+  std::int64_t pen = 0;
+  for (int i = 0; i < length; ++i) {
+    std::int64_t ox, oy;
+    f.device(pen, 0, ox, oy);
+    pen += font.glyph(text[i]).advance;
+    const StrokeGlyphs::Shape& shape = strokes.shapes[text[i]];
+    for (int r = shape.first_run; r < shape.first_run + shape.run_count; ++r) {
+      const StrokeGlyphs::Run& run = strokes.runs[static_cast<std::size_t>(r)];
+      const Point* points = strokes.points.data() + run.first;
+      unite(written, raster::polyline(t, points, run.count, stroke, WidePoint{ox, oy}));
+      // The polyline leaves out its last point.
+      const std::int64_t x = ox + points[run.count - 1].x, y = oy + points[run.count - 1].y;
+      if (x >= 0 && y >= 0 && x < t.width && y < t.height)
+        unite(written, raster::set_pixel(t, static_cast<int>(x), static_cast<int>(y), ink));
+    }
+  }
+}
+
+// The string drawn straight into the target: the box, the lines (kept within the
+// box), then each glyph.
+void render(const raster::Target& t, Font& font, const Frame& f, const unsigned char* text,
+            int length, std::int64_t width, bool opaque, std::uint32_t bk, std::uint32_t ink,
+            Rect& written) {
+  Rect box;  // what the fill wrote
+  const bool lines = box_and_lines(t, font, f, width, opaque, bk, ink, box, written);
   // A glyph lies on the background alone when it is not clipped, the box of a square
   // turn (which fills its whole rectangle) holds it, no line crosses the box, and no
   // glyph before it reached into its rectangle.
-  const bool plain = f.square && !lines;
+  const bool plain = opaque && f.square && !lines;
   const raster::GlyphShader shader(ink, bk);
   Rect glyphs;  // the rectangles of the glyphs drawn so far
   std::int64_t pen = 0;
@@ -266,7 +292,11 @@ bool text_out(Dc* dc, int x, int y, const char* bytes, int length) {
   Frame frame = frame_for(*font, dc->text_align, x, y, advance);
   frame.x += placement.dx;  // the reference point on the target's pixels
   frame.y += placement.dy;
-  render(target, *font, frame, text, length, advance, bk, ink, written);
+  const bool opaque = dc->bk_mode != BkMode::transparent;
+  if (font->kind() == FontKind::stroke)
+    render_strokes(target, *font, frame, text, length, advance, opaque, bk, ink, written);
+  else
+    render(target, *font, frame, text, length, advance, opaque, bk, ink, written);
   if (written.left < written.right) drawn(dc, placement.device(written));
   return true;
 }

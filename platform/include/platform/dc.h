@@ -8,6 +8,7 @@
 //   select_object SelectObject    bit_blt          BitBlt
 //   get_device_caps GetDeviceCaps set_text_color   SetTextColor
 //   set_bk_color  SetBkColor      set_text_align   SetTextAlign
+//   set_bk_mode   SetBkMode
 //   select_palette SelectPalette  realize_palette  RealizePalette
 //   update_colors UpdateColors    fill_rect        FillRect
 //   set_viewport_org SetViewportOrgEx          intersect_clip_rect IntersectClipRect
@@ -82,6 +83,15 @@ int get_device_caps(Dc* dc, DeviceCap cap);
 Colour set_text_color(Dc* dc, Colour colour);
 Colour set_bk_color(Dc* dc, Colour colour);
 inline constexpr Colour invalid_colour = 0xFFFFFFFFu;
+
+// Whether text out paints the string's box in the background colour behind the
+// glyphs (opaque, the default) or paints only the glyphs' own pixels, leaving what lies
+// beneath (transparent); values as the window system has them. It concerns text of
+// every kind of font alone: pattern brushes paint both colours whatever the mode.
+// set_bk_mode returns the previous mode (invalid on failure: a null context or a mode
+// that is neither).
+enum class BkMode { invalid = 0, transparent = 1, opaque = 2 };
+BkMode set_bk_mode(Dc* dc, BkMode mode);
 
 // Text alignment flags (values as the window system has them). set_text_align returns
 // the previous flags (invalid_text_align on failure).

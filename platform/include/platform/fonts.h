@@ -2,7 +2,8 @@
 // installed face through fontconfig, and that face rendered by FreeType at the
 // requested character height and average width, turned by its escapement. Each font
 // keeps its own table of the 256 single-byte characters' rendered glyphs, filled on
-// first use, so a repeated string renders no glyph.
+// first use, so a repeated string renders no glyph. A request may instead ask for a
+// bitmap font or a stroke font from a file of the shipped faces folder (FontKind).
 //
 // This stands in for the drawing interface's call of the same meaning:
 //   create_font   CreateFontA
@@ -18,7 +19,10 @@
 
 namespace plat {
 
-struct FontFace;  // the FreeType face behind a font (fonts.cpp)
+struct FontFace;      // the FreeType face behind an outline font (fonts.cpp)
+struct BitmapFace;    // the glyphs of a bitmap font's file (fonts/font_files.h)
+struct StrokeFace;    // the strokes of a stroke font's file (fonts/font_files.h)
+struct StrokeGlyphs;  // a stroke font's strokes at its size and turn (fonts/stroke_font.h)
 
 // Values of the request's fields, as the window system numbers them.
 inline constexpr int fw_dontcare = 0, fw_normal = 400, fw_bold = 700;
@@ -37,6 +41,28 @@ inline constexpr unsigned ff_dontcare = 0x00, ff_roman = 0x10, ff_swiss = 0x20, 
 // the glyphs without antialiasing (coverage 0 or 255 only); any other antialiased.
 // The face name is at most 31 characters, as the logical font holds it: create_font
 // keeps what comes before the 32nd character or the first null.
+//
+// What draws the characters (`kind`):
+// - outline: a face found for the fields above, rendered by FreeType; bytes are code
+//   page 1252.
+// - bitmap: the bitmap font (PSF) `file` of the faces folder, each of its pixels drawn
+//   as a `scale` by `scale` block (1 to max_font_pixels / its height; 0 or less is 1).
+//   Bytes are code page 437. Every character is the font's width times the scale wide;
+//   the cell is its height times the scale, the ascent the rows of 'H' and above.
+//   Height, width, weight, italic, quality, pitch and family and face do not apply.
+// - stroke: the stroke font (JHF) `file` of the faces folder, each glyph's strokes drawn
+//   as lines one pixel wide (as polyline draws them, each stroke's last point too).
+//   Bytes 32 to 126 are the file's glyphs in order; any other byte draws nothing and
+//   advances nothing. The magnitude of `height` (0: 16) is the height from the top of
+//   the capitals to the bottom of the descenders; the cell is that height times
+//   `y_scale`, rounded, and each glyph's advance (its right bound less its left) is
+//   scaled by the height times `x_scale` over the font's own height, rounded; a scale
+//   that is not above 0 counts as 1. Width, weight, italic, quality, pitch and family
+//   and face do not apply.
+// Both take the escapement (any angle; a multiple of 90 degrees exactly), the
+// underline and strike-out, the context's text colour, alignment and background mode.
+enum class FontKind { outline, bitmap, stroke };
+
 struct FontRequest {
   int height = 0;
   int width = 0;
@@ -49,6 +75,10 @@ struct FontRequest {
   unsigned quality = default_quality;
   unsigned pitch_and_family = default_pitch | ff_dontcare;
   std::string face;
+  FontKind kind = FontKind::outline;
+  std::string file{};               // bitmap and stroke: the font's file name in the faces folder
+  int scale = 1;                    // bitmap
+  double x_scale = 1, y_scale = 1;  // stroke
 };
 
 // The installed face a request resolved to.
@@ -79,14 +109,22 @@ struct Glyph {
 class Font final : public Object {
  public:
   Font(FontRequest request, std::unique_ptr<FontFace> face);
+  // A bitmap or stroke font drawn from the face (nullptr: its file could not be read,
+  // and the font draws nothing).
+  Font(FontRequest request, const BitmapFace* face);
+  Font(FontRequest request, const StrokeFace* face);
   ~Font() override;
 
   const FontRequest request;
   // Unique among all fonts the program makes, never reused: a key that outlives the font.
   const std::uint64_t serial;
 
-  // False when no installed font could be found: such a font draws nothing.
+  // False when no installed font could be found (for a bitmap or stroke font: its file
+  // could not be read): such a font draws nothing.
   bool usable() const;
+  FontKind kind() const { return request.kind; }
+  // A stroke font's strokes (nullptr for the other kinds and an unusable font).
+  const StrokeGlyphs* strokes() const { return strokes_.get(); }
   const MatchedFace& matched() const;
 
   // Metrics in whole pixels: the cell above and below the baseline, the character
@@ -104,7 +142,9 @@ class Font final : public Object {
   // The escapement reduced to 0..3599 tenths of a degree.
   int turn() const { return turn_; }
 
-  // The glyph of one byte (code page 1252), rendered the first time it is asked for.
+  // The glyph of one byte (code page 1252 for an outline font, 437 for a bitmap font),
+  // rendered the first time it is asked for. A stroke font's glyphs are all made with
+  // it: their advances, without coverage (strokes() draws them).
   // When its coverage finds no memory the glyph stays unrendered (rendered false, no
   // coverage) and out_of_memory is recorded; the next use tries again.
   const Glyph& glyph(unsigned char byte) {
@@ -116,9 +156,15 @@ class Font final : public Object {
   bool render_glyphs(const unsigned char* text, int length);
 
  private:
+  // The part that every kind shares: the request, the serial and the turn.
+  explicit Font(FontRequest request);
   const Glyph& render_glyph(unsigned char byte);
+  const Glyph& render_bitmap_glyph(unsigned char byte);
 
   std::unique_ptr<FontFace> face_;
+  const BitmapFace* bitmap_ = nullptr;  // kept for the process (fonts/font_files.h)
+  const StrokeFace* stroke_face_ = nullptr;
+  std::unique_ptr<StrokeGlyphs> strokes_;
   Glyph glyphs_[256];
   int ascent_ = 0, descent_ = 0, em_height_ = 0;
   double em_width_ = 0;
@@ -126,14 +172,16 @@ class Font final : public Object {
   int turn_ = 0;
 };
 
-// Makes a font for the request. The face is found through fontconfig (once per
+// Makes a font for the request. An outline font's face is found through fontconfig (once per
 // distinct face name, weight, slant and pitch and family; later requests reuse the
 // answer): the face name first, then the generic family of its pitch and family, with
 // fontconfig's own aliases; a face name ending in a style word ("Courier New Bold") is
 // that family in that style. When no installed font can be found at all, the font is
 // made all the same but draws nothing, and one warning goes to stderr (once per
-// process). Character heights and widths are limited to max_font_pixels. Returns
-// nullptr only when memory runs out.
+// process). A bitmap or stroke font's file is read at its first use (font_files.h): when
+// it is missing or malformed, the font is made but draws nothing and measures nothing,
+// and one line on stderr says so (once per file). Character heights and widths are
+// limited to max_font_pixels. Returns nullptr only when memory runs out.
 inline constexpr int max_font_pixels = 1024;
 Font* create_font(const FontRequest& request);
 

@@ -11,12 +11,14 @@
 
 namespace plat {
 
-// Draws `length` bytes (code page 1252) in the context's font with the reference point
-// at (x, y). The string's box, its advance width by the font's ascent plus descent, is
-// placed by the context's text alignment (left, centre or right of x; top, baseline or
-// bottom of y) and turned with the font's escapement about (x, y). The box is filled
-// with the background colour, then each glyph is blended from what lies beneath toward
-// the text colour by its coverage. A context without a usable font draws nothing.
+// Draws `length` bytes (code page 1252; 437 in a bitmap font) in the context's font with
+// the reference point at (x, y). The string's box, its advance width by the font's
+// ascent plus descent, is placed by the context's text alignment (left, centre or right
+// of x; top, baseline or bottom of y) and turned with the font's escapement about
+// (x, y). The box is filled with the background colour (unless the context's background
+// mode is transparent), then each glyph is blended from what lies beneath toward the
+// text colour by its coverage; a stroke font's glyphs are their strokes, lines one pixel
+// wide in the text colour. A context without a usable font draws nothing.
 // Fails for a null context, a negative length, or null bytes with a length; and with
 // out_of_memory, drawing nothing, when a glyph of the string that the font's table
 // lacks finds no memory.
