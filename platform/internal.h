@@ -190,7 +190,7 @@ std::uint32_t resolve_explicit(Dc* dc, Colour colour);
 inline std::uint32_t pixel_of(Dc* dc, Colour colour) {
   if (!is_palette_index(colour)) return colour & 0x00FFFFFFu;
   const unsigned index = colour & 0xFFFFu;
-  if (dc->kind == Dc::Kind::memory && dc->bitmap != nullptr) {
+  if (dc->kind == Dc::Kind::memory) {  // (which always holds a bitmap)
     const BoundEntries* bound = dc->bitmap->bound.get();
     if (bound != nullptr && bound->palette == dc->palette &&
         index - bound->first < static_cast<unsigned>(bound->count))

@@ -42,6 +42,7 @@ struct GlyphCoverage {
 struct GlyphShader {
   GlyphShader(std::uint32_t ink, std::uint32_t background);
   std::uint32_t ink, background;
+  bool indexed;  // the ink or the background carries an index (see shade_indexed_glyph)
   // The base and step of t for four pixels of four 16-bit channels (blue, green, red,
   // and a fourth whose constants are 0, so it comes out 0), and for eight pixels of
   // each channel.
@@ -68,8 +69,7 @@ class Shader {
  public:
   static constexpr int group = 8;
 
-  explicit Shader(const GlyphShader& s)
-      : ink_(s.ink), bk_(s.background), indexed_(has_index(s.ink) || has_index(s.background)) {
+  explicit Shader(const GlyphShader& s) : ink_(s.ink), bk_(s.background), indexed_(s.indexed) {
 #if defined(__SSE2__)
     for (int i = 0; i < 3; ++i) {
       base_[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(s.channel_base[i]));
@@ -226,17 +226,18 @@ extern const bool g_avx2;
 
 }  // namespace glyph_detail
 
-inline void blend_glyph(const Target& t, const GlyphCoverage& g, const Rect& area,
-                        std::int64_t left, std::int64_t top, const GlyphShader& glyph_shader);
+// shade_glyph's way when the ink or the background carries an index: the glyph blended
+// (raster_glyphs.cpp), so that the pixels it leaves uncovered or covers whole keep theirs.
+void shade_indexed_glyph(const Target& t, const GlyphCoverage& g, int left, int top,
+                         const GlyphShader& shader);
 
 // A glyph at (left, top), at least four columns wide, that lies inside the target on
 // nothing but the background colour: each row's span is shaded from its coverage alone
-// (blended when the ink or the background carries an index, so that the pixels it
-// leaves uncovered or covers whole keep theirs).
+// (but see shade_indexed_glyph).
 inline void shade_glyph(const Target& t, const GlyphCoverage& g, int left, int top,
                         const GlyphShader& shader) {
-  if (has_index(shader.ink) || has_index(shader.background)) {
-    blend_glyph(t, g, Rect{left, top, left + g.width, top + g.rows}, left, top, shader);
+  if (shader.indexed) [[unlikely]] {
+    shade_indexed_glyph(t, g, left, top, shader);
     return;
   }
   if (g.width < 8) {
