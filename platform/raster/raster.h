@@ -61,12 +61,12 @@ constexpr std::uint32_t indexed_pixel(unsigned index, std::uint32_t colour) {
   return ((0x80u | index) << 24) | (colour & colour_mask);
 }
 
-// Pixel d exclusive-ored with s in the target. In an indexed target two indexed pixels
-// give the pixel of the exclusive-or of their indices (index 4 with 2 gives index 6, in
-// that index's colour, as a palette device xors colour numbers); a direct colour with
-// either gives the exclusive-or of the two colours, a direct colour. Elsewhere the
+// Pixel d exclusive-ored with s in a target of these index pixels (null: a target of
+// direct colours alone, as a figure keeps them). Two indexed pixels give the pixel of
+// the exclusive-or of their indices (index 4 with 2 gives index 6, in that index's
+// colour, as a palette device xors colour numbers); a direct colour with either gives
+// the exclusive-or of the two colours, a direct colour. Without indices, the
 // exclusive-or of the values.
-// (The same with the target's index pixels and count given apart, as a figure keeps them.)
 inline std::uint32_t xor_pixel(const std::uint32_t* index_pixels, int index_count, std::uint32_t d,
                                std::uint32_t s) {
   const std::uint32_t x = d ^ s;
@@ -75,6 +75,7 @@ inline std::uint32_t xor_pixel(const std::uint32_t* index_pixels, int index_coun
   if (has_index(d)) return index_pixels[index_of(x) & static_cast<unsigned>(index_count - 1)];
   return x;
 }
+// The same in target t.
 inline std::uint32_t xor_pixel(const Target& t, std::uint32_t d, std::uint32_t s) {
   return xor_pixel(t.index_pixels, t.index_count, d, s);
 }
@@ -196,15 +197,16 @@ Rect polygon(const Target& target, const Point* points, int count, const Stroke&
              const Paint& inside, WidePoint offset = {});
 
 // The 4-connected area around (x, y), inside `limit` (clipped to the target), of the
-// pixels whose colour differs from `border`, painted with `paint`. On an indexed
-// target a border that carries an index is that index: the pixels drawn in it stop the
-// fill, and pixels of the same colour drawn in another index or as a direct colour do not. The
-// search keeps one bit per pixel of the limit for the pixels it has taken and reads only the
-// others, so the paint's own pixels never stop or reopen it. It keeps at most `max_pending` runs
-// waiting to be scanned (those taken meanwhile from another side are dropped when the list is
-// full); when it needs more it stops, what it has painted stays, and `complete` is false. A start
-// outside the limit or on the border colour, or a paint of none, paints nothing. Throws
-// std::bad_alloc when the search finds no memory (before anything is drawn).
+// pixels whose colour differs from `border`, painted with `paint`. On an indexed target
+// a border that carries an index is that index: the pixels drawn in it stop the fill,
+// and pixels of its colour in another index or as a direct colour do not. The search
+// keeps one bit per pixel of the limit for the pixels it has taken and reads only the
+// others, so the paint's own pixels never stop or reopen it. It keeps at most
+// `max_pending` runs waiting to be scanned (those taken meanwhile from another side are
+// dropped when the list is full); when it needs more it stops, what it has painted
+// stays, and `complete` is false. A start outside the limit or on the border colour, or
+// a paint of none, paints nothing. Throws std::bad_alloc when the search finds no memory
+// (before anything is drawn).
 struct FloodResult {
   Rect area;  // what was painted
   bool complete = true;
