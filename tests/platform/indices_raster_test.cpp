@@ -11,17 +11,11 @@
 
 #include "raster/raster.h"
 #include "raster/raster_glyphs.h"
+#include "raster_canvas.h"
 
 namespace {
 
-using plat::Point;
-using plat::Rect;
-using plat::WidePoint;
-using plat::WideRect;
-using plat::raster::Paint;
-using plat::raster::Stroke;
-using plat::raster::Target;
-using Lines = std::vector<std::string>;
+using namespace raster_test;
 namespace raster = plat::raster;
 
 // Sixteen indices, each of its own colour but 9, which has 1's colour.
@@ -35,31 +29,25 @@ struct Indices {
   std::uint32_t operator[](unsigned i) const { return pixels[i]; }
 };
 
-// A small indexed bitmap whose rows carry a margin that catches writes past their end.
-// In its maps an indexed pixel is its index as a hexadecimal digit, a direct colour '.'
-// when it is black and '*' otherwise; a pixel whose colour is not its index's is '?'.
+// A small indexed bitmap (the rasterizer's canvas, whose rows carry a margin that
+// catches writes past their end). In its maps an indexed pixel is its index as a
+// hexadecimal digit, a direct colour '.' when it is black and '*' otherwise; a pixel
+// whose colour is not its index's is '?'.
 class IndexCanvas {
  public:
   IndexCanvas(int width, int height, const Indices& indices, int count = 16)
-      : width_(width),
-        height_(height),
-        indices_(indices),
-        count_(count),
-        pixels_(static_cast<std::size_t>((width + 2) * height), 0) {
-    for (int y = 0; y < height; ++y)
-      for (int x = width; x < width + 2; ++x) pixels_[y * (width + 2) + x] = margin;
-  }
+      : canvas_(width, height), indices_(indices), count_(count) {}
   Target target() {
-    Target t{pixels_.data(), width_, height_, width_ + 2};
+    Target t = canvas_.target();
     t.index_pixels = indices_.pixels;
     t.index_count = count_;
     return t;
   }
-  std::uint32_t& at(int x, int y) { return pixels_[y * (width_ + 2) + x]; }
+  std::uint32_t& at(int x, int y) { return canvas_.at(x, y); }
   // Pixels from a map (its characters as in map()).
   void draw(const Lines& rows) {
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) {
+    for (int y = 0; y < canvas_.height(); ++y)
+      for (int x = 0; x < canvas_.width(); ++x) {
         const char c = rows[y][x];
         at(x, y) = c == '.' ? 0
                    : c == '*'
@@ -69,10 +57,10 @@ class IndexCanvas {
   }
   Lines map() const {
     Lines rows;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < canvas_.height(); ++y) {
       std::string row;
-      for (int x = 0; x < width_; ++x) {
-        const std::uint32_t p = pixels_[y * (width_ + 2) + x];
+      for (int x = 0; x < canvas_.width(); ++x) {
+        const std::uint32_t p = canvas_.at(x, y);
         if (!raster::has_index(p))
           row += (p >> 24) != 0 ? '?' : p == 0 ? '.' : '*';
         else if (raster::index_of(p) >= 16 || p != indices_[raster::index_of(p)])
@@ -84,19 +72,12 @@ class IndexCanvas {
     }
     return rows;
   }
-  bool margins_intact() const {
-    for (int y = 0; y < height_; ++y)
-      for (int x = width_; x < width_ + 2; ++x)
-        if (pixels_[y * (width_ + 2) + x] != margin) return false;
-    return true;
-  }
+  bool margins_intact() const { return canvas_.margins_intact(); }
 
  private:
-  static constexpr std::uint32_t margin = 0x00123456u;
-  int width_, height_;
+  Canvas canvas_;
   const Indices& indices_;
   int count_;
-  std::vector<std::uint32_t> pixels_;
 };
 
 Paint solid(std::uint32_t pixel) { return Paint{Paint::Kind::solid, pixel, 0, nullptr, false}; }
@@ -247,8 +228,8 @@ struct XorCase {
   Lines expected;
 };
 
-// Exclusive-or works on indices: index 4 with 2 gives 6, and with 2 again 4; over a
-// direct colour it gives a direct colour.
+// Exclusive-or works on indices: index 4 with 2 gives 6 (with 1, 5; with 3, 7; with 8,
+// 12), in every figure that exclusive-ors; over a direct colour it gives a direct colour.
 TEST(RasterIndices, ExclusiveOrWorksOnIndices) {
   const Indices ix;
   const Lines before = {"44444444", "44444444", "44444444", "........", "44444444"};

@@ -110,10 +110,8 @@ std::string lines(const Rows& rows) {
 class LivePalette : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Memory contexts need no backend; the window's test points it at a script.
     ::setenv("BGI_BACKEND", "headless", 1);
-    ::setenv("BGI_SCREEN", "320x200", 1);
-    ::unsetenv("BGI_SCRIPT");
-    ::unsetenv("BGI_REPLY");
     palette_ = make_palette();
     ASSERT_NE(palette_, nullptr);
   }
