@@ -146,19 +146,19 @@ unsigned set_palette_entries(Palette* palette, unsigned start, unsigned count,
 // entry's colour. Each takes time in proportion to the bitmap's pixels. Deleting the
 // palette lets its bitmaps go; deleting a bitmap lets it go. Fails (invalid_handle) for
 // a null or 1-bit bitmap or a stock palette, (invalid_argument) for a count or range
-// outside those above, (out_of_memory) when the palette's list of bitmaps cannot grow;
-// a failed call changes nothing.
+// outside those above, (out_of_memory) when memory runs out; a failed call changes
+// nothing.
 bool bind_palette(Bitmap* bitmap, Palette* palette, unsigned first, unsigned count);
 
 // Replaces entries start..start + count - 1 of a palette with `entries`, as
 // set_palette_entries does, and recolours what was drawn in them: in every bitmap bound
 // to the palette, each pixel drawn in one of these entries takes its new colour, in one
-// pass over the bitmap, and a window whose surface shows such a bitmap is brought up to
-// date with it at its next present (or, when it shows what it was last repainted from
-// otherwise, invalidated whole, so that its next paint repaints it). Pixels of other
-// entries, direct colours of the same colour included, and bitmaps not bound to the
-// palette stay as they are. Returns how many entries it replaced; fails as
-// set_palette_entries does.
+// pass over the bitmap. A window whose surface shows such a bitmap one to one is brought
+// up to date with all of it at its next present; a window last repainted from it that
+// no longer shows it one to one is invalidated whole, so that its next paint repaints
+// it. Pixels of other entries, direct colours of the same colour included, and bitmaps
+// not bound to the palette stay as they are. Returns how many entries it replaced;
+// fails as set_palette_entries does.
 unsigned animate_palette(Palette* palette, unsigned start, unsigned count,
                          const PaletteEntry* entries);
 Object* get_stock_object(Stock which);
