@@ -61,7 +61,9 @@ class DirtyList {
   }
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
-  std::span<const backend::Area> areas() const { return {areas_, static_cast<std::size_t>(count_)}; }
+  std::span<const backend::Area> areas() const {
+    return {areas_, static_cast<std::size_t>(count_)};
+  }
 
  private:
   void add_new(const Rect& r);
@@ -111,8 +113,8 @@ class Window {
   int client_width = 0, client_height = 0;
   bool shown = false;
   bool destroyed = false;
-  bool update_pending = false;  // the update region is not empty
-  Rect update;                  // its bounding rectangle
+  bool update_pending = false;                // the update region is not empty
+  Rect update;                                // its bounding rectangle
   int surface_width = 0, surface_height = 0;  // the client size the backend reports now
   DirtyList dirty;
   std::int64_t last_present_us = 0;
@@ -149,6 +151,18 @@ class Dc {
 extern Window* g_mirroring;
 extern const Dc* g_echo;
 
+// The whole of a 32-bit bitmap as the rasterizer's target: indexed when the bitmap is
+// bound to a palette.
+inline raster::Target bitmap_target(Bitmap* b) {
+  static_assert(max_bound_entries == raster::max_indices);
+  raster::Target t{b->pixels.data(), b->width, b->height, b->width};
+  if (const BoundEntries* bound = b->bound.get(); bound != nullptr) {
+    t.index_pixels = bound->pixels;
+    t.index_count = bound->count;
+  }
+  return t;
+}
+
 // The pixels a context draws into now (empty for a window that is minimised, hidden or
 // gone, or a memory context without a 32-bit bitmap). Whoever uses the pixels of a
 // window's surface, or of the bitmap it shows other than by an echo, gets them brought
@@ -160,19 +174,30 @@ inline raster::Target target_of(Dc* dc) {
     Bitmap* b = dc->bitmap;
     if (b != nullptr && b->bits_per_pixel == 32 &&
         (g_mirroring == nullptr || b != g_mirroring->mirrored || dc == g_echo))
-      return raster::Target{b->pixels.data(), b->width, b->height, b->width};
+      return bitmap_target(b);
   }
   return target_of_any(dc);
 }
 
+// The colour of entry `index` of a palette (0x00RRGGBB): a plain entry's own, an
+// explicit entry's through the system palette, entry 0's for an index past the end.
+std::uint32_t entry_colour(const Palette* palette, unsigned index);
+
 // The pixel of a colour reference in a context, as resolve_colour gives it: a direct
 // colour and a plain palette entry at once, an explicit entry through the system
-// palette.
+// palette; into a bitmap bound to the context's palette, an entry that it keeps track
+// of as its pixel value there (its colour and index).
 std::uint32_t resolve_explicit(Dc* dc, Colour colour);
 inline std::uint32_t pixel_of(Dc* dc, Colour colour) {
   if (!is_palette_index(colour)) return colour & 0x00FFFFFFu;
-  const std::vector<PaletteEntry>& entries = dc->palette->entries;
   const unsigned index = colour & 0xFFFFu;
+  if (dc->kind == Dc::Kind::memory) {  // (which always holds a bitmap)
+    const BoundEntries* bound = dc->bitmap->bound.get();
+    if (bound != nullptr && bound->palette == dc->palette &&
+        index - bound->first < static_cast<unsigned>(bound->count))
+      return bound->pixels[index - bound->first];
+  }
+  const std::vector<PaletteEntry>& entries = dc->palette->entries;
   if (index < entries.size() && (entries[index].flags & pc_explicit) == 0) {
     const PaletteEntry& e = entries[index];
     return rgb(e.red, e.green, e.blue);
@@ -249,7 +274,7 @@ void stop_showing_bitmap(Window* window);
 Window* current_window();
 
 // Timer bookkeeping for the queue.
-std::int64_t next_timer_due();            // backend::no_deadline when no timer runs
+std::int64_t next_timer_due();                       // backend::no_deadline when no timer runs
 bool take_due_timer(Message& message, bool remove);  // makes a timer message when one is due
 void kill_timers_of(Window* window);
 
@@ -259,5 +284,27 @@ PaletteEntry system_palette_entry(unsigned index);
 
 // A bitmap is going away: the backend must forget it as a repaint source.
 void forget_repaint_source(const Bitmap* bitmap);
+
+// A bitmap's pixels changed colour outside any figure (its palette animated): a window
+// whose surface shows it is brought up to date with all of it at the next present; one
+// that was last repainted from it but shows it no longer one to one is invalidated
+// whole, for its next paint.
+void bitmap_recoloured(const Bitmap* bitmap);
+
+// Live palette entries' part in the objects' lives (live_palette.cpp). Before entries
+// start..start + count - 1 of a palette are replaced without animation, the pixels
+// drawn in them in its bound bitmaps become direct colours; after any of its entries
+// changed, its bound bitmaps take the entries' new pixel values for what they draw
+// next. A bitmap deleted leaves its palette's list; a palette deleted lets its bitmaps
+// go (their pixels become direct colours).
+void let_go_of_entries(Palette* palette, unsigned start, unsigned count);
+void refresh_bound_entries(Palette* palette);
+void bitmap_deleted(Bitmap* bitmap);
+void palette_deleted(Palette* palette);
+
+// Whether entries start..start + count - 1 can be replaced in a palette from `entries`
+// (set_palette_entries' and animate_palette's checks); records the error when not.
+bool entries_replaceable(const Palette* palette, unsigned start, unsigned count,
+                         const PaletteEntry* entries);
 
 }  // namespace plat

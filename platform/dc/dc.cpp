@@ -153,7 +153,7 @@ raster::Target target_of_any(Dc* dc) {
   if (b == nullptr || b->bits_per_pixel != 32) return {};
   if (g_mirroring != nullptr && b == g_mirroring->mirrored && dc != g_echo)
     bring_up_to_date(g_mirroring);
-  return raster::Target{b->pixels.data(), b->width, b->height, b->width};
+  return bitmap_target(b);
 }
 
 Placement clipped_placement(Dc* dc, const raster::Target& all) {
@@ -169,7 +169,9 @@ Placement clipped_placement(Dc* dc, const raster::Target& all) {
                             c.bottom - c.top,
                             all.stride,
                             all.x + c.left,
-                            all.y + c.top};
+                            all.y + c.top,
+                            all.index_pixels,
+                            all.index_count};
   p.dx = std::int64_t{dc->origin.x} - c.left;
   p.dy = std::int64_t{dc->origin.y} - c.top;
   return p;
@@ -202,9 +204,8 @@ void bring_up_to_date(Window* w) {
   const backend::Surface s = the_backend().surface();
   const Bitmap* b = w->mirrored;
   const raster::Target to{s.pixels, s.width, s.height, s.stride};
-  // The bitmap is only read.
-  const raster::Target from{const_cast<std::uint32_t*>(b->pixels.data()), b->width, b->height,
-                            b->width};
+  // The bitmap is only read (its indices, when it is bound, are not copied).
+  const raster::Target from = bitmap_target(const_cast<Bitmap*>(b));
   // The pending areas lie inside the surface (they were cut to its size, which has not
   // changed since); in their order, so that what was drawn over a fill is copied after it.
   // With nothing else drawn into the window since the last present they are the areas to
@@ -248,7 +249,7 @@ void bitmap_drawn(Dc* dc, const Rect& area, const std::uint32_t* filled) {
                    std::min(area.bottom, w->mirrored_height)};
   if (shown.left >= shown.right || shown.top >= shown.bottom) return;
   if (filled != nullptr)
-    w->pending.add_fill(shown, *filled);
+    w->pending.add_fill(shown, *filled & raster::colour_mask);  // the surface keeps no indices
   else
     w->pending.add(shown);
   present_when_due(w);
@@ -282,6 +283,19 @@ bool begin_echo(Dc* window, Dc* memory) {
 }
 
 void end_echo() { g_echo = nullptr; }
+
+void bitmap_recoloured(const Bitmap* bitmap) {
+  Window* w = g_mirroring;
+  if (w != nullptr && w->mirrored == bitmap) {
+    w->pending.add(Rect{0, 0, w->mirrored_width, w->mirrored_height});
+    present_when_due(w);
+    return;
+  }
+  if (bitmap == g_repaint_source) {
+    Window* shown = current_window();
+    if (is_window(shown)) invalidate_rect(shown, nullptr);
+  }
+}
 
 void forget_repaint_source(const Bitmap* bitmap) {
   if (bitmap != nullptr && g_mirroring != nullptr && g_mirroring->mirrored == bitmap)
@@ -374,8 +388,7 @@ Object* select_object(Dc* dc, Object* object) {
   return old;
 }
 
-bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy,
-             Rop rop) {
+bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx, int sy, Rop rop) {
   if (target == nullptr || source == nullptr) {
     set_last_error(Error::invalid_handle);
     return false;
@@ -391,7 +404,8 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
   drawn(target, area);
   if (target->kind == Dc::Kind::window && source->kind == Dc::Kind::memory && !from.empty()) {
     g_repaint_source = source->bitmap;
-    the_backend().repainted_from(backend::Surface{from.pixels, from.width, from.height, from.stride});
+    the_backend().repainted_from(
+        backend::Surface{from.pixels, from.width, from.height, from.stride});
     // A copy of the whole surface from the same position of the bitmap: a repaint.
     const backend::Surface s = the_backend().surface();
     if (area.left == 0 && area.top == 0 && area.right == s.width && area.bottom == s.height &&
@@ -409,9 +423,12 @@ int get_device_caps(Dc* dc, DeviceCap cap) {
   int w = 0, h = 0;
   the_backend().screen_size(w, h);
   switch (cap) {
-    case DeviceCap::horz_res: return w;
-    case DeviceCap::vert_res: return h;
-    case DeviceCap::bits_pixel: return 32;
+    case DeviceCap::horz_res:
+      return w;
+    case DeviceCap::vert_res:
+      return h;
+    case DeviceCap::bits_pixel:
+      return 32;
   }
   return 0;
 }
@@ -487,15 +504,20 @@ bool update_colors(Dc* dc) {
   return true;
 }
 
-std::uint32_t resolve_explicit(Dc* dc, Colour colour) {
-  const auto& entries = dc->palette->entries;
-  const unsigned index = colour & 0xFFFFu;
+std::uint32_t entry_colour(const Palette* palette, unsigned index) {
+  const auto& entries = palette->entries;
   const PaletteEntry& e = index < entries.size() ? entries[index] : entries[0];
   if (e.flags & pc_explicit) return entry_pixel(system_palette_entry(e.red | (e.green << 8)));
   return entry_pixel(e);
 }
 
-std::uint32_t resolve_colour(Dc* dc, Colour colour) { return pixel_of(dc, colour); }
+std::uint32_t resolve_explicit(Dc* dc, Colour colour) {
+  return entry_colour(dc->palette, colour & 0xFFFFu);
+}
+
+std::uint32_t resolve_colour(Dc* dc, Colour colour) {
+  return pixel_of(dc, colour) & raster::colour_mask;
+}
 
 bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
   if (dc == nullptr || brush == nullptr) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/dc.h"
 #include "internal.h"
 #include "platform/dc.h"
 #include "platform/objects.h"
@@ -124,12 +123,12 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
   std::uint32_t& at = p.target.pixels[ty * p.target.stride + tx];
   if (at == pixel) {
     drawn_nothing(dc);
-    return pixel;
+    return pixel & raster::colour_mask;
   }
   at = pixel;
   const int dx = static_cast<int>(tx) + p.target.x, dy = static_cast<int>(ty) + p.target.y;
   drawn(dc, Rect{dx, dy, dx + 1, dy + 1});
-  return pixel;
+  return pixel & raster::colour_mask;
 }
 
 bool pie(Dc* dc, const WideRect& box, WidePoint start, WidePoint end) {
@@ -181,6 +180,21 @@ Colour get_pixel(Dc* dc, int x, int y) {
   std::uint32_t pixel = 0;
   if (!raster::get_pixel(target_of(dc), x, y, pixel)) return invalid_colour;
   return pixel;
+}
+
+Colour get_pixel_colour(Dc* dc, int x, int y) {
+  if (dc == nullptr) {
+    set_last_error(Error::invalid_handle);
+    return invalid_colour;
+  }
+  const raster::Target target = target_of(dc);
+  std::uint32_t pixel = 0;
+  if (!raster::get_stored_pixel(target, x, y, pixel)) return invalid_colour;
+  // Only a memory context's target is indexed, and then by its bitmap's bound entries.
+  if (target.indexed() && raster::has_index(pixel) &&
+      raster::index_of(pixel) < static_cast<unsigned>(target.index_count))
+    return palette_index(dc->bitmap->bound->first + raster::index_of(pixel));
+  return pixel & raster::colour_mask;
 }
 
 }  // namespace plat

@@ -39,7 +39,9 @@ Bitmap::Bitmap(int w, int h, int bpp, bool stock)
 
 bool Bitmap::mono_pixel(int x, int y) const {
   const std::size_t row = static_cast<std::size_t>((width + 15) / 16 * 2);
-  return (bits[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
+  return (bits[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x / 8)] >>
+          (7 - x % 8)) &
+         1;
 }
 
 Bitmap* create_bitmap(int width, int height, int planes, int bits_per_pixel, const void* bits) {
@@ -81,7 +83,8 @@ Brush* create_pattern_brush(Bitmap* bitmap) {
       // A colour bitmap's black pixels count as 0 bits, all others as 1 bits.
       const bool one = bitmap->bits_per_pixel == 1
                            ? bitmap->mono_pixel(x, y)
-                           : bitmap->pixels[static_cast<std::size_t>(y * bitmap->width + x)] != 0;
+                           : (bitmap->pixels[static_cast<std::size_t>(y * bitmap->width + x)] &
+                              0x00FFFFFFu) != 0;
       row = static_cast<std::uint8_t>(row | (one ? 0x80 >> x : 0));
     }
     b->rows[y] = row;
@@ -107,8 +110,7 @@ Pen* create_styled_pen(int width, Colour colour, std::uint16_t pattern) {
 }
 
 Palette* create_palette(const LogPalette* block) {
-  if (block == nullptr || block->version != 0x300 || block->count == 0 ||
-      block->count > 256) {
+  if (block == nullptr || block->version != 0x300 || block->count == 0 || block->count > 256) {
     set_last_error(Error::invalid_argument);
     return nullptr;
   }
@@ -131,10 +133,14 @@ Object* get_stock_object(Stock which) {
   static Palette default_palette(std::vector<PaletteEntry>(static_colours, static_colours + 20),
                                  true);
   switch (which) {
-    case Stock::white_brush: return &white;
-    case Stock::null_brush: return &null_brush;
-    case Stock::black_pen: return &black_pen;
-    case Stock::default_palette: return &default_palette;
+    case Stock::white_brush:
+      return &white;
+    case Stock::null_brush:
+      return &null_brush;
+    case Stock::black_pen:
+      return &black_pen;
+    case Stock::default_palette:
+      return &default_palette;
   }
   set_last_error(Error::invalid_argument);
   return nullptr;
@@ -150,7 +156,11 @@ bool delete_object(Object* object) {
     set_last_error(Error::invalid_handle);
     return false;
   }
-  if (object->kind == ObjectKind::bitmap) forget_repaint_source(static_cast<Bitmap*>(object));
+  if (object->kind == ObjectKind::bitmap) {
+    forget_repaint_source(static_cast<Bitmap*>(object));
+    bitmap_deleted(static_cast<Bitmap*>(object));
+  }
+  if (object->kind == ObjectKind::palette) palette_deleted(static_cast<Palette*>(object));
   ++counters().deleted[static_cast<int>(object->kind)];
   delete object;
   return true;

@@ -7,6 +7,55 @@
 
 namespace plat::raster {
 
+namespace {
+
+using Quad = std::uint32_t __attribute__((vector_size(16)));
+
+// n pixels copied as direct colours, their top bytes cleared: eight a step, as fast as
+// a plain copy (the two never overlap: they lie in different bitmaps).
+void copy_colours(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
+                  std::size_t n) {
+  const Quad mask = {colour_mask, colour_mask, colour_mask, colour_mask};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Quad a, b;
+    std::memcpy(&a, from + i, sizeof a);
+    std::memcpy(&b, from + i + 4, sizeof b);
+    a &= mask;
+    b &= mask;
+    std::memcpy(to + i, &a, sizeof a);
+    std::memcpy(to + i + 4, &b, sizeof b);
+  }
+  for (; i < n; ++i) to[i] = from[i] & colour_mask;
+}
+
+// n pixels of an indexed source into an indexed target of other index pixels: each
+// indexed pixel takes the target's value of its index, or its colour alone when the
+// target has no such index.
+void copy_reindexed(std::uint32_t* to, const std::uint32_t* from, std::size_t n,
+                    const Target& target) {
+  const unsigned count = static_cast<unsigned>(target.index_count);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t p = from[i];
+    to[i] =
+        has_index(p) && index_of(p) < count ? target.index_pixels[index_of(p)] : p & colour_mask;
+  }
+}
+
+// How a copy moves its rows from one target to another.
+enum class Carry { as_they_are, colours, reindexed };
+
+Carry carry_between(const Target& target, const Target& source) {
+  if (!target.indexed() && !source.indexed()) return Carry::as_they_are;
+  if (!target.indexed() || !source.indexed()) return Carry::colours;
+  const bool same = target.index_count == source.index_count &&
+                    std::equal(source.index_pixels, source.index_pixels + source.index_count,
+                               target.index_pixels);
+  return same ? Carry::as_they_are : Carry::reindexed;
+}
+
+}  // namespace
+
 bool clip(const Target& target, Rect& rect) {
   if (target.empty()) return false;
   rect.left = std::max(rect.left, 0);
@@ -120,8 +169,19 @@ Rect copy(const Target& target, std::int64_t x, std::int64_t y, int width, int h
   auto row_of = [](const Target& t, long long px, long long py) {
     return t.pixels + py * t.stride + px;
   };
-  // Copy rows in the order that is safe when source and target are the same bitmap.
-  if (target.pixels == source.pixels && ty0 > sy0) {
+  // Targets of different kinds lie in different bitmaps, so their rows never overlap.
+  const Carry carry = carry_between(target, source);
+  if (carry != Carry::as_they_are) {
+    for (long long r = 0; r < h; ++r) {
+      std::uint32_t* to = row_of(target, tx0, ty0 + r);
+      const std::uint32_t* from = row_of(source, sx0, sy0 + r);
+      if (carry == Carry::colours)
+        copy_colours(to, from, static_cast<std::size_t>(w));
+      else
+        copy_reindexed(to, from, static_cast<std::size_t>(w), target);
+    }
+  } else if (target.pixels == source.pixels && ty0 > sy0) {
+    // Rows in the order that is safe when source and target are the same bitmap.
     for (long long r = h - 1; r >= 0; --r)
       std::memmove(row_of(target, tx0, ty0 + r), row_of(source, sx0, sy0 + r), bytes);
   } else {

@@ -1,6 +1,14 @@
 // The rasterizer: the pixel rules on 32-bit bitmaps (0x00RRGGBB, top-down rows).
 // Every operation clips to the target before any per-pixel work, so any int argument
 // costs only what its visible pixels cost and nothing is written outside the target.
+//
+// An indexed target (Target::index_pixels set) keeps beside each pixel's colour the
+// index it was drawn with, in the pixel's top byte: 0x80 | index for an indexed pixel,
+// 0 for a direct colour. Every operation writes the values it is given, so a pixel value
+// that carries an index (index_pixels[i]) puts that index into the target with its
+// colour at no cost; what differs for an indexed target is only where an operation
+// combines pixels (exclusive-or, the block operations, copies between targets, the
+// flood fill's border), each said at its operation.
 #pragma once
 
 #include <algorithm>
@@ -31,8 +39,58 @@ struct Target {
   // The device position of pixels[0] when the target is a part of a larger bitmap (a
   // clip rectangle): patterns stay aligned to the device's origin.
   int x = 0, y = 0;
+  // An indexed target: the pixel value of each of its index_count indices (a power of
+  // two, at most max_indices): its colour, and 0x80 | index in the top byte. Null for a
+  // target of direct colours alone.
+  const std::uint32_t* index_pixels = nullptr;
+  int index_count = 0;
   bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
+  bool indexed() const { return index_pixels != nullptr; }
 };
+
+// ---- indexed pixels -------------------------------------------------------------------
+
+inline constexpr int max_indices = 128;
+inline constexpr std::uint32_t colour_mask = 0x00FFFFFFu;
+
+// Whether a pixel value carries an index, and which.
+constexpr bool has_index(std::uint32_t pixel) { return (pixel >> 31) != 0; }
+constexpr unsigned index_of(std::uint32_t pixel) { return (pixel >> 24) & 0x7Fu; }
+// The value of index i (below max_indices) with this colour.
+constexpr std::uint32_t indexed_pixel(unsigned index, std::uint32_t colour) {
+  return ((0x80u | index) << 24) | (colour & colour_mask);
+}
+
+// Pixel d exclusive-ored with s in a target of these index pixels (null: a target of
+// direct colours alone, as a figure keeps them). Two indexed pixels give the pixel of
+// the exclusive-or of their indices (index 4 with 2 gives index 6, in that index's
+// colour, as a palette device xors colour numbers); a direct colour with either gives
+// the exclusive-or of the two colours, a direct colour. Without indices, the
+// exclusive-or of the values.
+inline std::uint32_t xor_pixel(const std::uint32_t* index_pixels, int index_count, std::uint32_t d,
+                               std::uint32_t s) {
+  const std::uint32_t x = d ^ s;
+  if (index_pixels == nullptr) return x;
+  if (has_index(x)) return x & colour_mask;  // one of the two is a direct colour
+  if (has_index(d)) return index_pixels[index_of(x) & static_cast<unsigned>(index_count - 1)];
+  return x;
+}
+// The same in target t.
+inline std::uint32_t xor_pixel(const Target& t, std::uint32_t d, std::uint32_t s) {
+  return xor_pixel(t.index_pixels, t.index_count, d, s);
+}
+
+// Rewrites every pixel of an indexed target drawn in one of the indices `changed` (each
+// below index_count, none twice) as that index's value in index_pixels: its new colour
+// (or a direct colour, which drops the index). Takes time in proportion to the target's
+// pixels, once for all of the indices.
+void recolour(const Target& target, const unsigned* changed, int count);
+
+// What a target's pixels become when its indices change meaning: each indexed pixel
+// takes the target's value of its index, or becomes a direct colour of its colour when
+// the target has no such index (a target without indices: every pixel); every other
+// pixel's top byte is cleared.
+void reindex(const Target& target);
 
 // Clips `rect` to the target; false when nothing of it is visible.
 bool clip(const Target& target, Rect& rect);
@@ -49,7 +107,12 @@ void fill_pattern(const Target& target, Rect rect, const std::uint8_t rows[8], s
 // Copies the w by h block at (sx, sy) of `source` to (x, y) of `target`, only where
 // both the source block and the target block lie inside their bitmaps. Returns the
 // target area written (empty when nothing was). Positions may lie anywhere within twice
-// the int range (a context's origin added to an int).
+// the int range (a context's origin added to an int). Between indexed targets of the same
+// index pixels the pixels are copied as they are, indices with them; into any other
+// indexed target an indexed pixel takes the target's value of its index (or becomes a
+// direct colour when the target has no such index); out of an indexed target into one
+// of direct colours, and from one of direct colours into an indexed one, pixels are
+// copied as direct colours (their top bytes cleared).
 Rect copy(const Target& target, std::int64_t x, std::int64_t y, int width, int height,
           const Target& source, std::int64_t sx, std::int64_t sy);
 
@@ -134,13 +197,15 @@ Rect polygon(const Target& target, const Point* points, int count, const Stroke&
              const Paint& inside, WidePoint offset = {});
 
 // The 4-connected area around (x, y), inside `limit` (clipped to the target), of the
-// pixels whose colour differs from `border`, painted with `paint`. The search keeps
-// one bit per pixel of the limit for the pixels it has taken and reads only the others,
-// so the paint's own pixels never stop or reopen it. It keeps at most `max_pending`
-// runs waiting to be scanned (those taken meanwhile from another side are dropped when
-// the list is full); when it needs more it stops, what it has painted stays, and
-// `complete` is false. A start outside the limit or on the border colour, or a paint
-// of none, paints nothing. Throws std::bad_alloc when the search finds no memory
+// pixels whose colour differs from `border`, painted with `paint`. On an indexed target
+// a border that carries an index is that index: the pixels drawn in it stop the fill,
+// and pixels of its colour in another index or as a direct colour do not. The search
+// keeps one bit per pixel of the limit for the pixels it has taken and reads only the
+// others, so the paint's own pixels never stop or reopen it. It keeps at most
+// `max_pending` runs waiting to be scanned (those taken meanwhile from another side are
+// dropped when the list is full); when it needs more it stops, what it has painted
+// stays, and `complete` is false. A start outside the limit or on the border colour, or
+// a paint of none, paints nothing. Throws std::bad_alloc when the search finds no memory
 // (before anything is drawn).
 struct FloodResult {
   Rect area;  // what was painted
@@ -153,8 +218,12 @@ FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y, st
 // aligned to the target's origin.
 void paint_span(const Target& target, const Paint& paint, int y, int x0, int x1);
 
-// The pixel value at (x, y), or false when the point lies outside the target.
+// The pixel value at (x, y) (its colour, 0x00RRGGBB), or false when the point lies
+// outside the target.
 bool get_pixel(const Target& target, int x, int y, std::uint32_t& pixel);
+// The pixel value at (x, y) as the target holds it (an indexed pixel with its index in
+// the top byte), or false when the point lies outside the target.
+bool get_stored_pixel(const Target& target, int x, int y, std::uint32_t& pixel);
 
 // The span writers of every fill and figure (x0 >= 0): row[x] = cycle[x & 7], and
 // row[x] = pixel, for x = x0..x1-1.
@@ -181,12 +250,19 @@ struct Block {
   bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
 };
 
-// How a block's pixel s meets the target's pixel d; every result keeps to 24 bits.
+// How a block's pixel s meets the target's pixel d; every result keeps to 24 bits. In an
+// indexed target a block pixel that carries one of the target's indices (as a block
+// read out of an indexed target does) meets an indexed pixel in index space: the result
+// is the pixel of the index that the operation gives on the two indices (within the
+// target's index_count, so inverse_copy of index i is index_count - 1 - i), and copy
+// gives the target's pixel of the block's index; any other pair meets in colours, as
+// in a target of direct colours, and gives a direct colour.
 enum class BlockOp { copy, invert, merge, mask, inverse_copy };  // s, d^s, d|s, d&s, ~s
 
 // Writes the width by height block at (x, y) of `source` into `out`, rows of `width`
-// pixels packed one after the other; pixels outside the source come out 0. `out` needs
-// no alignment.
+// pixels packed one after the other, as the source holds them (indices in the top
+// bytes of an indexed source's pixels); pixels outside the source come out 0. `out`
+// needs no alignment.
 void read_block(const Target& source, int x, int y, int width, int height, void* out);
 
 // Paints the part `from` of `source` (clipped to the source) stretched over `box` of

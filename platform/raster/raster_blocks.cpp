@@ -29,29 +29,62 @@ std::uint32_t combine(std::uint32_t d, std::uint32_t s) {
   if constexpr (op == BlockOp::inverse_copy) return ~s & colour_bits;
 }
 
+// How pixels meet in a target of direct colours: in colours.
+template <BlockOp op>
+struct InColours {
+  explicit InColours(const Target&) {}
+  std::uint32_t operator()(std::uint32_t d, std::uint32_t s) const { return combine<op>(d, s); }
+};
+
+// How they meet in an indexed target: a block pixel of one of its indices in index
+// space, with an indexed pixel beneath (or alone, for copy and inverse_copy); any other
+// in colours.
+template <BlockOp op>
+struct InIndices {
+  explicit InIndices(const Target& t)
+      : pixels(t.index_pixels), last(static_cast<unsigned>(t.index_count - 1)) {}
+  std::uint32_t operator()(std::uint32_t d, std::uint32_t s) const {
+    if (has_index(s) && index_of(s) <= last) {
+      const unsigned si = index_of(s);
+      if constexpr (op == BlockOp::copy) return pixels[si];
+      if constexpr (op == BlockOp::inverse_copy) return pixels[~si & last];
+      if (has_index(d)) {
+        const unsigned di = index_of(d);
+        if constexpr (op == BlockOp::invert) return pixels[(di ^ si) & last];
+        if constexpr (op == BlockOp::merge) return pixels[(di | si) & last];
+        if constexpr (op == BlockOp::mask) return pixels[(di & si) & last];
+      }
+    }
+    return combine<op>(d, s);
+  }
+  const std::uint32_t* pixels;
+  unsigned last;  // the largest index (index_count is a power of two)
+};
+
 // `count` target pixels from as many source pixels in a row (a block of the same size:
 // a straight run, vectorised by the compiler when it is a function of its own; a block
 // in memory never overlaps the bitmap it is painted into).
-template <BlockOp op>
+template <typename Combine>
 [[gnu::noinline]] void paint_run(std::uint32_t* __restrict out, const unsigned char* __restrict in,
-                                 int count) {
-  for (int i = 0; i < count; ++i) out[i] = combine<op>(out[i], load(in + 4 * i));
+                                 int count, Combine combine_pixels) {
+  for (int i = 0; i < count; ++i) out[i] = combine_pixels(out[i], load(in + 4 * i));
 }
 
 // One target row, columns x0..x1-1, each from the source column its centre maps to.
-template <BlockOp op>
+template <typename Combine>
 void paint_stretched(std::uint32_t* row, int x0, int x1, const unsigned char* source_row,
                      std::int64_t box_left, std::int64_t box_w, std::int64_t from_left,
-                     std::int64_t from_w) {
+                     std::int64_t from_w, Combine combine_pixels) {
   for (int x = x0; x < x1; ++x) {
     const std::int64_t sx = from_left + (2 * (x - box_left) + 1) * from_w / (2 * box_w);
-    row[x] = combine<op>(row[x], load(source_row + sx * 4));
+    row[x] = combine_pixels(row[x], load(source_row + sx * 4));
   }
 }
 
-template <BlockOp op>
+template <typename Combine>
 void paint(const Target& target, const Rect& area, const WideRect& box, const Block& source,
            const Rect& from) {
+  const Combine combine_pixels(target);
   const std::int64_t box_w = box.right - box.left, box_h = box.bottom - box.top;
   const std::int64_t from_w = from.right - from.left, from_h = from.bottom - from.top;
   const bool same_size = box_w == from_w && box_h == from_h;
@@ -63,12 +96,21 @@ void paint(const Target& target, const Rect& area, const WideRect& box, const Bl
     const unsigned char* source_row = bytes + sy * source_stride;
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
     if (same_size)
-      paint_run<op>(row + area.left, source_row + (area.left + from.left - box.left) * 4,
-                    area.right - area.left);
+      paint_run(row + area.left, source_row + (area.left + from.left - box.left) * 4,
+                area.right - area.left, combine_pixels);
     else
-      paint_stretched<op>(row, area.left, area.right, source_row, box.left, box_w, from.left,
-                          from_w);
+      paint_stretched(row, area.left, area.right, source_row, box.left, box_w, from.left, from_w,
+                      combine_pixels);
   }
+}
+
+template <BlockOp op>
+void paint_with(const Target& target, const Rect& area, const WideRect& box, const Block& source,
+                const Rect& from) {
+  if (target.indexed())
+    paint<InIndices<op>>(target, area, box, source, from);
+  else
+    paint<InColours<op>>(target, area, box, source, from);
 }
 
 }  // namespace
@@ -115,19 +157,19 @@ Rect stretch_block(const Target& target, const WideRect& box, const Rect& clip, 
                   static_cast<int>(bottom)};
   switch (op) {
     case BlockOp::copy:
-      paint<BlockOp::copy>(target, area, box, source, from);
+      paint_with<BlockOp::copy>(target, area, box, source, from);
       break;
     case BlockOp::invert:
-      paint<BlockOp::invert>(target, area, box, source, from);
+      paint_with<BlockOp::invert>(target, area, box, source, from);
       break;
     case BlockOp::merge:
-      paint<BlockOp::merge>(target, area, box, source, from);
+      paint_with<BlockOp::merge>(target, area, box, source, from);
       break;
     case BlockOp::mask:
-      paint<BlockOp::mask>(target, area, box, source, from);
+      paint_with<BlockOp::mask>(target, area, box, source, from);
       break;
     case BlockOp::inverse_copy:
-      paint<BlockOp::inverse_copy>(target, area, box, source, from);
+      paint_with<BlockOp::inverse_copy>(target, area, box, source, from);
       break;
   }
   return area;

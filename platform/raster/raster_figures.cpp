@@ -116,7 +116,11 @@ void xor_span(const Target& t, i64 y, i64 x0, i64 x1, std::uint32_t pixel, Bound
   x1 = std::min<i64>(x1, t.width - 1);
   if (x0 > x1) return;
   std::uint32_t* row = row_of(t, y);
-  for (i64 x = x0; x <= x1; ++x) row[x] ^= pixel;
+  if (t.indexed()) {
+    for (i64 x = x0; x <= x1; ++x) row[x] = xor_pixel(t, row[x], pixel);
+  } else {
+    for (i64 x = x0; x <= x1; ++x) row[x] ^= pixel;
+  }
   area.add(x0, x1, y);
 }
 
@@ -132,7 +136,11 @@ void stroke_span(const Target& t, i64 y, i64 x0, i64 x1, const Stroke& s, Bounds
 class RowPaint {
  public:
   RowPaint(const Paint& paint, const Target& t)
-      : kind_(paint.kind), xor_(paint.xor_pixels), phase_y_(t.y) {
+      : kind_(paint.kind),
+        xor_(paint.xor_pixels),
+        phase_y_(t.y),
+        index_pixels_(t.index_pixels),
+        index_count_(t.index_count) {
     if (kind_ == Paint::Kind::none) return;
     const bool pattern = kind_ == Paint::Kind::pattern;
     alike_ = !pattern || std::all_of(paint.rows + 1, paint.rows + 8,
@@ -161,7 +169,12 @@ class RowPaint {
     const std::uint32_t* cycle = cycles_[alike_ ? 0 : (y + phase_y_) & 7];
     if (xor_) {
       std::uint32_t* row = row_of(t, y);
-      for (i64 x = x0; x <= x1; ++x) row[x] ^= cycle[x & 7];
+      if (index_pixels_ != nullptr) {
+        for (i64 x = x0; x <= x1; ++x)
+          row[x] = xor_pixel(index_pixels_, index_count_, row[x], cycle[x & 7]);
+      } else {
+        for (i64 x = x0; x <= x1; ++x) row[x] ^= cycle[x & 7];
+      }
     } else if (uniform_) {
       fill_run(row_of(t, y), static_cast<int>(x0), static_cast<int>(x1 + 1), cycles_[0][0]);
     } else {
@@ -174,6 +187,8 @@ class RowPaint {
   Paint::Kind kind_;
   bool xor_ = false;
   int phase_y_ = 0;
+  const std::uint32_t* index_pixels_;  // an indexed target's, for exclusive-oring
+  int index_count_;
   bool alike_ = true, uniform_ = false;
   std::uint32_t cycles_[8][8];
 };
@@ -186,18 +201,22 @@ struct P64 {
 // What one stroke puts where its pattern is on: `solid` when every step is drawn by
 // setting pixels, the plain case that the fast loops keep.
 struct Ink {
-  explicit Ink(const Stroke& s)
+  Ink(const Stroke& s, const Target& t)
       : pixel(s.pixel),
         pattern(s.pattern),
         xor_pixels(s.xor_pixels),
-        solid(s.pattern == 0xFFFF && !s.xor_pixels) {}
+        solid(s.pattern == 0xFFFF && !s.xor_pixels),
+        index_pixels(t.index_pixels),
+        index_count(t.index_count) {}
   std::uint32_t pixel;
   std::uint16_t pattern;
   bool xor_pixels, solid;
+  const std::uint32_t* index_pixels;  // an indexed target's, for exclusive-oring
+  int index_count;
   bool on(i64 step) const { return (pattern >> (15 - (step & 15))) & 1; }
   void put(std::uint32_t* p) const {
     if (xor_pixels)
-      *p ^= pixel;
+      *p = xor_pixel(index_pixels, index_count, *p, pixel);
     else
       *p = pixel;
   }
@@ -517,7 +536,7 @@ bool wide_xor_polyline(const Target& t, const Point* points, int count, P64 offs
     for (i64 px = left; px <= right; ++px) {
       if (mask[static_cast<std::size_t>(px)] == 0) continue;
       mask[static_cast<std::size_t>(px)] = 0;
-      row[px] ^= ink.pixel;
+      ink.put(row + px);
     }
     area.add(left, right, py);
   }
@@ -801,7 +820,7 @@ Rect polyline(const Target& target, const Point* points, int count, const Stroke
   const P64 by{std::clamp<i64>(offset.x, -(i64{1} << 40), i64{1} << 40),
                std::clamp<i64>(offset.y, -(i64{1} << 40), i64{1} << 40)};
   auto at = [&](int i) { return P64{points[i].x + by.x, points[i].y + by.y}; };
-  const Ink ink(stroke);
+  const Ink ink(stroke, target);
   Bounds area;
   if (stroke.width > 1 && stroke.xor_pixels) {
     if (!wide_xor_polyline(target, points, count, by, stroke.width, ink, area)) return {};
@@ -895,7 +914,7 @@ Rect arc_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec fro
       for (i64 x = x0; x <= x1; ++x) {
         if (!directions.contains(2 * x + 1 - sx)) continue;
         if (xor_pixels)
-          row[x] ^= pixel;
+          row[x] = xor_pixel(target, row[x], pixel);
         else
           row[x] = pixel;
         area.add(x, x, y);
@@ -992,7 +1011,7 @@ void radius(const Target& t, Point2 a, Point2 b, const Stroke& stroke, Bounds& a
     a = from;
   }
   const P64 pa{a.x, a.y}, pb{b.x, b.y};
-  const Ink ink(stroke);
+  const Ink ink(stroke, t);
   if (stroke.width == 1) {
     thin_segment(t, pa, pb, ink, 0, area);
     if (pb.x >= 0 && pb.y >= 0 && pb.x < t.width && pb.y < t.height) {

@@ -23,9 +23,15 @@ void paint_span(const Target& target, const Paint& paint, int y, int x0, int x1)
   }
 }
 
-bool get_pixel(const Target& target, int x, int y, std::uint32_t& pixel) {
+bool get_stored_pixel(const Target& target, int x, int y, std::uint32_t& pixel) {
   if (target.empty() || x < 0 || y < 0 || x >= target.width || y >= target.height) return false;
-  pixel = target.pixels[static_cast<std::ptrdiff_t>(y) * target.stride + x] & 0x00FFFFFFu;
+  pixel = target.pixels[static_cast<std::ptrdiff_t>(y) * target.stride + x];
+  return true;
+}
+
+bool get_pixel(const Target& target, int x, int y, std::uint32_t& pixel) {
+  if (!get_stored_pixel(target, x, y, pixel)) return false;
+  pixel &= colour_mask;
   return true;
 }
 
@@ -71,9 +77,12 @@ FloodResult flood_fill(const Target& target, const Rect& limit, int x, int y, st
   Rect area = limit;
   if (!clip(target, area) || x < area.left || x >= area.right || y < area.top || y >= area.bottom)
     return {};
-  border &= 0x00FFFFFFu;
+  // The border is its colour, or on an indexed target an index (the index and its
+  // colour: an indexed pixel's colour is always its index's).
+  const std::uint32_t compared = target.indexed() && has_index(border) ? ~0u : colour_mask;
+  border &= compared;
   auto pixel = [&](int px, int py) {
-    return target.pixels[static_cast<std::ptrdiff_t>(py) * target.stride + px] & 0x00FFFFFFu;
+    return target.pixels[static_cast<std::ptrdiff_t>(py) * target.stride + px] & compared;
   };
   if (pixel(x, y) == border || paint.kind == Paint::Kind::none) return {};
 

@@ -1,11 +1,13 @@
 // Glyph shading's constants: the shader's, made once per string, and whether the
-// processor has AVX2.
+// processor has AVX2; and the shading of a glyph whose colours carry indices.
 #include "raster/raster_glyphs.h"
 
 namespace plat::raster {
 
 GlyphShader::GlyphShader(std::uint32_t ink_pixel, std::uint32_t background_pixel)
-    : ink(ink_pixel), background(background_pixel) {
+    : ink(ink_pixel),
+      background(background_pixel),
+      indexed(has_index(ink_pixel | background_pixel)) {
   for (int i = 0; i < 3; ++i) {
     const int a = static_cast<int>((ink >> (8 * i)) & 0xFF);
     const int b = static_cast<int>((background >> (8 * i)) & 0xFF);
@@ -18,6 +20,11 @@ GlyphShader::GlyphShader(std::uint32_t ink_pixel, std::uint32_t background_pixel
       channel_step[i][p] = static_cast<std::int16_t>(a - b);
     }
   }
+}
+
+void shade_indexed_glyph(const Target& t, const GlyphCoverage& g, int left, int top,
+                         const GlyphShader& shader) {
+  blend_glyph(t, g, Rect{left, top, left + g.width, top + g.rows}, left, top, shader);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -42,6 +42,7 @@ struct GlyphCoverage {
 struct GlyphShader {
   GlyphShader(std::uint32_t ink, std::uint32_t background);
   std::uint32_t ink, background;
+  bool indexed;  // the ink or the background carries an index (see shade_indexed_glyph)
   // The base and step of t for four pixels of four 16-bit channels (blue, green, red,
   // and a fourth whose constants are 0, so it comes out 0), and for eight pixels of
   // each channel.
@@ -68,7 +69,7 @@ class Shader {
  public:
   static constexpr int group = 8;
 
-  explicit Shader(const GlyphShader& s) : ink_(s.ink), bk_(s.background) {
+  explicit Shader(const GlyphShader& s) : ink_(s.ink), bk_(s.background), indexed_(s.indexed) {
 #if defined(__SSE2__)
     for (int i = 0; i < 3; ++i) {
       base_[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(s.channel_base[i]));
@@ -106,8 +107,11 @@ class Shader {
   }
 
   // Whether row[0..7] all hold the background colour, so that put8 gives each the
-  // pixel blend would.
+  // pixel blend would. Never when the ink or the background carries an index: put8
+  // writes colours alone, which would drop the index of the pixels a glyph leaves
+  // uncovered or covers whole.
   bool background8(const std::uint32_t* row) const {
+    if (indexed_) return false;
 #if defined(__SSE2__)
     const __m128i bk = _mm_set1_epi32(static_cast<int>(bk_));
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
@@ -131,6 +135,7 @@ class Shader {
   __m128i base_[3], step_[3];
 #endif
   std::uint32_t ink_, bk_;
+  bool indexed_;
 };
 
 static_assert(Shader::group == glyph_span_group);
@@ -221,10 +226,20 @@ extern const bool g_avx2;
 
 }  // namespace glyph_detail
 
+// shade_glyph's way when the ink or the background carries an index: the glyph blended
+// (raster_glyphs.cpp), so that the pixels it leaves uncovered or covers whole keep theirs.
+void shade_indexed_glyph(const Target& t, const GlyphCoverage& g, int left, int top,
+                         const GlyphShader& shader);
+
 // A glyph at (left, top), at least four columns wide, that lies inside the target on
-// nothing but the background colour: each row's span is shaded from its coverage alone.
+// nothing but the background colour: each row's span is shaded from its coverage alone
+// (but see shade_indexed_glyph).
 inline void shade_glyph(const Target& t, const GlyphCoverage& g, int left, int top,
                         const GlyphShader& shader) {
+  if (shader.indexed) [[unlikely]] {
+    shade_indexed_glyph(t, g, left, top, shader);
+    return;
+  }
   if (g.width < 8) {
     glyph_detail::shade_rows<4>(t, g, left, top, glyph_detail::Shader(shader));
     return;
@@ -241,7 +256,8 @@ inline void shade_glyph(const Target& t, const GlyphCoverage& g, int left, int t
 // Any other glyph, its rectangle at (left, top) clipped to `area` (inside the target):
 // each pixel of a row's span is blended from what lies beneath (coverage 0 leaves it as
 // it is), eight at a time from coverage alone where all eight still hold the
-// background colour.
+// background colour. A blended pixel is a direct colour; a fully covered one takes the
+// ink as it is (with its index, on an indexed target).
 inline void blend_glyph(const Target& t, const GlyphCoverage& g, const Rect& area,
                         std::int64_t left, std::int64_t top, const GlyphShader& glyph_shader) {
   const glyph_detail::Shader shader(glyph_shader);

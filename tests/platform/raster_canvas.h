@@ -47,6 +47,10 @@ class Canvas {
       for (int x = width; x < width + 3; ++x) pixels_[y * (width + 3) + x] = margin;
   }
   Target target() { return Target{pixels_.data(), width_, height_, width_ + 3}; }
+  std::uint32_t& at(int x, int y) { return pixels_[y * (width_ + 3) + x]; }
+  std::uint32_t at(int x, int y) const { return pixels_[y * (width_ + 3) + x]; }
+  int width() const { return width_; }
+  int height() const { return height_; }
   Lines map() const {
     Lines lines;
     for (int y = 0; y < height_; ++y) {

@@ -10,6 +10,8 @@
 //   ellipse    Ellipse       set_pixel  SetPixel
 //   pie        Pie           polygon    Polygon (alternate fill mode)
 //   ext_flood_fill  ExtFloodFill (fill to a border)    get_pixel  GetPixel
+// and get_pixel_colour, which reads a pixel's palette entry back as a palette device
+// holds it.
 #pragma once
 
 #include "platform/types.h"
@@ -64,5 +66,10 @@ bool ext_flood_fill(Dc* dc, int x, int y, Colour colour, FloodType type = FloodT
 // The pixel value at (x, y), 0x00RRGGBB; invalid_colour for a point outside the
 // context's bitmap or a null context.
 Colour get_pixel(Dc* dc, int x, int y);
+
+// The colour reference the pixel at (x, y) was drawn in: in a bitmap bound to a palette
+// (bind_palette, objects.h), palette_index(entry) for a pixel drawn in one of the bound
+// entries; otherwise its direct colour, 0x00RRGGBB. invalid_colour as for get_pixel.
+Colour get_pixel_colour(Dc* dc, int x, int y);
 
 }  // namespace plat

@@ -7,10 +7,13 @@
 //   create_pen           CreatePen             create_palette            CreatePalette
 //   create_styled_pen    ExtCreatePen with a user style
 //   get_stock_object     GetStockObject        delete_object             DeleteObject
-//   set_palette_entries  SetPaletteEntries
+//   set_palette_entries  SetPaletteEntries     animate_palette           AnimatePalette
+// and bind_palette, which makes a bitmap keep its pixels' palette entries, as the
+// frame buffer of a palette device does, so that animate_palette recolours them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/types.h"
@@ -31,27 +34,42 @@ class Object {
   int selected_in = 0;  // how many device contexts hold it now
 };
 
+// The palette entries that a bitmap bound to a palette keeps track of (bind_palette):
+// entries first..first + count - 1 of `palette`, its indices 0..count - 1, and the
+// pixel value of each index: its entry's colour, with 0x80 | index in the top byte.
+inline constexpr int max_bound_entries = 128;
+struct BoundEntries {
+  Palette* palette = nullptr;
+  unsigned first = 0;
+  int count = 0;  // a power of two, at most max_bound_entries
+  std::uint32_t pixels[max_bound_entries] = {};
+};
+
 // A bitmap: 32-bit pixels (0x00RRGGBB, top-down, stride = width) or, for 1 bit per
-// pixel, one bit per pixel with rows padded to 16 bits, bit 7 of a byte leftmost.
+// pixel, one bit per pixel with rows padded to 16 bits, bit 7 of a byte leftmost. A
+// 32-bit bitmap bound to a palette keeps in the top byte of each pixel drawn in one of
+// the bound entries 0x80 | its index (the entry less `first`), and 0 in the others'.
 class Bitmap final : public Object {
  public:
   Bitmap(int w, int h, int bits_per_pixel, bool stock = false);
   const int width, height, bits_per_pixel;
-  std::vector<std::uint32_t> pixels;  // 32-bit bitmaps
-  std::vector<std::uint8_t> bits;     // 1-bit bitmaps
+  std::vector<std::uint32_t> pixels;    // 32-bit bitmaps
+  std::vector<std::uint8_t> bits;       // 1-bit bitmaps
+  std::unique_ptr<BoundEntries> bound;  // a bitmap bound to a palette (bind_palette)
   bool mono_pixel(int x, int y) const;
 };
 
 class Brush final : public Object {
  public:
   enum class Style { solid, pattern, null };
-  Brush(Style s, Colour c, bool stock = false) : Object(ObjectKind::brush, stock), style(s), colour(c) {}
+  Brush(Style s, Colour c, bool stock = false)
+      : Object(ObjectKind::brush, stock), style(s), colour(c) {}
   const Style style;
-  const Colour colour;           // solid brushes
-  std::uint8_t rows[8] = {};     // pattern brushes: one byte per row, bit 7 = column 0
-  Bitmap* bitmap = nullptr;      // pattern brushes: the bitmap they were made from, which
-                                 // stays its caller's to delete
-  bool uniform = false;          // pattern brushes: every bit is 0, or every bit is 1
+  const Colour colour;        // solid brushes
+  std::uint8_t rows[8] = {};  // pattern brushes: one byte per row, bit 7 = column 0
+  Bitmap* bitmap = nullptr;   // pattern brushes: the bitmap they were made from, which
+                              // stays its caller's to delete
+  bool uniform = false;       // pattern brushes: every bit is 0, or every bit is 1
 };
 
 class Pen final : public Object {
@@ -85,6 +103,7 @@ class Palette final : public Object {
   explicit Palette(std::vector<PaletteEntry> e, bool stock = false)
       : Object(ObjectKind::palette, stock), entries(std::move(e)) {}
   std::vector<PaletteEntry> entries;
+  std::vector<Bitmap*> bound_bitmaps;  // the bitmaps bound to it (bind_palette)
 };
 
 enum class Stock { white_brush, null_brush, black_pen, default_palette };
@@ -100,9 +119,48 @@ Palette* create_palette(const LogPalette* block);
 // Replaces entries start..start + count - 1 of a palette with `entries` and returns how
 // many it replaced (0 on failure: a null or stock palette, no entries, or a range that
 // the palette does not hold). Device contexts that hold the palette draw with the new
-// entries from then on; pixels already drawn keep their colours.
+// entries from then on; pixels already drawn keep their colours (in a bitmap bound to
+// the palette, those drawn in the replaced entries keep them as direct colours).
 unsigned set_palette_entries(Palette* palette, unsigned start, unsigned count,
                              const PaletteEntry* entries);
+
+// Binds a 32-bit bitmap to entries first..first + count - 1 of a palette (count a power
+// of two from 1 to max_bound_entries, the range inside the palette, which is not a
+// stock one), or with a null palette lets it go. While bound, each pixel drawn into the
+// bitmap through a context that holds that palette, in a palette-index colour of one of
+// those entries, keeps which entry it was drawn in (its index, the entry less `first`),
+// beside its colour, in the top byte of its pixel value. Every figure, fill, pattern,
+// text, flood fill and block does so; pixels of any other colour are direct colours.
+// What that changes:
+// - animate_palette recolours the pixels of the entries it changes;
+// - exclusive-oring (the xor_pen mix mode, the srcinvert block operation) works on the
+//   indices of two such pixels: entry first + 4 over first + 2 gives first + 6, in that
+//   entry's colour (see raster.h for the block operations);
+// - a flood fill's border in a palette-index colour of a bound entry is that entry;
+// - get_pixel_colour reads back the entry of a pixel;
+// - block copies between bitmaps bound alike carry the entries, and get_di_bits gives
+//   each pixel's top byte as the bitmap holds it, which stretch_di_bits into a bound
+//   bitmap takes back.
+// Binding a bitmap makes every pixel it holds a direct colour of its colour; binding a
+// bound bitmap again keeps the index of each pixel that the new range has, in the new
+// entry's colour. Each takes time in proportion to the bitmap's pixels. Deleting the
+// palette lets its bitmaps go; deleting a bitmap lets it go. Fails (invalid_handle) for
+// a null or 1-bit bitmap or a stock palette, (invalid_argument) for a count or range
+// outside those above, (out_of_memory) when memory runs out; a failed call changes
+// nothing.
+bool bind_palette(Bitmap* bitmap, Palette* palette, unsigned first, unsigned count);
+
+// Replaces entries start..start + count - 1 of a palette with `entries`, as
+// set_palette_entries does, and recolours what was drawn in them: in every bitmap bound
+// to the palette, each pixel drawn in one of these entries takes its new colour, in one
+// pass over the bitmap. A window whose surface shows such a bitmap one to one is brought
+// up to date with all of it at its next present; a window last repainted from it that
+// no longer shows it one to one is invalidated whole, so that its next paint repaints
+// it. Pixels of other entries, direct colours of the same colour included, and bitmaps
+// not bound to the palette stay as they are. Returns how many entries it replaced;
+// fails as set_palette_entries does.
+unsigned animate_palette(Palette* palette, unsigned start, unsigned count,
+                         const PaletteEntry* entries);
 Object* get_stock_object(Stock which);
 // Fails for an object that a device context holds; stock objects are left alone.
 bool delete_object(Object* object);
@@ -118,6 +176,7 @@ struct Counters {
   long text_align_sets = 0;
   long palette_selects = 0;
   long palette_realisations = 0;
+  long palette_animations = 0;  // animate_palette calls that replaced entries
   long created_dcs = 0;
   long deleted_dcs = 0;
   long created_of(ObjectKind k) const { return created[static_cast<int>(k)]; }
