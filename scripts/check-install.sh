@@ -70,7 +70,7 @@ for program in "$tmp/c/house" "$tmp/cxx/build/barchart"; do
   libraries="$(needed "$program" | tr '\n' ' ')"
   [[ "$libraries" == *libbgi.so.* && "$libraries" != *SDL* && "$libraries" != *X11* ]] ||
     bgi_fail "$(basename "$program") needs $libraries"
-  LD_LIBRARY_PATH="$libdir" ldd "$program" | grep -q "libbgi.so.* => $libdir/libbgi.so" ||
+  LD_LIBRARY_PATH="$libdir" ldd "$program" | grep "libbgi.so.* => $libdir/libbgi.so" >/dev/null ||
     bgi_fail "$(basename "$program") does not load $libdir/libbgi.so"
 done
 for program in "$tmp/cxx/build/colours" "$tmp/c/pies_static"; do

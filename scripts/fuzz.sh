@@ -131,12 +131,13 @@ for i in "${!targets[@]}"; do
   else
     last="$(last_status "$log")"
     bgi_say "$t: FAILED (status $status): ${last:-no status line} ($took s)"
-    kept="$(ls -t "$dir/artifacts/$t" | head -n 1)"
+    kept="$(ls -t "$dir/artifacts/$t" | head -n 1 || true)"
     bgi_say "$t: the input kept: ${kept:-none}"
   fi
   # What the sanitizers and the target's checks said, else how the log ends.
-  grep -E 'ERROR|runtime error|SUMMARY|^(script_reader|drawing|image_file|floodfill): ' \
-    "$log" | head -n 20 || tail -n 5 "$log"
+  said="$(grep -E 'ERROR|runtime error|SUMMARY|^(script_reader|drawing|image_file|floodfill): ' \
+    "$log" | head -n 20 || true)"
+  if [[ -n "$said" ]]; then echo "$said"; else tail -n 5 "$log"; fi
   bgi_say "$t: the whole log: $log"
 done
 bgi_say "$passed passed, $failed failed"

@@ -180,7 +180,7 @@ ended() {
 prefix_server() {
   local pid
   for pid in $(pgrep -x 'wineserver(64)?' || true); do
-    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -xF "WINEPREFIX=$WINEPREFIX" >/dev/null; then
       echo "$pid"
       return
     fi

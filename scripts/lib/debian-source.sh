@@ -34,7 +34,7 @@ debian_source_fetch() {
     return
   fi
   local list=/etc/apt/sources.list.d/bgi-web-deb-src.sources
-  if ! apt-cache showsrc "$source" 2>/dev/null | grep -q '^Version: '; then
+  if ! apt-cache showsrc "$source" 2>/dev/null | grep '^Version: ' >/dev/null; then
     local added=0 f entries=""
     for f in /etc/apt/sources.list.d/*.sources; do
       [[ -f "$f" && "$f" != "$list" ]] || continue
