@@ -11,12 +11,14 @@
 #   bgi_help                 prints the script's header comment (its --help)
 #   bgi_say, bgi_fail, bgi_usage_error   a line of the script's (fail: exit 1; a
 #                            usage error: exit 2, pointing to --help)
-#   bgi_jobs                 the one job count of every build and run (BGI_JOBS)
+#   $bgi_jobs, bgi_jobs_alias NAME   the one job count of every build and run
 #   bgi_small_machine WHAT   the one rule for small machines (below)
 #   bgi_path PATH            PATH made absolute from the repository root
 #   bgi_configure DIR ARGS   configures a CMake tree; bgi_build DIR [TARGET...] builds
-#   bgi_native               the native tree that others' steps take tools from
-#   bgi_cache_dir KIND       a folder kept between runs, outside the clone
+#   bgi_native, bgi_native_targets TARGET...   the native tree whose programs the
+#                            checks of other builds compare with
+#   bgi_cache_dir KIND, bgi_cache_key, bgi_cached DIR COMMAND   folders kept between
+#                            runs, outside the clone, named by versions
 #
 # Jobs: BGI_JOBS sets the parallel jobs of every build and test run (the number of
 # processors by default). Two scripts still honour an older name of their own where
@@ -136,22 +138,26 @@ bgi_path() {
 # bgi_configure DIR ARG...: configures the CMake tree DIR (from the repository root
 # when relative) with these arguments; a new tree uses Ninja, one configured before keeps
 # its generator. Quiet: CMake's output goes to DIR/configure.log, shown if it fails.
+# One configure or build at a time in a tree (a lock in it): steps that run side by
+# side and use the same tree wait for each other rather than write the same files.
 bgi_configure() {
   local dir
   dir="$(bgi_path "$1")"
   shift
-  local generator=()
-  [[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
   mkdir -p "$dir"
-  cmake -S "$bgi_root" -B "$dir" "${generator[@]}" "$@" >"$dir/configure.log" 2>&1 || {
-    cat "$dir/configure.log" >&2
-    bgi_fail "configuring $dir failed"
-  }
+  (
+    flock 9
+    local generator=()
+    [[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
+    cmake -S "$bgi_root" -B "$dir" "${generator[@]}" "$@" >"$dir/configure.log" 2>&1 || {
+      cat "$dir/configure.log" >&2
+      bgi_fail "configuring $dir failed"
+    }
+  ) 9>"$dir/.build.lock"
 }
 
-# bgi_build DIR [TARGET...]: builds the tree (these targets of it) with the job count.
-# One build at a time in a tree (a lock in it): steps that run side by side and need
-# programs of the same tree wait for each other rather than build the same files twice.
+# bgi_build DIR [TARGET...]: builds the tree (these targets of it) with the job count,
+# under the tree's lock (above).
 bgi_build() {
   local dir
   dir="$(bgi_path "$1")"
@@ -164,9 +170,9 @@ bgi_build() {
   ) 9>"$dir/.build.lock"
 }
 
-# The native tree whose tools and programs the other builds and checks use (the face
-# table tool, the games and examples on the headless backend): build/, the tree of
-# scripts/setup.sh, or BGI_NATIVE_BUILD. bgi_native_targets TARGET... builds those
+# The native tree whose programs the checks of other builds compare with (the games
+# and examples on the headless backend): build/, the tree of scripts/setup.sh, or
+# BGI_NATIVE_BUILD. bgi_native_targets TARGET... builds those
 # targets there, configuring the tree as setup.sh does when it is not there yet.
 bgi_native() { bgi_path "${BGI_NATIVE_BUILD:-build}"; }
 bgi_native_targets() {
