@@ -15,15 +15,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 bgi_parse '' "$@"
-dir="${BGI_BUILD_DIR:-build}"
+dir="$(bgi_path "${BGI_BUILD_DIR:-build}")"
 out="$bgi_root/docs/pictures"
 
 command -v faketime >/dev/null ||
   bgi_fail "faketime is missing (scripts/setup.sh --no-build installs it)"
 
-[[ -f "$(bgi_path "$dir")/CMakeCache.txt" ]] || bgi_configure "$dir"
+[[ -f "$dir/CMakeCache.txt" ]] || bgi_configure "$dir"
 bgi_build "$dir" slider blaster example_house
-dir="$(bgi_path "$dir")"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

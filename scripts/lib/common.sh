@@ -6,7 +6,7 @@
 # It sets bgi_root (the repository root), bgi_name (the script's file name, which
 # starts its messages) and bgi_cores (the processors this process may use), and gives:
 #
-#   bgi_parse SPEC "$@"      the options: SPEC lists the words taken, for example
+#   bgi_parse ALLOWED "$@"   the options: ALLOWED lists the words taken, for example
 #                            '--smoke --arch= TARGET...'; see below
 #   bgi_help                 prints the script's header comment (its --help)
 #   bgi_say, bgi_fail, bgi_usage_error   a line of the script's (fail: exit 1; a
@@ -21,7 +21,7 @@
 #                            runs, outside the clone, named by versions
 #
 # Jobs: BGI_JOBS sets the parallel jobs of every build and test run (the number of
-# processors by default). Two scripts still honour an older name of their own where
+# processors by default). Three scripts still honour an older name of theirs where
 # BGI_JOBS is not set (bgi_jobs_alias: BGI_WEB_JOBS, BGI_WINDOWS_JOBS).
 #
 # Small machines: with fewer than 8 processors the heavy suites (the web check, the
@@ -58,7 +58,7 @@ bgi_help() {
   sed -n '2,${/^#/!q;s/^# \{0,1\}//p}' "${BASH_SOURCE[-1]}"
 }
 
-# bgi_parse SPEC "$@": reads the script's arguments by SPEC, a list of words:
+# bgi_parse ALLOWED "$@": reads the script's arguments; ALLOWED is a list of words:
 #   --flag       taken alone; sets opt_flag=1 (dashes become underscores), else 0
 #   --name=      takes a value, as --name VALUE or --name=VALUE; sets opt_name
 #   --           the words after a -- go to the array bgi_rest
@@ -67,11 +67,11 @@ bgi_help() {
 # -h and --help print the header comment and end the script. Anything else is a usage
 # error.
 bgi_parse() {
-  local spec=" $1 " word name positional=none
+  local allowed=" $1 " word name positional=none
   shift
   bgi_args=()
   bgi_rest=()
-  for word in $spec; do
+  for word in $allowed; do
     case "$word" in
       --*=) name="${word%=}" && printf -v "opt_$(bgi_option_name "$name")" '%s' "" ;;
       --) ;;
@@ -87,22 +87,22 @@ bgi_parse() {
         exit 0
         ;;
       --)
-        [[ "$spec" == *" -- "* ]] || bgi_usage_error "takes no '--'"
+        [[ "$allowed" == *" -- "* ]] || bgi_usage_error "takes no '--'"
         shift
         bgi_rest=("$@")
         return
         ;;
       --*=*)
         name="${1%%=*}"
-        [[ "$spec" == *" $name= "* ]] || bgi_usage_error "unknown option '$name'"
+        [[ "$allowed" == *" $name= "* ]] || bgi_usage_error "unknown option '$name'"
         printf -v "opt_$(bgi_option_name "$name")" '%s' "${1#*=}"
         ;;
       -*)
-        if [[ "$spec" == *" $1= "* ]]; then
+        if [[ "$allowed" == *" $1= "* ]]; then
           (($# > 1)) || bgi_usage_error "$1 takes a value"
           printf -v "opt_$(bgi_option_name "$1")" '%s' "$2"
           shift
-        elif [[ "$spec" == *" $1 "* ]]; then
+        elif [[ "$allowed" == *" $1 "* ]]; then
           printf -v "opt_$(bgi_option_name "$1")" '%s' 1
         else
           bgi_usage_error "unknown option '$1'"
