@@ -3,47 +3,33 @@
 # through graphics.h against memset of the same bytes (the limit) or cairo (the peer),
 # with its aim and its instructions per call (callgrind, when valgrind is installed).
 #
-#   scripts/bench.sh           medians of 5 repetitions, pinned to one CPU
+#   scripts/bench.sh           medians of 7 repetitions, pinned to one CPU
 #   scripts/bench.sh --short   one short repetition each (for CI); the same table
 #
-# It never fails on a time. BGI_BENCH_DIR is the build directory (default
-# build-bench/); BGI_BENCH_CPU the CPU to pin to (default the last one). The JSON of
-# each run, the counts and the table stay in BGI_BENCH_DIR/bench/results/.
+# It never fails on a time. BGI_BENCH_DIR is the build directory: build-bench/ by
+# default, configured for Release the first time; a tree configured before is used as it
+# is (CI names the suite's, build/, whose build type the table's first line shows).
+# BGI_BENCH_CPU is the CPU to pin to (default the last one). The JSON of each run, the
+# counts and the table stay in BGI_BENCH_DIR/bench/results/.
 set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-short=0
-while (($#)); do
-  case "$1" in
-    --short) short=1 ;;
-    -h | --help)
-      sed -n '2,11s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
-      exit 0
-      ;;
-    *)
-      echo "bench.sh: unknown option '$1' (try --help)" >&2
-      exit 2
-      ;;
-  esac
-  shift
-done
-
-dir="${BGI_BENCH_DIR:-build-bench}"
-[[ "$dir" == /* ]] || dir="$root/$dir"
-generator=()
-[[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
-cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBGI_TESTS=OFF \
-  -DBGI_BENCH=ON >/dev/null
-cmake --build "$dir" -j 4 --target figures_bench text_bench figure_counts game_frames \
-  slider_passes >/dev/null
+bgi_parse '--short' "$@"
+dir="$(bgi_path "${BGI_BENCH_DIR:-build-bench}")"
+[[ -f "$dir/CMakeCache.txt" ]] ||
+  bgi_configure "$dir" -DCMAKE_BUILD_TYPE=Release -DBGI_TESTS=OFF -DBGI_BENCH=ON
+bgi_build "$dir" figures_bench text_bench figure_counts game_frames slider_passes >/dev/null
+build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$dir/CMakeCache.txt")"
 
 results="$dir/bench/results"
 mkdir -p "$results"
-cpu="${BGI_BENCH_CPU:-$(($(nproc) - 1))}"
+# The last of the processors this process may run on.
+cpu="${BGI_BENCH_CPU:-$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')}"
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c "$cpu")
 
-if ((short)); then
+if ((opt_short)); then
   runs=(--benchmark_min_time=0.05)
 else
   runs=(--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
@@ -52,7 +38,7 @@ fi
 
 figures='^(bgi|cairo)_(bar_window|bar_100|bar_10|line_horizontal_100|line_diagonal_100|fillellipse_20|arc_10_180|putpixel)$|^memset_two_targets/800/600$|^bgi_bar_window_shown$'
 text='^(bgi_outtextxy|cairo_show_text)/(score|won)$'
-echo "bench.sh: figures and text, ${pin[*]:-unpinned}" >&2
+bgi_say "figures and text, $build_type build in $dir, ${pin[*]:-unpinned}" >&2
 "${pin[@]}" "$dir/bench/figures_bench" --benchmark_filter="$figures" "${runs[@]}" \
   --benchmark_out="$results/figures.json" --benchmark_out_format=json >/dev/null
 "${pin[@]}" "$dir/bench/text_bench" --benchmark_filter="$text" "${runs[@]}" \
@@ -62,7 +48,7 @@ echo "bench.sh: figures and text, ${pin[*]:-unpinned}" >&2
 # 1000, so that the set-up's instructions cancel out.
 : >"$results/counts.txt"
 if command -v valgrind >/dev/null; then
-  echo "bench.sh: instructions per call (callgrind)" >&2
+  bgi_say "instructions per call (callgrind)" >&2
   total() {
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$dir/bench/figure_counts" "$1" "$2" 2>&1 |
       sed -n 's/.*Collected : //p'
@@ -89,10 +75,10 @@ if command -v valgrind >/dev/null; then
   many=$(passes 1200)
   echo "slider_pass $(((many - few) / 1000))" >>"$results/counts.txt"
 else
-  echo "bench.sh: valgrind is not installed: no instruction counts" >&2
+  bgi_say "valgrind is not installed: no instruction counts" >&2
 fi
 
-python3 "$root/bench/table.py" "$results"
+python3 "$bgi_root/bench/table.py" "$results"
 if grep -q '^blaster_frame ' "$results/counts.txt"; then
   echo "blaster, one frame (level 1, no input): $(sed -n 's/^blaster_frame //p' "$results/counts.txt") instructions"
   echo "slider, one play pass with a move: $(sed -n 's/^slider_pass //p' "$results/counts.txt") instructions"

@@ -4,54 +4,44 @@
 # program's .js, .wasm and .data), servable from any static host. See docs/web.md.
 #
 #   scripts/build-web.sh              packages (once), FreeType for the web (once),
-#                                     the face table, configure and build
+#                                     configure and build
 #   scripts/build-web.sh --no-setup   the same without checking the packages
 #
 # Steps:
 #   1. scripts/setup.sh --web: Emscripten, Chromium (to look at the pages), dpkg-dev.
 #   2. FreeType from Debian's source package of the very version of the native
 #      libfreetype6 (a deb-src entry is added beside the system's sources), configured
-#      as Debian configures it, compiled to WebAssembly into build-web/deps/freetype.
+#      as Debian configures it, compiled to WebAssembly once for each version of it and
+#      of Emscripten, in the cache (~/.cache/chalk/web-deps/, scripts/lib/common.sh);
+#      build-web/deps/freetype points there.
 #   3. cmake --preset web (CMakePresets.json: Emscripten's toolchain, the web backend
 #      alone, in build-web/tree), and the build.
 #
-# BGI_WEB_JOBS sets the build's parallel jobs (4 by default).
+# BGI_JOBS sets the build's parallel jobs (the number of processors by default;
+# BGI_WEB_JOBS, its older name, still counts where BGI_JOBS is not set).
 set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-usage() { sed -n '2,21s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
-
-setup=1
-while (($#)); do
-  case "$1" in
-    --no-setup) setup=0 ;;
-    -h | --help) usage; exit 0 ;;
-    *) echo "build-web.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
-  esac
-  shift
-done
-
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-out="$root/build-web"
+bgi_parse '--no-setup' "$@"
+bgi_jobs_alias BGI_WEB_JOBS
+out="$bgi_root/build-web"
 deps="$out/deps"
-jobs="${BGI_WEB_JOBS:-4}"
 # Emscripten's JavaScript tools find their modules there (Debian's node modules).
 export NODE_PATH=/usr/share/nodejs
 
-((setup)) && "$root/scripts/setup.sh" --web
+((opt_no_setup)) || "$bgi_root/scripts/setup.sh" --web
 
 # ---- FreeType for the web -----------------------------------------------------------
 # shellcheck source=lib/debian-source.sh
-source "$root/scripts/lib/debian-source.sh"
+source "$bgi_root/scripts/lib/debian-source.sh"
 
-build_freetype() {
-  local src
+# make_freetype PREFIX: FreeType built for the web into PREFIX.
+make_freetype() {
+  local prefix="$1" src
   src="$(debian_source freetype libfreetype6 "$deps" build-web.sh)"
-  local stamp="$deps/freetype/built-from"
-  if [[ -f "$stamp" && "$(cat "$stamp")" == "$(basename "$src")" ]]; then
-    return
-  fi
-  echo "build-web.sh: building FreeType ($(basename "$src")) for the web"
-  rm -rf "$deps/freetype-build" "$deps/freetype"
+  bgi_say "building FreeType ($(basename "$src")) for the web"
+  rm -rf "$deps/freetype-build"
   mkdir -p "$deps/freetype-build"
   # Debian's options (debian/rules: --without-bzip2 --without-harfbuzz). zlib, libpng
   # and brotli, which Debian links, are not there for WebAssembly: FreeType then uses
@@ -59,26 +49,43 @@ build_freetype() {
   # WOFF2, none of which the outline glyphs of the faces here use. Threads are left
   # out (empty PTHREAD flags): the page has one thread.
   (cd "$deps/freetype-build" &&
-    emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$deps/freetype" \
+    emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \
       --disable-shared --enable-static --without-bzip2 --without-harfbuzz \
       --without-zlib --without-png --without-brotli --without-librsvg \
       PTHREAD_CFLAGS= PTHREAD_LIBS= CFLAGS=-O2 >"$deps/freetype-configure.log" 2>&1 &&
-    emmake make -j "$jobs" >"$deps/freetype-make.log" 2>&1 &&
+    emmake make -j "$bgi_jobs" >"$deps/freetype-make.log" 2>&1 &&
     emmake make install >>"$deps/freetype-make.log" 2>&1) || {
-    echo "build-web.sh: FreeType's build failed; see $deps/freetype-*.log" >&2
-    exit 1
+    bgi_say "FreeType's build failed; see $deps/freetype-*.log" >&2
+    return 1
   }
-  basename "$src" >"$stamp"
+}
+
+# The cache's folder is named by what the build depends on: FreeType's version,
+# Emscripten's, and the recipe above.
+freetype() {
+  local recipe key
+  recipe="$(declare -f make_freetype | sha256sum | cut -c1-10)"
+  key="$(bgi_cache_key freetype "$(dpkg-query -W -f='${Version}' libfreetype6)" \
+    emscripten "$(dpkg-query -W -f='${Version}' emscripten)" "$recipe")"
+  local cached
+  cached="$(bgi_cache_dir web-deps)/$key"
+  bgi_cached "$cached" make_freetype
+  mkdir -p "$deps"
+  rm -rf "$deps/freetype"
+  ln -s "$cached" "$deps/freetype"
 }
 
 # ---- the tree --------------------------------------------------------------------
 # The preset "web" (CMakePresets.json): Emscripten's toolchain, the web backend alone,
 # the deps above; build-web/tree.
 build_tree() {
-  (cd "$root" && cmake --preset web)
-  cmake --build "$out/tree" -j "$jobs"
+  (cd "$bgi_root" && cmake --preset web >"$out/configure.log" 2>&1) || {
+    cat "$out/configure.log" >&2
+    bgi_fail "configuring build-web/tree failed"
+  }
+  bgi_build "$out/tree"
 }
 
-build_freetype
+freetype
 build_tree
-echo "build-web.sh: pages in $out/pages (to try them: python3 -m http.server --bind 127.0.0.1 --directory $out/pages 8000)"
+bgi_say "pages in $out/pages (to try them: python3 -m http.server --bind 127.0.0.1 --directory $out/pages 8000)"

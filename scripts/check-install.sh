@@ -9,24 +9,20 @@
 #
 # BGI_BUILD_DIR picks another build directory, as for setup.sh.
 set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${BGI_BUILD_DIR:-build}"
-[[ "$build" == /* ]] || build="$root/$build"
+bgi_parse '' "$@"
+build="$(bgi_path "${BGI_BUILD_DIR:-build}")"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
-refs="$root/tests/examples/ref"
-
-fail() {
-  echo "check-install.sh: $*" >&2
-  exit 1
-}
+refs="$bgi_root/tests/examples/ref"
 
 echo "-- installing $build into a temporary prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 pc="$(find "$prefix" -name bgi.pc)"
-[[ -n "$pc" ]] || fail "no bgi.pc installed"
+[[ -n "$pc" ]] || bgi_fail "no bgi.pc installed"
 pcdir="$(dirname "$pc")"
 libdir="$(dirname "$pcdir")"
 examples="$prefix/share/doc/chalk/examples"
@@ -34,9 +30,9 @@ export PKG_CONFIG_PATH="$pcdir"
 
 version="$(sed -n 's/^#define BGI_VERSION "\(.*\)"$/\1/p' "$prefix/include/bgi/graphics.h")"
 [[ "$(pkg-config --modversion bgi)" == "$version" ]] ||
-  fail "pkg-config --modversion bgi says '$(pkg-config --modversion bgi)', graphics.h '$version'"
+  bgi_fail "pkg-config --modversion bgi says '$(pkg-config --modversion bgi)', graphics.h '$version'"
 flags="$(pkg-config --cflags --libs bgi)"
-[[ "$flags" != *SDL* && "$flags" != *X11* ]] || fail "pkg-config --libs bgi names SDL or X11: $flags"
+[[ "$flags" != *SDL* && "$flags" != *X11* ]] || bgi_fail "pkg-config --libs bgi names SDL or X11: $flags"
 echo "-- pkg-config: bgi $version: $flags"
 
 echo "-- C examples with gcc and pkg-config"
@@ -73,12 +69,12 @@ needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
 for program in "$tmp/c/house" "$tmp/cxx/build/barchart"; do
   libraries="$(needed "$program" | tr '\n' ' ')"
   [[ "$libraries" == *libbgi.so.* && "$libraries" != *SDL* && "$libraries" != *X11* ]] ||
-    fail "$(basename "$program") needs $libraries"
-  LD_LIBRARY_PATH="$libdir" ldd "$program" | grep -q "libbgi.so.* => $libdir/libbgi.so" ||
-    fail "$(basename "$program") does not load $libdir/libbgi.so"
+    bgi_fail "$(basename "$program") needs $libraries"
+  LD_LIBRARY_PATH="$libdir" ldd "$program" | grep "libbgi.so.* => $libdir/libbgi.so" >/dev/null ||
+    bgi_fail "$(basename "$program") does not load $libdir/libbgi.so"
 done
 for program in "$tmp/cxx/build/colours" "$tmp/c/pies_static"; do
-  [[ "$(needed "$program")" != *libbgi* ]] || fail "$(basename "$program") (static) needs libbgi.so"
+  [[ "$(needed "$program")" != *libbgi* ]] || bgi_fail "$(basename "$program") (static) needs libbgi.so"
 done
 echo "-- house and barchart load $(needed "$tmp/c/house" | grep libbgi); colours and pies_static" \
   "have the library inside"
@@ -104,13 +100,13 @@ run() {
   [[ "$(needed "$program")" == *libbgi* ]] || faces="$prefix/share/chalk/faces"
   BGI_BACKEND=headless BGI_SCREEN=1280x800 BGI_SCRIPT="$lines" LD_LIBRARY_PATH="$libdir" \
     BGI_FACES="$faces" timeout 60 "$program" >/dev/null 2>"$tmp/stderr" || status=$?
-  ((status == 0)) || fail "$(basename "$program") ended with status $status: $(cat "$tmp/stderr")"
-  [[ ! -s "$tmp/stderr" ]] || fail "$(basename "$program") said: $(cat "$tmp/stderr")"
+  ((status == 0)) || bgi_fail "$(basename "$program") ended with status $status: $(cat "$tmp/stderr")"
+  [[ ! -s "$tmp/stderr" ]] || bgi_fail "$(basename "$program") said: $(cat "$tmp/stderr")"
   for name in "${snaps[@]}"; do
     local differing
     if ! differing="$(compare -metric AE "$refs/$name.png" "$tmp/$name.ppm" null: 2>&1)" ||
       [[ "$differing" != 0 ]]; then
-      fail "$name: $differing pixels differ from $refs/$name.png"
+      bgi_fail "$name: $differing pixels differ from $refs/$name.png"
     fi
     echo "-- $name: as its reference"
   done
@@ -122,7 +118,7 @@ run "$tmp/cxx/build/barchart" $'wait 50\ncheck barchart\nkey a'
 run "$tmp/cxx/build/colours" $'wait 50\ncheck colours\nkey a\nwait 50\ncheck colours-background\nkey a'
 
 echo "-- the Debian package"
-deb="$(bash "$root/scripts/package.sh" | tail -n 1)"
+deb="$(bash "$bgi_root/scripts/package.sh" | tail -n 1)"
 dpkg-deb -I "$deb"
 dpkg-deb -c "$deb"
-echo "check-install.sh: the installed library works; $deb"
+bgi_say "the installed library works; $deb"

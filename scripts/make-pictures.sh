@@ -11,29 +11,18 @@
 # scramble is seeded from a clock that faketime holds still (scripts/setup.sh installs
 # it). Fonts are what fontconfig finds, so another set of fonts draws other text.
 set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-if [[ "${1:-}" == -h || "${1:-}" == --help ]]; then
-  sed -n '2,12s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
-  exit 0
-elif (($#)); then
-  echo "make-pictures.sh: takes no arguments (try --help)" >&2
-  exit 2
-fi
+bgi_parse '' "$@"
+dir="$(bgi_path "${BGI_BUILD_DIR:-build}")"
+out="$bgi_root/docs/pictures"
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-dir="${BGI_BUILD_DIR:-build}"
-[[ "$dir" == /* ]] || dir="$root/$dir"
-out="$root/docs/pictures"
+command -v faketime >/dev/null ||
+  bgi_fail "faketime is missing (scripts/setup.sh --no-build installs it)"
 
-if ! command -v faketime >/dev/null; then
-  echo "make-pictures.sh: faketime is missing (scripts/setup.sh --no-build installs it)" >&2
-  exit 1
-fi
-
-if [[ ! -f "$dir/CMakeCache.txt" ]]; then
-  cmake -S "$root" -B "$dir" -G Ninja
-fi
-cmake --build "$dir" -j "$(nproc)" --target slider blaster example_house
+[[ -f "$dir/CMakeCache.txt" ]] || bgi_configure "$dir"
+bgi_build "$dir" slider blaster example_house
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -54,10 +43,9 @@ shoot() {
   wanted="$(grep -c '^snap ' "$work/$name.txt")"
   got="$(grep -c '^snap ' "$work/$name.reply" || true)"
   if ((status != 0 || got != wanted)); then
-    echo "make-pictures.sh: $name ended with status $status after $got of $wanted snaps" >&2
-    exit 1
+    bgi_fail "$name ended with status $status after $got of $wanted snaps"
   fi
-  grep '^snap ' "$work/$name.reply" | sed "s|^snap $root/|wrote |"
+  grep '^snap ' "$work/$name.reply" | sed "s|^snap $bgi_root/|wrote |"
 }
 
 # slider: the title, the opening scramble, then the first level's board (scrambled

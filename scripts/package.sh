@@ -7,29 +7,26 @@
 #
 # BGI_JOBS sets the build's parallel jobs (default: the number of processors).
 set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-dir="$root/build-package"
-dist="$root/dist"
+bgi_parse '' "$@"
+dir="$bgi_root/build-package"
+dist="$bgi_root/dist"
 
 # The packages that building needs, dpkg-shlibdeps (dpkg-dev) among them.
-bash "$root/scripts/setup.sh" --no-build >/dev/null
+bash "$bgi_root/scripts/setup.sh" --no-build >/dev/null
 
-generator=()
-[[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
-cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX=/usr -DBGI_TESTS=OFF -DBGI_BENCH=OFF >/dev/null
-cmake --build "$dir" -j "${BGI_JOBS:-$(nproc)}"
+bgi_configure "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBGI_TESTS=OFF \
+  -DBGI_BENCH=OFF
+bgi_build "$dir" >&2
 
 # CPack stages the installed tree and writes the package in build-package/cpack/.
 rm -rf "$dir/cpack"
 (cd "$dir" && cpack -G DEB -B "$dir/cpack" >/dev/null)
 shopt -s nullglob
 debs=("$dir"/cpack/*.deb)
-if ((${#debs[@]} != 1)); then
-  echo "package.sh: cpack made ${#debs[@]} packages in $dir/cpack, not one" >&2
-  exit 1
-fi
+((${#debs[@]} == 1)) || bgi_fail "cpack made ${#debs[@]} packages in $dir/cpack, not one"
 mkdir -p "$dist"
 cp "${debs[0]}" "$dist/"
 echo "$dist/$(basename "${debs[0]}")"

@@ -6,29 +6,15 @@
 #
 # Without a display, run it headless: BGI_BACKEND=headless BGI_SCRIPT=... (see README.md).
 set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-
-setup_args=()
-dir="${BGI_BUILD_DIR:-build}"
-while (($#)); do
-  case "$1" in
-    --sanitize)
-      setup_args+=(--sanitize)
-      dir="${BGI_BUILD_DIR:-build-sanitize}"
-      ;;
-    -h | --help)
-      sed -n '2,7s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
-      exit 0
-      ;;
-    *)
-      echo "run-slider.sh: unknown option '$1' (try --help)" >&2
-      exit 2
-      ;;
-  esac
-  shift
-done
-[[ "$dir" == /* ]] || dir="$root/$dir"
-
-bash "$root/scripts/setup.sh" "${setup_args[@]}"
-exec "$dir/games/slider/slider"
+bgi_parse '--sanitize' "$@"
+if ((opt_sanitize)); then
+  bash "$bgi_root/scripts/setup.sh" --sanitize
+  dir="${BGI_BUILD_DIR:-build-sanitize}"
+else
+  bash "$bgi_root/scripts/setup.sh"
+  dir="${BGI_BUILD_DIR:-build}"
+fi
+exec "$(bgi_path "$dir")/games/slider/slider"

@@ -15,42 +15,11 @@
 # BGI_BUILD_DIR overrides the build directory (relative paths are taken from the
 # repository root).
 set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-usage() {
-  sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
-}
-
-sanitize=0
-headless_only=0
-build=1
-web=0
-windows=0
-while (($#)); do
-  case "$1" in
-    --sanitize) sanitize=1 ;;
-    --headless-only) headless_only=1 ;;
-    --no-build) build=0 ;;
-    --web)
-      web=1
-      build=0
-      ;;
-    --windows)
-      windows=1
-      build=0
-      ;;
-    -h | --help)
-      usage
-      exit 0
-      ;;
-    *)
-      echo "setup.sh: unknown option '$1' (try --help)" >&2
-      exit 2
-      ;;
-  esac
-  shift
-done
-
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bgi_parse '--sanitize --headless-only --no-build --web --windows' "$@"
+build=$((!opt_no_build && !opt_web && !opt_windows))
 
 # What building, testing and running the games needs: the toolchain, the libraries
 # under the platform layer, the test and benchmark frameworks, the fonts that font
@@ -75,7 +44,7 @@ packages=(
 # The web build's (scripts/build-web.sh), only with --web: Emscripten (with Debian's
 # node modules), dpkg-dev for apt-get source (FreeType's source package), and Chromium,
 # whose headless mode loads the pages and takes screenshots of them.
-if ((web)); then
+if ((opt_web)); then
   packages+=(emscripten dpkg-dev chromium)
 fi
 
@@ -83,7 +52,7 @@ fi
 # compilers (posix threads) for 64 and 32 bits, Debian's Windows build of zlib, dpkg-dev
 # for apt-get source (FreeType's and libpng's source packages), googletest's sources
 # (/usr/src/googletest), Wine to run the programs, and zip for the packages.
-if ((windows)); then
+if ((opt_windows)); then
   packages+=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
     dpkg-dev googletest wine wine64 zip unzip)
 fi
@@ -95,14 +64,13 @@ installed() {
 install_missing() {
   local missing=() p
   if ! command -v dpkg-query >/dev/null; then
-    echo "setup.sh: this is not a Debian-based system; install by hand: ${packages[*]}" >&2
-    exit 1
+    bgi_fail "this is not a Debian-based system; install by hand: ${packages[*]}"
   fi
   for p in "${packages[@]}"; do
     installed "$p" || missing+=("$p")
   done
   if ((${#missing[@]} == 0)); then
-    echo "setup.sh: all packages are installed"
+    bgi_say "all packages are installed"
     return
   fi
 
@@ -111,11 +79,10 @@ install_missing() {
     if command -v sudo >/dev/null; then
       as_root=(sudo)
     else
-      echo "setup.sh: missing packages and neither root nor sudo: ${missing[*]}" >&2
-      exit 1
+      bgi_fail "missing packages and neither root nor sudo: ${missing[*]}"
     fi
   fi
-  echo "setup.sh: installing ${missing[*]}"
+  bgi_say "installing ${missing[*]}"
   local apt_opts=(-o DPkg::Lock::Timeout=300)
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" update
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -y \
@@ -124,23 +91,18 @@ install_missing() {
 
 configure_and_build() {
   local dir cache_args=()
-  if ((sanitize)); then
+  if ((opt_sanitize)); then
     dir="${BGI_BUILD_DIR:-build-sanitize}"
     # Benchmarks measure the normal build; the sanitizer build only needs what runs.
     cache_args=(-DBGI_SANITIZE=ON -DBGI_BENCH=OFF)
-  elif ((headless_only)); then
+  elif ((opt_headless_only)); then
     dir="${BGI_BUILD_DIR:-build-headless}"
     cache_args=(-DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF)
   else
     dir="${BGI_BUILD_DIR:-build}"
   fi
-  [[ "$dir" == /* ]] || dir="$root/$dir"
-
-  # A tree configured before keeps its generator; a new one uses Ninja.
-  local generator=()
-  [[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
-  cmake -S "$root" -B "$dir" "${generator[@]}" "${cache_args[@]}"
-  cmake --build "$dir" -j "$(nproc)"
+  bgi_configure "$dir" "${cache_args[@]}"
+  bgi_build "$dir"
 }
 
 install_missing

@@ -13,35 +13,19 @@
 #
 # SOAK_SEED (default 1) seeds every monkey. BGI_BUILD_DIR overrides the build directory.
 set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-
-short=0
-while (($#)); do
-  case "$1" in
-    --short) short=1 ;;
-    -h | --help)
-      sed -n '2,14s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
-      exit 0
-      ;;
-    *)
-      echo "soak.sh: unknown option '$1' (try --help)" >&2
-      exit 2
-      ;;
-  esac
-  shift
-done
-
-if ((short)); then
+bgi_parse '--short' "$@"
+if ((opt_short)); then
   slider_hours=40 blaster_hours=4 window_seconds=20
 else
   slider_hours=500 blaster_hours=300 window_seconds=150
 fi
 seed="${SOAK_SEED:-1}"
 
-bash "$root/scripts/setup.sh"
-dir="${BGI_BUILD_DIR:-build}"
-[[ "$dir" == /* ]] || dir="$root/$dir"
+bash "$bgi_root/scripts/setup.sh"
+dir="$(bgi_path "${BGI_BUILD_DIR:-build}")"
 soaks="$dir/tests/soak"
 
 runs=(
@@ -54,7 +38,7 @@ if [[ -x "$soaks/window_soak" ]]; then
     "window_soak $dir/games/blaster/blaster $window_seconds $seed"
   )
 else
-  echo "soak.sh: this build has no SDL backend: no real-window soak"
+  bgi_say "this build has no SDL backend: no real-window soak"
 fi
 
 logs="$(mktemp -d)"
@@ -76,9 +60,9 @@ for i in "${!runs[@]}"; do
     77) skipped=$((skipped + 1)) ;;
     *)
       failed=$((failed + 1))
-      echo "soak.sh: FAILED (status $status): ${runs[$i]}"
+      bgi_say "FAILED (status $status): ${runs[$i]}"
       ;;
   esac
 done
-echo "soak.sh: $passed passed, $failed failed, $skipped skipped"
+bgi_say "$passed passed, $failed failed, $skipped skipped"
 ((failed == 0))

@@ -11,47 +11,42 @@
 #
 #   TREE   the Windows build's CMake tree (build-windows/x86_64/tree by default)
 #
-# BGI_NATIVE_BUILD names the native build whose headless backend gives the pictures to
+# BGI_NATIVE_BUILD names the native tree whose headless backend gives the pictures to
 # compare with (build/ by default; its games are built when missing). Everything it
 # writes goes to TREE/window-check/: the pictures of both sides (*.ppm), the scripts
-# and logs, and Wine's prefix (kept for the next run).
+# and logs, and Wine's prefix (kept for the next run). CTest runs it as the test
+# windows.window_check of a native tree configured with BGI_CHECK_WINDOWS.
 set -euo pipefail
 exec </dev/null
+# shellcheck source=lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-usage() { sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
-case "${1:-}" in
-  -h | --help) usage; exit 0 ;;
-esac
-
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-tree="$(realpath -m "${1:-$root/build-windows/x86_64/tree}")"
-native="$(realpath -m "${BGI_NATIVE_BUILD:-$root/build}")"
+bgi_parse '[TREE]' "$@"
+tree="$(realpath -m "${bgi_args[0]:-$bgi_root/build-windows/x86_64/tree}")"
+native="$(bgi_native)"
 work="$tree/window-check"
 title="Windows BGI"
 
-say() { echo "windows-window-check.sh: $*"; }
-fail() { say "$*" >&2; exit 1; }
 
 # The games for Windows: built in the tree when it is there without them.
 if [[ ! -f "$tree/games/slider/slider.exe" || ! -f "$tree/games/blaster/blaster.exe" ]]; then
-  [[ -f "$tree/CMakeCache.txt" ]] || fail "no Windows build in $tree (scripts/build-windows.sh makes it)"
-  cmake --build "$tree" -j 4 --target slider blaster >/dev/null
+  [[ -f "$tree/CMakeCache.txt" ]] || bgi_fail "no Windows build in $tree (scripts/build-windows.sh makes it)"
+  bgi_build "$tree" slider blaster >/dev/null
 fi
 wine=""
 for w in /usr/lib/wine/wine64 wine64; do
   if command -v "$w" >/dev/null; then wine="$(command -v "$w")"; break; fi
 done
-[[ -n "$wine" ]] || fail "no wine64 (Debian's wine64 package; scripts/setup.sh --windows installs it)"
+[[ -n "$wine" ]] || bgi_fail "no wine64 (Debian's wine64 package; scripts/setup.sh --windows installs it)"
 wineserver="$(dirname "$wine")/wineserver"
-[[ -x "$wineserver" ]] || wineserver="$(command -v wineserver)" || fail "no wineserver beside $wine"
+[[ -x "$wineserver" ]] || wineserver="$(command -v wineserver)" || bgi_fail "no wineserver beside $wine"
 for tool in Xvfb xdotool xwininfo import convert compare; do
-  command -v "$tool" >/dev/null || fail "no $tool (scripts/setup.sh installs it)"
+  command -v "$tool" >/dev/null || bgi_fail "no $tool (scripts/setup.sh installs it)"
 done
 
 # The headless side: the native games.
 if [[ ! -x "$native/games/slider/slider" || ! -x "$native/games/blaster/blaster" ]]; then
-  [[ -f "$native/CMakeCache.txt" ]] || cmake -S "$root" -B "$native" >/dev/null
-  cmake --build "$native" -j 4 --target slider blaster >/dev/null
+  bgi_native_targets slider blaster
 fi
 
 mkdir -p "$work"
@@ -77,12 +72,12 @@ for _ in $(seq 100); do
   [[ -s "$work/display" ]] && break
   sleep 0.05
 done
-[[ -s "$work/display" ]] || fail "Xvfb did not start (see $work/xvfb.log)"
+[[ -s "$work/display" ]] || bgi_fail "Xvfb did not start (see $work/xvfb.log)"
 export DISPLAY=":$(head -1 "$work/display")"
 
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  say "making Wine's prefix ($WINEPREFIX)"
-  "$wine" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
+  bgi_say "making Wine's prefix ($WINEPREFIX)"
+  "$wine" wineboot -i >"$work/wineboot.log" 2>&1 || bgi_fail "wineboot failed (see $work/wineboot.log)"
 fi
 
 # ---- what both sides share -----------------------------------------------------------
@@ -93,15 +88,15 @@ failures=0
 headless() {
   local game="$1"
   printf '%b' "$2" >"$work/$game-headless.txt"
-  (cd "$work" && BGI_BACKEND=headless BGI_SCRIPT="$game-headless.txt" "$native/$game/$game") ||
-    fail "$game: the headless run ended with status $?"
+  (cd "$work" && BGI_BACKEND=headless BGI_SCRIPT="$game-headless.txt" "$native/games/$game/$game") ||
+    bgi_fail "$game: the headless run ended with status $?"
 }
 
 # start GAME [SCALE]: the game for Windows under Wine, on the win32 backend (at that
 # BGI_SCALE).
 start() {
   local game="$1"
-  (cd "$work" && BGI_BACKEND=win32 BGI_SCALE="${2:-1}" exec "$wine" "$tree/$game/$game.exe") \
+  (cd "$work" && BGI_BACKEND=win32 BGI_SCALE="${2:-1}" exec "$wine" "$tree/games/$game/$game.exe") \
     >"$work/$game-wine.log" 2>&1 &
   game_pid=$!
 }
@@ -152,9 +147,9 @@ until_same() {
     sleep 0.2
   done
   if [[ "$n" == 0 ]]; then
-    say "$name: $geometry the same as $(basename "$reference")"
+    bgi_say "$name: $geometry the same as $(basename "$reference")"
   else
-    say "$name: $n pixels of $geometry differ from $(basename "$reference") ($work/$name.ppm)" >&2
+    bgi_say "$name: $n pixels of $geometry differ from $(basename "$reference") ($work/$name.ppm)" >&2
     failures=$((failures + 1))
   fi
 }
@@ -167,16 +162,16 @@ ended() {
     sleep 0.1
   done
   if kill -0 "$game_pid" 2>/dev/null; then
-    say "$game: still running 10 s after its last input" >&2
+    bgi_say "$game: still running 10 s after its last input" >&2
     failures=$((failures + 1))
     return
   fi
   wait "$game_pid" || status=$?
   game_pid=""
   if ((status == want)); then
-    say "$game: ended with status $status"
+    bgi_say "$game: ended with status $status"
   else
-    say "$game: ended with status $status, not $want (see $work/$game-wine.log)" >&2
+    bgi_say "$game: ended with status $status, not $want (see $work/$game-wine.log)" >&2
     failures=$((failures + 1))
   fi
 }
@@ -185,7 +180,7 @@ ended() {
 prefix_server() {
   local pid
   for pid in $(pgrep -x 'wineserver(64)?' || true); do
-    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -xF "WINEPREFIX=$WINEPREFIX" >/dev/null; then
       echo "$pid"
       return
     fi
@@ -214,10 +209,10 @@ cpu() {
 headless slider 'wait 3000\nsnap slider-title-headless.ppm\nkey Space\nwait 1000\nsnap slider-scramble-headless.ppm\nclose\n'
 xdotool mousemove 1200 1000
 start slider
-id="$(window 640 480)" || fail "slider: no 640 by 480 window titled \"$title\" (see $work/slider-wine.log)"
+id="$(window 640 480)" || bgi_fail "slider: no 640 by 480 window titled \"$title\" (see $work/slider-wine.log)"
 xdotool windowfocus --sync "$id"
 until_same "$id" "$work/slider-title-headless.ppm" 520x480+60+0 slider-title 15
-say "slider: CPU while it waits on its title: $(cpu "$game_pid" 3)"
+bgi_say "slider: CPU while it waits on its title: $(cpu "$game_pid" 3)"
 xdotool key space
 until_same "$id" "$work/slider-scramble-headless.ppm" 220x160+0+0 slider-scramble 5
 # Larger: what it showed stays, and the new strips are black.
@@ -232,7 +227,7 @@ ended slider 0
 
 # ---- slider at BGI_SCALE=2: its title, each pixel 2 by 2 -----------------------------
 start slider 2
-id="$(window 1280 960)" || fail "slider: no 1280 by 960 window at scale 2 (see $work/slider-wine.log)"
+id="$(window 1280 960)" || bgi_fail "slider: no 1280 by 960 window at scale 2 (see $work/slider-wine.log)"
 halve=1
 until_same "$id" "$work/slider-title-headless.ppm" 520x480+60+0 slider-title-scale2 15
 halve=0
@@ -246,10 +241,10 @@ ended slider 0
 headless blaster 'wait 1000\nsnap blaster-intro-headless.ppm\nkey a\nwait 100\nkey a\nwait 100\nmove 100 300\nkey a\nwait 500\nsnap blaster-before-headless.ppm\nclick 100 300\nwait 2500\nsnap blaster-after-headless.ppm\nkey Esc\nwait 100\nkey n\nwait 100\nkey x\n'
 xdotool mousemove 1200 1000
 start blaster
-id="$(window 800 600)" || fail "blaster: no 800 by 600 window titled \"$title\" (see $work/blaster-wine.log)"
+id="$(window 800 600)" || bgi_fail "blaster: no 800 by 600 window titled \"$title\" (see $work/blaster-wine.log)"
 xdotool windowfocus --sync "$id"
 until_same "$id" "$work/blaster-intro-headless.ppm" 800x600+0+0 blaster-intro 10
-say "blaster: CPU while it waits on its intro: $(cpu "$game_pid" 3)"
+bgi_say "blaster: CPU while it waits on its intro: $(cpu "$game_pid" 3)"
 xdotool key --delay 100 a a
 xdotool mousemove --window "$id" 100 300
 xdotool key a
@@ -267,6 +262,6 @@ xdotool key --delay 200 Escape n x
 ended blaster 0
 
 if ((failures)); then
-  fail "$failures checks failed (pictures in $work)"
+  bgi_fail "$failures checks failed (pictures in $work)"
 fi
-say "both games showed in a real window what they show headless"
+bgi_say "both games showed in a real window what they show headless"

@@ -11,7 +11,8 @@ set(CMAKE_AR ${BGI_MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${BGI_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
 
 # The target's libraries: MinGW's own, then those built for it (BGI_WINDOWS_DEPS, given
-# on the command line: the prefix of FreeType, libpng and GoogleTest built for Windows).
+# on the command line: the prefixes, a list, of FreeType, libpng and GoogleTest built
+# for Windows).
 # Static libraries are preferred, so programs need no DLL of them.
 set(CMAKE_FIND_ROOT_PATH /usr/${BGI_MINGW_TRIPLE} ${BGI_WINDOWS_DEPS})
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a .dll.a .lib)
@@ -24,7 +25,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # passed on, so that they do not reset the environment.)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BGI_WINDOWS_DEPS)
 if(BGI_WINDOWS_DEPS)
-  set(ENV{PKG_CONFIG_LIBDIR} "${BGI_WINDOWS_DEPS}/lib/pkgconfig:/usr/${BGI_MINGW_TRIPLE}/lib/pkgconfig")
+  set(bgi_pkg_config_dirs)
+  foreach(prefix IN LISTS BGI_WINDOWS_DEPS)
+    list(APPEND bgi_pkg_config_dirs "${prefix}/lib/pkgconfig")
+  endforeach()
+  list(APPEND bgi_pkg_config_dirs "/usr/${BGI_MINGW_TRIPLE}/lib/pkgconfig")
+  string(JOIN ":" bgi_pkg_config_dirs ${bgi_pkg_config_dirs})
+  set(ENV{PKG_CONFIG_LIBDIR} "${bgi_pkg_config_dirs}")
   set(ENV{PKG_CONFIG_PATH} "")
 endif()
 

@@ -9,9 +9,18 @@
 # reused (DIR/SOURCE.version records it). TAG names the caller in messages. Where apt's
 # sources name binary packages only, the same archives are added as source entries.
 # When the archive no longer has that very version (a security update replaced it), the
-# newest source of the same upstream version is taken, and a line says so.
+# newest source of the same upstream version is taken, and a line says so. One fetch at
+# a time on the machine (a lock in /tmp): builds that run side by side share the apt
+# sources and may share DIR.
 
 debian_source() {
+  (
+    flock 9
+    debian_source_fetch "$@"
+  ) 9>/tmp/bgi-debian-source.lock
+}
+
+debian_source_fetch() {
   local source="$1" binary="$2" dir="$3" tag="${4:-debian-source}"
   local as_root=()
   ((EUID == 0)) || as_root=(sudo)
@@ -25,7 +34,7 @@ debian_source() {
     return
   fi
   local list=/etc/apt/sources.list.d/bgi-web-deb-src.sources
-  if ! apt-cache showsrc "$source" 2>/dev/null | grep -q '^Version: '; then
+  if ! apt-cache showsrc "$source" 2>/dev/null | grep '^Version: ' >/dev/null; then
     local added=0 f entries=""
     for f in /etc/apt/sources.list.d/*.sources; do
       [[ -f "$f" && "$f" != "$list" ]] || continue
