@@ -4,6 +4,7 @@
 // bytes of standard input, read from a terminal in raw mode.
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,10 +20,11 @@ namespace bgi {
 namespace {
 
 struct Terminal {
-  termios saved{};           // the settings that raw mode replaced
-  bool raw = false;          // standard input is in raw mode now
-  bool exithandler = false;  // the end of the program puts the terminal back
-  bool coloured = false;     // textcolor has written a colour
+  termios saved{};                    // the settings that raw mode replaced
+  volatile sig_atomic_t raw = false;  // standard input is in raw mode now
+  bool exithandler = false;           // the end of the program puts the terminal back
+  bool signalhandlers = false;        // so do the signals that end it
+  bool coloured = false;              // textcolor has written a colour
 };
 Terminal terminal;
 
@@ -49,6 +51,35 @@ void restoreatexitonce() {
   std::atexit(restoreatexit);
 }
 
+// The signals that end a program without its exit handlers (a kill, the terminal
+// hanging up, Ctrl+\ from another terminal): the terminal gets its settings back, then
+// the signal ends the program as it would have (the same status to the shell).
+constexpr int endingsignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+
+void restoreonsignal(int signal) {
+  if (terminal.raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, nullptr);
+  ::raise(signal);
+}
+
+// Only where the program left the signal as it was: a handler of its own stays.
+void restoreonsignalsonce() {
+  if (terminal.signalhandlers) return;
+  terminal.signalhandlers = true;
+  for (const int signal : endingsignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+    struct sigaction restore {};
+    restore.sa_handler = restoreonsignal;
+    sigemptyset(&restore.sa_mask);
+    restore.sa_flags = SA_RESETHAND;
+    ::sigaction(signal, &restore, nullptr);
+  }
+}
+
 // Raw mode: each byte as soon as it is typed (no line editing), no echo, and the
 // control keys as their bytes (Ctrl+C 3, Ctrl+Z 26, Ctrl+S 19, Enter 13) rather than
 // signals, flow control or translations, as the window gives them.
@@ -61,8 +92,12 @@ void enterraw() {
   t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &t) != 0) return;
-  terminal.raw = true;
+  restoreonsignalsonce();
+  terminal.raw = true;  // before the change, so that a signal meanwhile puts it back
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &t) != 0) {
+    terminal.raw = false;
+    return;
+  }
   restoreatexitonce();
 }
 

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>  // login_tty
@@ -91,8 +92,9 @@ int reap(pid_t pid, int fd, std::string& out, Clock::time_point deadline) {
 }
 
 // The program with these steps, its standard input, output and error on a new
-// pseudo-terminal. `input` is typed once the program reads the terminal in raw mode.
-Outcome on_terminal(std::vector<std::string> steps, const std::string& input) {
+// pseudo-terminal. `input` is typed once the program reads the terminal in raw mode;
+// or, with a `signal`, the program is sent that signal then.
+Outcome on_terminal(std::vector<std::string> steps, const std::string& input, int signal = 0) {
   Outcome run;
   int master = -1, slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return run;
@@ -103,12 +105,14 @@ Outcome on_terminal(std::vector<std::string> steps, const std::string& input) {
   if (pid == 0) {
     ::close(master);
     if (::login_tty(slave) != 0) ::_exit(126);
+    const rlimit no_core{0, 0};  // SIGQUIT would leave a core file
+    ::setrlimit(RLIMIT_CORE, &no_core);
     child_settings();
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   const auto deadline = Clock::now() + run_limit;
-  if (!input.empty()) {
+  if (!input.empty() || signal != 0) {
     // The keys are typed when the terminal no longer takes lines: keys typed before
     // would be echoed by the terminal itself.
     termios now{};
@@ -116,8 +120,12 @@ Outcome on_terminal(std::vector<std::string> steps, const std::string& input) {
       take(master, run.shown, 1);
     take(master, run.shown, 0);
     run.out = run.shown;
-    if (::write(master, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+    if (signal != 0) {
+      ::kill(pid, signal);
+    } else if (::write(master, input.data(), input.size()) !=
+               static_cast<ssize_t>(input.size())) {
       return run;
+    }
   }
   run.status = reap(pid, master, run.out, deadline);
   termios after{};
@@ -231,6 +239,17 @@ TEST(ConsoleOnATerminalAlone, APromptShowsBeforeGetchWaits) {
   EXPECT_EQ(run.shown, "Key?");
   EXPECT_EQ(run.out, "Key?[107]");
   EXPECT_EQ(run.status, 0);
+}
+
+// A program ended by a signal while it waits in getch, the terminal in raw mode: the
+// terminal gets its settings back (echo, lines, signals) all the same.
+TEST(ConsoleOnATerminalAlone, ASignalThatEndsTheProgramPutsTheTerminalBack) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const Outcome run = on_terminal({"closed", "getch"}, "", signal);
+    EXPECT_TRUE(run.terminal_same);
+    EXPECT_EQ(run.status, -1) << "ended by the signal, not by an exit";
+  }
 }
 
 // --- on pipes ------------------------------------------------------------------------

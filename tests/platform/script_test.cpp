@@ -245,6 +245,9 @@ TEST(ScriptReader, CutsLinesAndNamesTheLineOfAnError) {
       {"\n\n\n", {"ok", "ok", "ok", "end"}},
       {"sync\nwait x\r\nsync\n", {"ok", "BGI_SCRIPT line 2: `x` is not a number: wait x", "end"}},
       {"bogus", {"BGI_SCRIPT line 1: unknown command `bogus`: bogus", "end"}},
+      // control bytes, a NUL among them, are shown, not cut off at
+      {std::string("key \0tail\tx\n", 12),
+       {"BGI_SCRIPT line 1: unknown key `\\x00tail`: key \\x00tail\\x09x", "end"}},
   };
   for (const auto& [bytes, expected] : cases) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {

@@ -3,7 +3,11 @@
 // the silence after it are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <set>
 
 #include "backends/sdl/tone.h"
@@ -57,6 +61,31 @@ TEST(SdlTone, PlaysASquareWaveOfTheFrequencyThenSilence) {
     }
     EXPECT_NEAR(wave.mean_period(), c.period, 0.01);
   }
+}
+
+// Without a sound device (ALSA on a machine with no sound card, as here and on most
+// servers), the sound libraries' own lines stay off stderr: one line of the program's
+// says that sound plays nothing, once, however many tones follow.
+TEST(SdlTone, WithoutADeviceOneLineSaysSo) {
+  if (std::FILE* cards = std::fopen("/proc/asound/cards", "r")) {
+    char line[64] = "";
+    const bool none = std::fgets(line, sizeof line, cards) == nullptr ||
+                      std::string(line).find("no soundcards") != std::string::npos;
+    std::fclose(cards);
+    if (!none) GTEST_SKIP() << "this machine has a sound card";
+  }
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::testing::internal::CaptureStderr();
+  {
+    SquareTone tone;
+    tone.play(440);
+    tone.play(880);
+    tone.play(0);
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("sound: no sound device (", 0), 0u) << said;
 }
 
 }  // namespace

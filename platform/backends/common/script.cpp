@@ -51,12 +51,26 @@ class Words {
 
 Parsed fail(std::string what) { return Parsed{Nothing{}, std::move(what)}; }
 
-std::string quoted(std::string_view word) {
-  std::string text = "`";
-  text.append(word);
-  text += '`';
+// Script bytes as a message shows them: a control byte (a NUL among them, which would
+// end the message where it is printed) as \xNN, everything else as it is.
+std::string printable(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char hex[] = "0123456789abcdef";
+      text += "\\x";
+      text += hex[byte >> 4];
+      text += hex[byte & 15];
+    } else {
+      text += c;
+    }
+  }
   return text;
 }
+
+std::string quoted(std::string_view word) { return "`" + printable(word) + "`"; }
 
 // A decimal integer in min..max; a minus sign only where min is negative.
 std::optional<std::int64_t> number(std::string_view word, std::int64_t min, std::int64_t max,
@@ -313,7 +327,7 @@ Step Reader::fail(const std::string& what, std::string_view shown) {
   if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
   return Step{
       Step::Kind::error, Nothing{},
-      "BGI_SCRIPT line " + std::to_string(lines_) + ": " + what + ": " + std::string(shown)};
+      "BGI_SCRIPT line " + std::to_string(lines_) + ": " + what + ": " + printable(shown)};
 }
 
 Step Reader::next() {

@@ -8,8 +8,13 @@
 // every byte is written and flushed; on failure it is removed and the old file stays as
 // it was. A file that could not be opened for writing (no write permission) is refused
 // before anything is made. A symbolic link to a regular file is followed: the file it
-// names is replaced, the link stays. Anything else (a FIFO, a device such as
-// /dev/stdout or /dev/full) is written directly, as it is opened.
+// names is replaced, the link stays. A file that other names link to, or whose owner
+// or group the new file cannot be given, is written whole beside it first all the
+// same, then copied into it at commit, so that its links, owner and group stay (on
+// Linux; only a failure of that copy itself can leave it part written). A FIFO is
+// written directly when a reader has it open, and refused at once (ENXIO) when none
+// has; anything else (a device such as /dev/stdout or /dev/full) is written directly,
+// as it is opened.
 //
 // A file opened with `Existing::keep` is only ever new: it is written beside the path
 // in the same way and linked into place at commit, which fails on a file that is
@@ -57,6 +62,8 @@ class WholeFile {
   std::string place();
   // Closes the file and removes the file beside the path.
   void discard();
+  // The file beside the path copied into the file at the path (where in_place_).
+  std::string copy_into_place();
   static std::string reason(const char* what, int error);
 
   std::FILE* file_ = nullptr;
@@ -65,6 +72,7 @@ class WholeFile {
   std::string open_error_;
   int error_ = 0;
   bool keep_existing_ = false;
+  bool in_place_ = false;  // the old file takes the new bytes (other links, another owner)
   bool already_there_ = false;
 };
 

@@ -1,6 +1,8 @@
 // A file written whole or not at all, on Linux (see whole_file.h): a new file beside
-// the old one (never over an existing name), renamed over it once complete; with
-// Existing::keep, linked into place, which never replaces a file made there meanwhile.
+// the old one (never over an existing name), renamed over it once complete, or copied
+// into it where a new file could not stand for it (other links to it, another owner);
+// with Existing::keep, linked into place, which never replaces a file made there
+// meanwhile.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +73,24 @@ WholeFile::WholeFile(const std::string& path, Existing existing)
     open_error_ = reason("cannot open", EEXIST);
     return;
   }
+  if (!beside && exists && S_ISFIFO(named.st_mode)) {
+    // A FIFO takes the bytes when a reader has it open; with none, opening it would
+    // wait until one came, so it is refused at once (ENXIO).
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      open_error_ = reason("cannot open", errno == ENXIO ? ENXIO : errno);
+      return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+      open_error_ = reason("cannot open", errno);
+      ::close(fd);
+    }
+    return;
+  }
   if (!beside) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) open_error_ = reason("cannot open", errno);
@@ -102,7 +122,15 @@ WholeFile::WholeFile(const std::string& path, Existing existing)
     temporary_.clear();
     return;
   }
-  if (exists) ::fchmod(fd, named.st_mode & 07777);  // at worst it keeps 0600
+  if (exists) {
+    ::fchmod(fd, named.st_mode & 07777);  // at worst it keeps 0600
+    // The new file stands for the old one only where it can be the same to everyone
+    // who had it: no other name links to the old one, and the new one has its owner
+    // and group. Otherwise the new bytes are copied into the old file at commit.
+    const bool same_owner = ::fchown(fd, named.st_uid, named.st_gid) == 0 ||
+                            (named.st_uid == ::geteuid() && named.st_gid == ::getegid());
+    in_place_ = named.st_nlink > 1 || !same_owner;
+  }
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
     open_error_ = reason("cannot open", errno);
@@ -121,6 +149,10 @@ std::string WholeFile::place() {
       return reason("cannot link into place", error);
     }
     discard();  // the name beside it goes; the file stays at the path
+  } else if (!temporary_.empty() && in_place_) {
+    const std::string error = copy_into_place();
+    discard();
+    return error;
   } else if (!temporary_.empty()) {
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
       const int error = errno;
@@ -130,6 +162,42 @@ std::string WholeFile::place() {
     temporary_.clear();
   }
   return {};
+}
+
+// The whole new file, complete beside the old one, copied into the old one: its links,
+// owner and group stay. Only a failure of this copy itself (the disk filling up as it
+// writes) can leave the old file part written.
+std::string WholeFile::copy_into_place() {
+  int from;
+  do from = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+  while (from < 0 && errno == EINTR);
+  if (from < 0) return reason("cannot copy into place", errno);
+  int to;
+  do to = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  while (to < 0 && errno == EINTR);
+  if (to < 0) {
+    const int error = errno;
+    ::close(from);
+    return reason("cannot copy into place", error);
+  }
+  int error = 0;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(from, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && error == 0;) {
+      const ssize_t w = ::write(to, chunk + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) error = errno;
+      else done += w;
+    }
+    if (error != 0) break;
+  }
+  ::close(from);
+  if (::close(to) != 0 && error == 0) error = errno;
+  return error != 0 ? reason("cannot copy into place", error) : std::string();
 }
 
 void WholeFile::discard() {

@@ -1,9 +1,11 @@
 // The SDL backend's tone: a square wave played through SDL's audio. The audio
 // subsystem and its device open at the first tone (SDL's audio needs no video); a
-// device that cannot be opened leaves every tone silent.
+// device that cannot be opened leaves every tone silent, and says so in one line on
+// stderr.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace plat::backend {
@@ -26,6 +28,9 @@ class SquareTone {
   void close();
 
  private:
+  // Opens SDL's audio and the device, the sound libraries' own messages kept off
+  // stderr; false, with SDL's reason in `why`, when there is none.
+  bool open_device(char* why, std::size_t size);
   static void fill(void* self, std::uint8_t* stream, int length);
 
   bool tried_ = false;        // the device has been asked for
