@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -39,11 +40,22 @@ inline backend::Backend& the_backend() {
 backend::EventSink& event_sink();
 
 // Areas of the window surface drawn since the last present, merged into their
-// bounding box when there are more than the list holds.
+// bounding box when there are more than the list holds. Its room is made when the
+// window is (allocate) and given back when the window goes (release): a window that
+// is gone keeps none, and a list without room keeps nothing.
 class DirtyList {
  public:
   static constexpr int capacity = 32;
+  bool allocate() {
+    areas_.reset(new (std::nothrow) backend::Area[capacity]);
+    return areas_ != nullptr;
+  }
+  void release() {
+    areas_.reset();
+    count_ = 0;
+  }
   void add(const Rect& r) {
+    if (!areas_) return;
     // A figure drawn again where the last one was (the common case) at once.
     if (count_ > 0) {
       const backend::Area& b = areas_[count_ - 1];
@@ -53,6 +65,7 @@ class DirtyList {
   }
   // Adds an area to a list that has room, as it is (no look for one that holds it).
   void append(const Rect& r) {
+    if (!areas_) return;
     if (count_ == capacity) {
       add(r);
       return;
@@ -62,12 +75,12 @@ class DirtyList {
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
   std::span<const backend::Area> areas() const {
-    return {areas_, static_cast<std::size_t>(count_)};
+    return {areas_.get(), static_cast<std::size_t>(count_)};
   }
 
  private:
   void add_new(const Rect& r);
-  backend::Area areas_[capacity];
+  std::unique_ptr<backend::Area[]> areas_;
   int count_ = 0;
 };
 
@@ -85,7 +98,17 @@ class PendingList {
     bool filled = false;
     std::uint32_t pixel = 0;
   };
+  // Room as the DirtyList's: made with the window, given back when it goes.
+  bool allocate() {
+    entries_.reset(new (std::nothrow) Entry[capacity]);
+    return entries_ != nullptr;
+  }
+  void release() {
+    entries_.reset();
+    count_ = 0;
+  }
   void add(const Rect& r) {
+    if (!entries_) return;
     // A figure drawn again where the last copied one was (the common case) at once.
     if (count_ > 0 && !entries_[count_ - 1].filled && inside(r, entries_[count_ - 1].area)) return;
     add_new(Entry{r, false, 0});
@@ -93,14 +116,16 @@ class PendingList {
   void add_fill(const Rect& r, std::uint32_t pixel);
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
-  std::span<const Entry> entries() const { return {entries_, static_cast<std::size_t>(count_)}; }
+  std::span<const Entry> entries() const {
+    return {entries_.get(), static_cast<std::size_t>(count_)};
+  }
 
  private:
   static bool inside(const Rect& a, const Rect& b) {
     return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
   }
   void add_new(const Entry& e);
-  Entry entries_[capacity];
+  std::unique_ptr<Entry[]> entries_;
   int count_ = 0;
 };
 

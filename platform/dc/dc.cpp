@@ -74,6 +74,7 @@ Window* g_mirroring = nullptr;
 const Dc* g_echo = nullptr;
 
 void PendingList::add_fill(const Rect& r, std::uint32_t pixel) {
+  if (!entries_) return;
   // The same fill again (the common case) at once.
   if (count_ > 0) {
     Entry& last = entries_[count_ - 1];

@@ -30,7 +30,8 @@ std::vector<ClassRecord>& classes() {
 }
 
 // The one window a program has; destroyed windows are kept (marked) so that a stale
-// handle is recognised instead of touching freed memory.
+// handle is recognised instead of touching freed memory. A destroyed window keeps only
+// that mark and its few fields: its title and its lists of areas are given back.
 std::vector<std::unique_ptr<Window>>& windows() {
   static std::vector<std::unique_ptr<Window>> list;
   return list;
@@ -118,6 +119,7 @@ Window* create_window(const char* class_name, const char* title, int x, int y, i
     auto owned = std::make_unique<Window>();
     owned->class_name = cls->name;
     owned->title = title != nullptr ? title : "";
+    if (!owned->dirty.allocate() || !owned->pending.allocate()) throw std::bad_alloc();
     windows().push_back(std::move(owned));
     w = windows().back().get();
   } catch (const std::bad_alloc&) {
@@ -169,9 +171,12 @@ bool destroy_window(Window* w) {
   kill_timers_of(w);
   w->destroyed = true;
   w->update_pending = false;
-  w->dirty.clear();
   stop_showing_bitmap(w);
   if (w->shown) the_backend().close_window();
+  w->dirty.release();
+  w->pending.release();
+  std::string().swap(w->title);
+  std::string().swap(w->class_name);
   return true;
 }
 
