@@ -138,7 +138,11 @@ int kbhit() {
 int getch() {
   if (lib.opening.closedbyprogram) return consolegetch(false);
   KeyBuffer& keybuffer = lib.input.keybuffer;
-  while (keybuffer.writepos == keybuffer.readpos) waitanddispatch();
+  while (keybuffer.writepos == keybuffer.readpos) {
+    waitanddispatch();
+    // A mouse handler that closed the window meanwhile: the key comes from the console.
+    if (lib.opening.closedbyprogram) return consolegetch(false);
+  }
   const unsigned char c = keybuffer.storage[keybuffer.readpos];
   keybuffer.readpos = nextpos(keybuffer.readpos);
   return c;

@@ -1,6 +1,7 @@
 // Waiting: delay, and the dispatching of the window's messages that every waiting and
 // polling operation does (each message one at a time while a call waits, all that are
 // queued while a call polls); once the window is gone, the program ends there.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,8 +45,10 @@ void waitanddispatch() {
   dispatch(m);
 }
 
-// Dispatches every queued message and returns.
+// Dispatches every queued message and returns. Once the program has closed its window
+// there is nothing to dispatch: the mouse queries answer from what they know.
 void dispatchqueued() {
+  if (lib.opening.closedbyprogram) return;
   endifclosed();
   plat::Message m;
   while (plat::peek_message(m, plat::Remove::yes)) {
@@ -68,6 +71,19 @@ void delay(int ms) {
   lib.input.timerflag = 0;
   endifclosed();
   // A negative period would wrap to the platform's longest timer (about 24 days).
-  plat::set_timer(lib.window.window, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms));
-  while (lib.input.timerflag == 0) waitanddispatch();
+  const std::int64_t end = plat::now_us() + std::int64_t{ms < 0 ? 0 : ms} * 1000;
+  plat::Window* timed = lib.window.window;
+  plat::set_timer(timed, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms));
+  while (lib.input.timerflag == 0) {
+    waitanddispatch();
+    // A mouse handler that ran meanwhile may have closed the window (the delay goes on
+    // on the console, as it would have begun there) or opened another (whose timer now
+    // counts the rest: the old window's went with it).
+    const std::int64_t left_ms = (end - plat::now_us() + 999) / 1000;
+    if (lib.opening.closedbyprogram) return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
+    if (lib.window.window != timed && lib.input.timerflag == 0) {
+      timed = lib.window.window;
+      plat::set_timer(timed, delaytimer, left_ms > 0 ? static_cast<unsigned>(left_ms) : 0u);
+    }
+  }
 }
