@@ -2,6 +2,7 @@
 // before the decoder spends memory or time on it, or reads what was never written,
 // with the error that says why (bad_format: the library's grError).
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,24 +136,12 @@ class ImageFiles : public ::testing::Test {
     plat::delete_object(bitmap);
     return size;
   }
-  // The same in a process of its own whose address space may grow by 64 MiB at most:
-  // a decoder that reserved the hundreds of megabytes a file claims, before refusing
-  // it, would run out (out_of_memory) instead of refusing the file (bad_format). Not
-  // under AddressSanitizer, whose shadow memory needs the whole address space.
-  std::string load_in_64_mib(const std::string& path) {
-#if defined(__SANITIZE_ADDRESS__)
-    return load(path);
-#else
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-      std::fclose(statm);
-    }
+  // Loads the file in a process of its own, prepared by `prepare`: bad_format, "another
+  // error", "read" (a picture came back) or "no exit" (it crashed).
+  std::string load_apart(const std::string& path, void (*prepare)()) {
     const pid_t child = fork();
     if (child == 0) {
-      const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64 << 20);
-      const rlimit r{limit, limit};
-      setrlimit(RLIMIT_AS, &r);
+      prepare();
       const std::string result = load(path);
       _exit(result == bad_format ? 0 : result.rfind("error", 0) == 0 ? 1 : 2);
     }
@@ -162,7 +151,31 @@ class ImageFiles : public ::testing::Test {
     return WEXITSTATUS(status) == 0   ? bad_format
            : WEXITSTATUS(status) == 1 ? "another error"
                                       : "read";
+  }
+  // The address space may grow by 64 MiB at most: a decoder that reserved the hundreds
+  // of megabytes a file claims, before refusing it, would run out (out_of_memory)
+  // instead of refusing the file (bad_format). Not under AddressSanitizer, whose shadow
+  // memory needs the whole address space.
+  std::string load_in_64_mib(const std::string& path) {
+#if defined(__SANITIZE_ADDRESS__)
+    return load(path);
+#else
+    return load_apart(path, [] {
+      long pages = 0;
+      if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+      }
+      const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64 << 20);
+      const rlimit r{limit, limit};
+      setrlimit(RLIMIT_AS, &r);
+    });
 #endif
+  }
+  // The heap hands out memory filled with garbage (glibc's M_PERTURB), as a heap that
+  // has been used does: what a decoder reads without having written it is not zero.
+  std::string load_on_a_used_heap(const std::string& path) {
+    return load_apart(path, [] { mallopt(M_PERTURB, 0xF0); });
   }
   support::TempDir dir_;
 };
@@ -208,6 +221,16 @@ TEST_F(ImageFiles, FilesThatCannotHoldWhatTheyClaimAreRefused) {
   for (const auto& c : cases) {
     EXPECT_EQ(load(write(dir_, "file", c.bytes)), c.result) << c.name;
   }
+}
+
+// The scan that names a Huffman table no DHT defines was decoded from memory never
+// written: on a heap of garbage it read past its tables, or came back as a picture.
+TEST_F(ImageFiles, AJpegScanWithAnUndefinedTableIsRefusedOnAUsedHeap) {
+  Bytes bytes = read(BGI_SOURCE_DIR "/tests/graphics/images/halves.jpg");
+  ASSERT_EQ(bytes.size(), 293u);
+  bytes[267 + 8] = 0x22;
+  bytes[267 + 10] = 0x22;
+  EXPECT_EQ(load_on_a_used_heap(write(dir_, "file.jpg", bytes)), bad_format);
 }
 
 // A FIFO with no writer would block for ever, a device would be read without end: a
