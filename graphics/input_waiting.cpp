@@ -67,7 +67,11 @@ void delay(int ms) {
   if (lib.opening.closedbyprogram) return consoledelay(ms);
   lib.input.timerflag = 0;
   endifclosed();
-  // A negative period would wrap to the platform's longest timer (about 24 days).
-  plat::set_timer(lib.window.window, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms));
+  // A negative period would wrap to the platform's longest timer (about 24 days). The
+  // classic screen's delay lasts its milliseconds; this library's own window's ends on
+  // a tick of the 64 Hz clock.
+  const plat::TimerPacing pacing =
+      classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks;
+  plat::set_timer(lib.window.window, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms), pacing);
   while (lib.input.timerflag == 0) waitanddispatch();
 }
