@@ -415,6 +415,39 @@ TEST_F(PlatformQueue, ARunningTimerFiresOnTicksWithoutDrift) {
   }
 }
 
+TEST_F(PlatformQueue, AnExactTimerFiresWhenItsPeriodHasElapsedOffTheTicks) {
+  plat::Window* w = open("wait 100000\n");
+  // No shortest period and no ticks: each fires its period after it was set.
+  const TickCase cases[] = {
+      {0, 0, 0},                // at once
+      {0, 1, 1000},             // 1 ms, not a tick
+      {1000, 9, 10000},
+      {10000, 15, 25000},       // 15 ms, not 15.625
+      {25000, 100, 125000},     // 100 ms, not seven ticks
+      {126000, 3, 129000},      // set a while after the last one fired
+      {129000, 3000, 3129000},  // 3 s of virtual time
+  };
+  for (const TickCase& c : cases) {
+    SCOPED_TRACE("exact timer of " + std::to_string(c.period_ms) + " ms set at " +
+                 std::to_string(c.start_us) + " us");
+    idle_until(c.start_us);
+    ASSERT_EQ(plat::set_timer(w, 1, c.period_ms, plat::TimerPacing::exact), 1u);
+    Message m;
+    ASSERT_TRUE(plat::get_message(m));
+    EXPECT_EQ(describe(m), "timer 1");
+    EXPECT_EQ(m.time_us, c.fire_us);
+    EXPECT_EQ(plat::now_us(), c.fire_us);
+    EXPECT_TRUE(plat::kill_timer(w, 1));
+  }
+  // A running exact timer: each period counts from the message before.
+  plat::set_timer(w, 2, 7, plat::TimerPacing::exact);
+  for (std::int64_t due : {3136000, 3143000, 3150000}) {
+    Message m;
+    ASSERT_TRUE(plat::get_message(m));
+    EXPECT_EQ(m.time_us, due);
+  }
+}
+
 TEST_F(PlatformQueue, SettingATimerAgainRestartsItAndKillingStopsIt) {
   plat::Window* w = open("wait 50\nkey a\nwait 100000\n");
   plat::set_timer(w, 1, 100);
