@@ -34,7 +34,7 @@ plat::Point stepbeyond(plat::Point p);
 // that the pattern runs on and XOR changes each pixel once (the styled and XOR case
 // of drawpoly); with `lastpoint`, its last point too, as the step that follows.
 void drawstyledpoly(int numpoints, const int* polypoints, bool lastpoint = false);
-// The classic screen's lines (drawing_classic.cpp): the polyline through the points
+// The classic screen's lines (drawing_classic_lines.cpp): the polyline through the points
 // with both ends of every line drawn (its last point too, unless it closes on its
 // first), thick as parallel 1-pixel lines; with the pen, the pattern and the write mode
 // in force (false when the pen cannot be made).
@@ -62,6 +62,7 @@ plat::WideRect curvebox(long long cx, long long cy, long long rx, long long ry);
 // turn or more). Ends that are one pixel make a short part none and a long one whole.
 enum class Sweep { none, short_part, long_part, whole };
 Sweep sweepof(int stangle, int endangle);
+// The sweep of a curve whose ends are these pixels.
 Sweep sweepto(Sweep sweep, plat::WidePoint start, plat::WidePoint end);
 // A point as the selected pen draws it (a one-step segment); nothing for a point beyond
 // the int range.

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,29 @@ constexpr page_maps::Named legend[] = {
 
 inline const char* name_of(Profile p) { return p == Profile::classic ? "classic" : "window"; }
 
+// A row of a table of cases (a struct with a `name`) run in one profile, for the tables
+// whose every row runs in both: the instances, each one's name and how gtest prints it.
+template <typename Row>
+struct InProfile {
+  const Row* row;
+  Profile profile;
+};
+template <typename Row, std::size_t n>
+std::vector<InProfile<Row>> in_both_profiles(const Row (&rows)[n]) {
+  std::vector<InProfile<Row>> all;
+  for (const Row& r : rows)
+    for (const Profile p : {Profile::window, Profile::classic}) all.push_back({&r, p});
+  return all;
+}
+template <typename Row>
+std::string case_name(const ::testing::TestParamInfo<InProfile<Row>>& info) {
+  return std::string(info.param.row->name) + "_" + name_of(info.param.profile);
+}
+template <typename Row>
+void PrintTo(const InProfile<Row>& c, std::ostream* os) {
+  *os << c.row->name << " " << name_of(c.profile);
+}
+
 // Opens a width by height window of the profile on a 320 by 240 headless screen,
 // through the five-argument initgraph with BGI_PROFILE as the program's start would
 // have read it. The library's state lives as long as the process: CTest runs each case
@@ -61,6 +86,16 @@ inline void open_window(Profile profile, int width, int height) {
   initgraph(&driver, &mode, "", width, height);
   ASSERT_NE(inspect::window().pagedc, nullptr);
   ASSERT_EQ(inspect::opening().profile, profile);
+}
+
+// Opens the window as a program of the profile opens it: DETECT, with the classic
+// three arguments or with five (0 by 0). The caller points the backend at its script.
+inline void open_as_program(Profile profile) {
+  int driver = DETECT, mode = 0;
+  if (profile == Profile::classic)
+    initgraph(&driver, &mode, "");
+  else
+    initgraph(&driver, &mode, "", 0, 0);
 }
 
 // The page's pixels at (x, y), w by h, after checking that the window shows the same.

@@ -76,28 +76,15 @@ const Shape shapes[] = {
      [](int x, int y) { return (x - 100) * (x - 100) + (y - 100) * (y - 100) <= 62 * 62; }},
 };
 
-struct ShapeCase {
-  const Shape* shape;
-  Profile profile;
-};
-
-void PrintTo(const ShapeCase& c, std::ostream* os) {
-  *os << c.shape->name << " " << classic_maps::name_of(c.profile);
-}
-
-class Closure : public ::testing::TestWithParam<ShapeCase> {};
+class Closure : public ::testing::TestWithParam<classic_maps::InProfile<Shape>> {};
 
 TEST_P(Closure, AFloodFillInsideStaysInsideOnTheClassicScreen) {
-  const Shape& shape = *GetParam().shape;
+  const Shape& shape = *GetParam().row;
   const Profile profile = GetParam().profile;
   std::optional<support::HeadlessScript> script;
   if (shape.detect) {
     script.emplace("wait 100000\n", "1280x1024");
-    int driver = DETECT, mode = 0;
-    if (profile == Profile::classic)
-      initgraph(&driver, &mode, "");
-    else
-      initgraph(&driver, &mode, "", 0, 0);
+    classic_maps::open_as_program(profile);
   } else {
     classic_maps::open_window(profile, 200, 150);
   }
@@ -122,15 +109,8 @@ TEST_P(Closure, AFloodFillInsideStaysInsideOnTheClassicScreen) {
   if (profile == Profile::classic) EXPECT_EQ(outside, 0);
 }
 
-std::vector<ShapeCase> all_shapes() {
-  std::vector<ShapeCase> all;
-  for (const Shape& s : shapes)
-    for (const Profile p : {Profile::window, Profile::classic}) all.push_back({&s, p});
-  return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Shapes, Closure, ::testing::ValuesIn(all_shapes()), [](const auto& info) {
-  return std::string(info.param.shape->name) + "_" + classic_maps::name_of(info.param.profile);
-});
+INSTANTIATE_TEST_SUITE_P(Shapes, Closure,
+                         ::testing::ValuesIn(classic_maps::in_both_profiles(shapes)),
+                         classic_maps::case_name<Shape>);
 
 }  // namespace

@@ -46,11 +46,7 @@ std::string hex(std::uint32_t pixel) {
 
 std::string detect() {
   script.emplace("wait 100000\n", "1280x1024");
-  int driver = DETECT, mode = 0;
-  if (profile == Profile::classic)
-    initgraph(&driver, &mode, "");
-  else
-    initgraph(&driver, &mode, "", 0, 0);
+  classic_maps::open_as_program(profile);
   return std::to_string(getmaxx() + 1) + "x" + std::to_string(getmaxy() + 1);
 }
 
@@ -157,19 +153,10 @@ const RuleCase rule_cases[] = {
     {"ArrowKeysGiveZeroThenTheirScanCode", arrows, "nothing", "0 75 ", nullptr},
 };
 
-struct ProfileRule {
-  const RuleCase* rule;
-  Profile profile;
-};
-
-void PrintTo(const ProfileRule& r, std::ostream* os) {
-  *os << r.rule->name << " " << classic_maps::name_of(r.profile);
-}
-
-class ProfileRules : public ::testing::TestWithParam<ProfileRule> {};
+class ProfileRules : public ::testing::TestWithParam<classic_maps::InProfile<RuleCase>> {};
 
 TEST_P(ProfileRules, AreThoseOfTheProfile) {
-  const RuleCase& rule = *GetParam().rule;
+  const RuleCase& rule = *GetParam().row;
   profile = GetParam().profile;
   if (inspect::window().window != nullptr)
     GTEST_SKIP() << "needs a process of its own (run it through ctest)";
@@ -178,17 +165,8 @@ TEST_P(ProfileRules, AreThoseOfTheProfile) {
   EXPECT_EQ(rule.observe(), profile == Profile::classic ? rule.classic : rule.window);
 }
 
-std::vector<ProfileRule> all_rules() {
-  std::vector<ProfileRule> all;
-  for (const RuleCase& r : rule_cases)
-    for (const Profile p : {Profile::window, Profile::classic}) all.push_back({&r, p});
-  return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, ProfileRules, ::testing::ValuesIn(all_rules()),
-                         [](const auto& info) {
-                           return std::string(info.param.rule->name) + "_" +
-                                  classic_maps::name_of(info.param.profile);
-                         });
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileRules,
+                         ::testing::ValuesIn(classic_maps::in_both_profiles(rule_cases)),
+                         classic_maps::case_name<RuleCase>);
 
 }  // namespace
