@@ -149,6 +149,8 @@ void setbkcolor(int color) {
     return;
   }
   const int value = colourvalue(color);
+  // The classic screen's background is colour number 0, whose register follows.
+  if (classicscreen()) return classicsetbkcolor(value);
   if (value != lib.colour.bkcolor) setbackground(value);
 }
 

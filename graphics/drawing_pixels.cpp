@@ -20,7 +20,8 @@ int getpixel(int x, int y) {
   const plat::Colour pixel = plat::get_pixel(lib.window.pagedc, px, py);
   if (pixel == plat::invalid_colour) return 0;
   // The lowest colour number that shows this colour now, else the colour itself.
-  for (int c = 0; c < 64; ++c)
+  const int colours = classicscreen() ? classiccolours : 64;
+  for (int c = 0; c < colours; ++c)
     if (plat::resolve_colour(lib.window.pagedc, colourref(c)) == pixel) return c;
   return COLOR((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }

@@ -40,12 +40,21 @@ void applyboth(Apply&& apply) {
   if (lib.window.pagedc != nullptr) apply(lib.window.pagedc);
 }
 
-// The mode table's client size of a driver and mode; 0 by 0 for a driver outside 1..10.
+// The profile of a window opened the way that asks for `asked`: that one, unless
+// BGI_PROFILE names one for the whole program.
+Profile openingprofile(Profile asked);
+
+// The mode table's client size of a driver and mode in the profile in force (the
+// classic screen's sizes, or this library's own, whose VGA is 900 wide); 0 by 0 for a
+// driver outside 1..10.
 struct ModeSize {
   int width, height;
 };
 ModeSize modesize(int driver, int mode);
-// The mode numbers setgraphmode takes: the driver's range and the mode in force.
+// Whether a driver (1..10) has this mode in its range.
+bool driverhasmode(int driver, int mode);
+// The mode numbers setgraphmode takes: the driver's range, and in this library's own
+// window the mode in force too.
 bool takesmode(int mode);
 
 // The steps that initgraph, initwindow and setgraphmode share, in the order they call
