@@ -247,6 +247,13 @@ struct SettingCase {
   const char* on_stderr;
 };
 
+// Text as lines ending in a line feed: a Windows program's text streams end them with a
+// carriage return too.
+std::string lines_of(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
 TEST(ProfileSettingTest, BgiProfileChoosesForTheProgramAndABadValueEndsIt) {
   const SettingCase cases[] = {
       {nullptr, 0, "640x480\n", ""},
@@ -266,12 +273,12 @@ TEST(ProfileSettingTest, BgiProfileChoosesForTheProgramAndABadValueEndsIt) {
     launch.capture_errors = true;
     launch.no_input = true;
     support::Child child({BGI_BUILD_DIR "/tests/programs/profile"}, launch);
-    const std::string out = child.output(30s);
+    const std::string out = lines_of(child.output(30s));
     const std::optional<int> status = child.wait_for(30s);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, c.status) << child.errors();
     EXPECT_EQ(out, c.out);
-    EXPECT_EQ(child.errors(), c.on_stderr);
+    EXPECT_EQ(lines_of(child.errors()), c.on_stderr);
   }
 }
 
