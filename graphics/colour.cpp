@@ -101,6 +101,9 @@ void colourfirstpaint() {
   applyboth([](plat::Dc* dc) {
     plat::select_object(dc, lib.colour.fillbrushes[lib.colour.fillpattern]);
   });
+  // The classic screen draws only the glyphs' pixels of text: no box behind them.
+  if (classicscreen())
+    applyboth([](plat::Dc* dc) { plat::set_bk_mode(dc, plat::BkMode::transparent); });
 }
 
 void applyfillcolor() {

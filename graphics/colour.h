@@ -77,10 +77,17 @@ extern const signed char classicdefaultpalette[classiccolours];
 // Every opening's and graphdefaults' step: the default registers and DAC, shown by
 // palette entries 64 to 79 (and in the block).
 void classicdefaultcolours();
+// Every page's step where it is made, before its first clear, and again for a palette
+// made afresh: on the classic screen the page keeps the palette entry of each pixel
+// drawn in colour numbers 0 to 15, so that a change of an entry recolours them. False
+// when memory runs out; in this library's own window nothing is done.
+bool classicbindpage(plat::Bitmap* page, plat::Palette* palette);
 // The classic palette operations (setpalette, setallpalette, setrgbpalette, getpalette,
 // setbkcolor): the palette is ready (a window's palette exists) and the numbers in
 // range, else the graph result says why and nothing changes.
 void classicsetpalette(int colornum, int color);
+// setallpalette's first `size` colour numbers (at most 16).
+void classicsetallpalette(const struct palettetype* palette, int size);
 void classicsetrgbpalette(int colornum, int red, int green, int blue);
 void classicgetpalette(struct palettetype* palette);
 void classicsetbkcolor(int value);

@@ -3,7 +3,9 @@
 // registers of the DAC, whose colour shows (until setrgbpalette loads one, each shows
 // the EGA colour of its number). Palette entries 64 to 79 of the window's palette (and
 // of the block it is made from) show the colour of colour numbers 0 to 15. The
-// background is colour number 0: setbkcolor sets its register.
+// background is colour number 0: setbkcolor sets its register. The entries are live, as
+// the VGA's were: every page keeps the entry each pixel was drawn in, and a change of
+// an entry recolours what was drawn in it, in one pass over each page.
 #include <cstdint>
 
 #include "colour.h"
@@ -41,18 +43,21 @@ plat::PaletteEntry shown(int n) {
   return lib.colour.dac[value];
 }
 
-// Colour number n's palette entry shows its colour now, in the palette and in the
-// block. What is on the screen keeps the colours it was drawn in.
-void show(int n) {
-  const plat::PaletteEntry entry = shown(n);
-  const unsigned index = colourentry(n);
-  lib.colour.paletteblock->entries[index] = entry;
-  if (plat::set_palette_entries(lib.colour.palette, index, 1, &entry) != 1) {
+// The palette entries of colour numbers first..first + count - 1 show their colours
+// now, in the palette and in the block, and so does every pixel drawn in them.
+void showrun(int first, int count) {
+  plat::PaletteEntry* entries = &lib.colour.paletteblock->entries[colourentry(first)];
+  for (int n = 0; n < count; ++n) entries[n] = shown(first + n);
+  const unsigned changed = plat::animate_palette(lib.colour.palette, colourentry(first),
+                                                 static_cast<unsigned>(count), entries);
+  if (changed != static_cast<unsigned>(count)) {
     lib.grapherror = grError;
     return;
   }
   lib.colour.palettemodified = true;
 }
+
+void show(int n) { showrun(n, 1); }
 
 // The palette operations need the window's palette.
 bool ready() {
@@ -70,9 +75,14 @@ void classicdefaultcolours() {
     lib.colour.paletteblock->entries[colourentry(n)] = shown(n);
   }
   if (lib.colour.palette != nullptr)
-    plat::set_palette_entries(lib.colour.palette, colourentry(0), classiccolours,
-                              &lib.colour.paletteblock->entries[colourentry(0)]);
+    plat::animate_palette(lib.colour.palette, colourentry(0), classiccolours,
+                          &lib.colour.paletteblock->entries[colourentry(0)]);
   lib.colour.palettemodified = false;
+}
+
+bool classicbindpage(plat::Bitmap* page, plat::Palette* palette) {
+  if (!classicscreen()) return true;
+  return plat::bind_palette(page, palette, colourentry(0), classiccolours);
 }
 
 void classicsetpalette(int colornum, int color) {
@@ -83,6 +93,20 @@ void classicsetpalette(int colornum, int color) {
   }
   lib.colour.paletteregisters[colornum] = istruecolour(color) ? color : color & (dacregisters - 1);
   show(colornum);
+}
+
+void classicsetallpalette(const struct palettetype* palette, int size) {
+  if (!ready()) return;
+  // One recolouring over the run from the first colour number changed to the last; a
+  // -1 leaves its register as it is.
+  int first = classiccolours, last = -1;
+  for (int n = 0; n < size; ++n) {
+    if (palette->colors[n] == -1) continue;
+    lib.colour.paletteregisters[n] = palette->colors[n] & (dacregisters - 1);
+    if (first > n) first = n;
+    last = n;
+  }
+  if (last >= 0) showrun(first, last - first + 1);
 }
 
 void classicsetrgbpalette(int colornum, int red, int green, int blue) {

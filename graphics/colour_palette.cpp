@@ -131,6 +131,17 @@ void setfocusmessage() {
   if (!lib.colour.palettechanged) return;
   plat::Palette* fresh = plat::create_palette(lib.colour.paletteblock);
   if (fresh == nullptr) return;  // the old palette stays; the next focus tries again
+  // The classic screen's pages keep their entries in the fresh palette (deleting the
+  // old one lets them go); when one cannot, the old palette stays for all.
+  for (int p = 0; p < pagecount; ++p) {
+    plat::Bitmap* page = lib.pages.pagebitmaps[p];
+    if (page == nullptr || classicbindpage(page, fresh)) continue;
+    for (int q = 0; q < p; ++q)
+      if (lib.pages.pagebitmaps[q] != nullptr)
+        classicbindpage(lib.pages.pagebitmaps[q], lib.colour.palette);
+    plat::delete_object(fresh);
+    return;
+  }
   plat::select_palette(lib.window.windowdc, fresh, false);
   plat::realize_palette(lib.window.windowdc);
   plat::select_palette(lib.window.pagedc, fresh, false);
@@ -170,12 +181,9 @@ void setallpalette(const struct palettetype* p) {
     return;
   }
   const int size = p->size < classicsize ? p->size : classicsize;
+  if (classicscreen()) return classicsetallpalette(p, size);
   for (int n = 0; n < size; ++n) {
     if (p->colors[n] == -1) continue;  // -1 leaves the entry as it is
-    if (classicscreen()) {
-      classicsetpalette(n, p->colors[n]);
-      continue;
-    }
     if (!paletteready(n)) return;
     showcolour(n, p->colors[n]);
   }

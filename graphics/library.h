@@ -180,10 +180,15 @@ struct ColourState : ColourSettings {
 
 // ---- text
 
-// The FontCache, the fonts made so far, each kept with its key: font number,
-// direction, width and height.
+// The FontCache, the fonts made so far, each kept with its key: the profile (the same
+// font number gives another font on the classic screen), font number, direction, width
+// and height, and the classic stroke fonts' scales (1 elsewhere). On the classic screen
+// the bitmap font's width and height are its whole scale, a stroke font's height the
+// character-size table's.
 struct FontKey {
+  Profile profile;
   int font, direction, width, height;
+  double xscale = 1, yscale = 1;
   bool operator==(const FontKey&) const = default;
 };
 inline constexpr int fontcachesize = 8;

@@ -16,7 +16,10 @@ namespace bgi {
 // While the window's surface still holds the page as the last repaint put it there,
 // the figure drawn into the page echoes into the window (the platform brings the
 // window up to date from the page): the two DCs hold the same state, so the window's
-// own figure would be the very same pixels.
+// own figure would be the very same pixels. On the classic screen the window's surface
+// holds colours and the page their palette entries, so an exclusive-or would differ:
+// there the figure is drawn into the page alone and the window repainted from it.
+void repaintfrompage();
 template <typename Draw>
 void drawboth(Draw&& draw) {
   plat::Dc* const pagedc = lib.window.pagedc;
@@ -27,6 +30,9 @@ void drawboth(Draw&& draw) {
   } else if (plat::begin_echo(windowdc, pagedc)) {
     draw(pagedc);
     plat::end_echo();
+  } else if (classicscreen()) {
+    draw(pagedc);
+    repaintfrompage();
   } else {
     draw(pagedc);
     draw(windowdc);

@@ -78,13 +78,9 @@ const Example examples[] = {
     {"fonts", {}, "wait 50\ncheck fonts\nkey a\n", 0},
     {"pies", {}, "wait 50\ncheck pies\nkey a\nwait 50\ncheck pies-cleared\nkey a\n", 0},
     {"info", {}, "wait 50\ncheck info\nkey a\n", 0},
-    // The classic screen's programs. Their text is left out of the checks: it is drawn
-    // in this window's faces until the classic fonts come.
-    {"cottage", {}, "wait 50\ncheck cottage 0 0 640 440\nkey a\n", 0},
-    {"sales",
-     {},
-     "wait 50\ncheck sales-bars 101 281 499 120\ncheck sales-border 0 0 640 16\nkey a\n",
-     0},
+    // The classic screen's programs, drawn with its fonts and palette.
+    {"cottage", {}, "wait 50\ncheck cottage\nkey a\n", 0},
+    {"sales", {}, "wait 50\ncheck sales\nkey a\n", 0},
     {"sailboat",
      {},
      "wait 300\ncheck sailboat\nkey Right\nwait 200\nkey Right\nwait 200\ncheck sailboat-right\n"

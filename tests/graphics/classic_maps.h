@@ -101,10 +101,11 @@ inline void open_as_program(Profile profile) {
 // The page's pixels at (x, y), w by h, after checking that the window shows the same.
 inline Lines shown(int x, int y, int w, int h) { return page_maps::shown(legend, x, y, w, h); }
 
-// The page's pixel at (x, y).
+// The page's pixel at (x, y): its colour, without the palette entry that the classic
+// screen's page keeps in the top byte.
 inline std::uint32_t pixel(int x, int y) {
   const plat::Bitmap* b = inspect::window().pagebitmap;
-  return b->pixels[y * b->width + x];
+  return b->pixels[y * b->width + x] & 0x00FFFFFFu;
 }
 
 }  // namespace classic_maps

@@ -2,9 +2,8 @@
 // colours, colour numbers taken AND 15, the palette registers with their EGA colour
 // values (setpalette, setallpalette, getpalette, getdefaultpalette), the DAC behind
 // them (setrgbpalette, 6 bits a channel), the background as colour number 0
-// (setbkcolor), and what graphdefaults puts back. Palette entries that recolour what
-// is on the screen at once come with the platform's live palette: those cases are
-// skipped until then.
+// (setbkcolor), and what graphdefaults puts back; and the entries are live: a change
+// recolours at once what is on the screen in that entry.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,9 +20,6 @@ using bgi::Profile;
 using classic_maps::rgb;
 using classic_maps::vga;
 namespace inspect = bgi::inspect;
-
-constexpr const char* livepalette =
-    "needs the platform's live palette entries (branch live-palette)";
 
 class ClassicPalette : public ::testing::Test {
  protected:
@@ -209,7 +205,6 @@ TEST(ClassicPaletteOpening, ANewWindowStartsWithTheDefaultPalette) {
 // ---- live palette entries
 
 TEST_F(ClassicPalette, SetbkcolorTurnsTheWholeBackgroundAtOnce) {
-  GTEST_SKIP() << livepalette;
   putpixel(5, 5, WHITE);
   setbkcolor(CYAN);
   EXPECT_EQ(classic_maps::pixel(0, 0), vga[CYAN]);
@@ -218,7 +213,6 @@ TEST_F(ClassicPalette, SetbkcolorTurnsTheWholeBackgroundAtOnce) {
 }
 
 TEST_F(ClassicPalette, SetpaletteRecoloursEveryPixelOfItsEntryAndNoOther) {
-  GTEST_SKIP() << livepalette;
   putpixel(1, 1, RED);
   putpixel(2, 2, BLUE);
   setcolor(RED);
@@ -236,7 +230,6 @@ TEST_F(ClassicPalette, SetpaletteRecoloursEveryPixelOfItsEntryAndNoOther) {
 }
 
 TEST_F(ClassicPalette, SetallpaletteRecoloursTheScreen) {
-  GTEST_SKIP() << livepalette;
   for (int c = 0; c < 16; ++c) putpixel(c, 0, c);
   palettetype p = *getdefaultpalette();
   p.colors[WHITE] = 4;  // red
@@ -244,6 +237,36 @@ TEST_F(ClassicPalette, SetallpaletteRecoloursTheScreen) {
   EXPECT_EQ(classic_maps::pixel(WHITE, 0), vga[RED]);
   graphdefaults();
   EXPECT_EQ(classic_maps::pixel(WHITE, 0), vga[WHITE]);
+}
+
+// getpixel gives the colour number a pixel was drawn in, even where two entries show
+// the same colour.
+TEST_F(ClassicPalette, GetpixelGivesTheEntryAPixelWasDrawnIn) {
+  putpixel(1, 1, BLUE);
+  putpixel(2, 1, RED);
+  setpalette(BLUE, 4);  // blue now shows red, as RED does
+  EXPECT_EQ(classic_maps::pixel(1, 1), classic_maps::pixel(2, 1));
+  EXPECT_EQ(getpixel(1, 1), BLUE);
+  EXPECT_EQ(getpixel(2, 1), RED);
+  EXPECT_EQ(getpixel(3, 1), BLACK);
+}
+
+// XOR_PUT works on colour numbers: red (4) over green (2) gives brown (6), whatever
+// their registers show, and a second time gives green back; the window shows the page.
+TEST_F(ClassicPalette, XorPutWorksOnColourNumbers) {
+  setpalette(GREEN, 62);
+  setcolor(GREEN);
+  line(0, 5, 39, 5);
+  setwritemode(XOR_PUT);
+  setcolor(RED);
+  line(10, 5, 19, 5);
+  EXPECT_EQ(getpixel(15, 5), BROWN);
+  EXPECT_EQ(classic_maps::pixel(15, 5), vga[BROWN]);
+  EXPECT_EQ(classic_maps::shown(9, 5, 1, 1), classic_maps::shown(20, 5, 1, 1));
+  classic_maps::shown(0, 0, 40, 30);  // checks that the window shows the page
+  line(10, 5, 19, 5);
+  EXPECT_EQ(getpixel(15, 5), GREEN);
+  EXPECT_EQ(classic_maps::pixel(15, 5), classic_maps::pixel(0, 5));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The classic screen's text through graphics.h on the headless backend: the 8 by 8
 // default font that classic programs lay their text out by, and text that draws only
-// its glyphs' pixels. Both come with the platform's classic fonts, and are skipped
-// until then.
+// its glyphs' pixels.
 #include <gtest/gtest.h>
 
 #include "classic_maps.h"
@@ -12,17 +11,12 @@ namespace {
 using bgi::Profile;
 using classic_maps::vga;
 
-constexpr const char* classicfonts =
-    "needs the platform's classic fonts: the 8x8 default font and transparent text (branch "
-    "classic-fonts)";
-
 class ClassicText : public ::testing::Test {
  protected:
   void SetUp() override { classic_maps::open_window(Profile::classic, 120, 60); }
 };
 
 TEST_F(ClassicText, TheDefaultFontIsEightByEightScaledByWholeFactors) {
-  GTEST_SKIP() << classicfonts;
   for (int size = 1; size <= 4; ++size) {
     SCOPED_TRACE(size);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, size);
@@ -32,8 +26,69 @@ TEST_F(ClassicText, TheDefaultFontIsEightByEightScaledByWholeFactors) {
   }
 }
 
+// "A" of the 8 by 8 font at the top left of its cell, drawn at size 1.
+const page_maps::Lines glyph_a = {
+    "..###...", ".##.##..", "##...##.", "#######.", "##...##.", "##...##.", "##...##.", "........",
+};
+
+TEST_F(ClassicText, TheDefaultFontDrawsItsGlyphsEachPixelAWholeBlock) {
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  setcolor(WHITE);
+  outtextxy(0, 0, "A");
+  EXPECT_EQ(classic_maps::shown(0, 0, 8, 8), glyph_a);
+  cleardevice();
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+  outtextxy(0, 0, "A");
+  page_maps::Lines doubled;
+  for (const std::string& r : glyph_a) {
+    std::string wide;
+    for (const char c : r) wide += std::string(2, c);
+    doubled.push_back(wide);
+    doubled.push_back(wide);
+  }
+  EXPECT_EQ(classic_maps::shown(0, 0, 16, 16), doubled);
+}
+
+TEST_F(ClassicText, TextwidthRunsAlongTheStringInEitherDirection) {
+  settextstyle(DEFAULT_FONT, VERT_DIR, 1);
+  EXPECT_EQ(textwidth("AB"), 16);
+  EXPECT_EQ(textheight("AB"), 8);
+}
+
+// A stroke font's cell is the character-size table's height, scaled by setusercharsize
+// at USER_CHAR_SIZE; "H" of triplex at size 1 is drawn in strokes within it.
+TEST_F(ClassicText, StrokeFontsTakeTheTablesHeightsAndTheUserFactors) {
+  struct Case {
+    int font, size, height;
+  };
+  for (const Case c :
+       {Case{TRIPLEX_FONT, 1, 18}, Case{SMALL_FONT, 4, 9}, Case{SANS_SERIF_FONT, 4, 32},
+        Case{GOTHIC_FONT, 10, 128}, Case{SANS_SERIF_FONT, USER_CHAR_SIZE, 32}}) {
+    SCOPED_TRACE(c.font * 100 + c.size);
+    settextstyle(c.font, HORIZ_DIR, c.size);
+    EXPECT_EQ(textheight("H"), c.height);
+  }
+  setusercharsize(1, 1, 2, 1);
+  settextstyle(SANS_SERIF_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+  EXPECT_EQ(textheight("H"), 64);
+  const int single = textwidth("H");
+  setusercharsize(2, 1, 1, 1);
+  EXPECT_EQ(textwidth("H"), 2 * single);
+
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 1);
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  setcolor(WHITE);
+  outtextxy(0, 0, "H");
+  const page_maps::Lines h = {
+      ".#####...######.", "...#.......##...", "...#.......##...", "...#.......##...",
+      "...#.......##...", "...#.......##...", "...##########...", "...#.......##...",
+      "...#.......##...", "...#.......##...", "...#.......##...", "...#.......##...",
+      "...#.......##...", ".#####...######.", "................",
+  };
+  EXPECT_EQ(classic_maps::shown(0, 0, 16, 15), h);
+}
+
 TEST_F(ClassicText, TextDrawsOnlyItsGlyphs) {
-  GTEST_SKIP() << classicfonts;
   setfillstyle(SOLID_FILL, RED);
   bar(0, 0, 119, 59);
   setcolor(WHITE);
@@ -51,7 +106,6 @@ TEST_F(ClassicText, TextDrawsOnlyItsGlyphs) {
 }
 
 TEST_F(ClassicText, TextDrawnAgainInTheBackgroundColourLeavesNoBar) {
-  GTEST_SKIP() << classicfonts;
   setfillstyle(SOLID_FILL, GREEN);
   bar(0, 0, 119, 59);
   setcolor(WHITE);

@@ -1,7 +1,5 @@
 // The rules in which the two profiles differ, side by side: one row for each, what a
-// program sees of it in this library's own window and on the classic screen. The
-// classic screen's transparent text and live palette entries come with the platform's
-// pieces for them: until then their rows are skipped there.
+// program sees of it in this library's own window and on the classic screen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -143,12 +141,9 @@ const RuleCase rule_cases[] = {
     {"AnArcEndsWhereGetarccoordsSays", arcends, "not not", "drawn drawn", nullptr},
     {"ColoursAreTheVgaOnes", colours, "0000ff a52a2a d3d3d3 2f4f4f 20b2aa db7093 ",
      "0000aa aa5500 aaaaaa 555555 55ff55 ff55ff ", nullptr},
-    {"TextDrawsOnlyItsGlyphs", textbox, "a box", "the picture",
-     "transparent text (the classic fonts, branch classic-fonts)"},
-    {"SetbkcolorTurnsTheBackgroundAtOnce", background, "000000", "00aaaa",
-     "live palette entries (branch live-palette)"},
-    {"SetpaletteRecoloursWhatWasDrawn", recolour, "0000ff", "aa0000",
-     "live palette entries (branch live-palette)"},
+    {"TextDrawsOnlyItsGlyphs", textbox, "a box", "the picture", nullptr},
+    {"SetbkcolorTurnsTheBackgroundAtOnce", background, "000000", "00aaaa", nullptr},
+    {"SetpaletteRecoloursWhatWasDrawn", recolour, "0000ff", "aa0000", nullptr},
     {"DelayLastsItsMilliseconds", delays, "31250 15625 ", "20000 1000 ", nullptr},
     {"ArrowKeysGiveZeroThenTheirScanCode", arrows, "nothing", "0 75 ", nullptr},
 };
