@@ -39,6 +39,8 @@ class Feed final : public plat::backend::script::Source {
     lines_.push_back(std::move(line) + "\n");
   }
   bool empty() const { return lines_.empty(); }
+  // Forgets the lines not read yet (those queued for a window the program closed).
+  void clear() { lines_.clear(); }
   long idles() const { return idles_; }
 
   // Waits until the backend has read every queued line (it asked for one more after
