@@ -68,7 +68,12 @@
 #include "fuzz_budget.h"
 #include "fuzz_input.h"
 #include "graphics.h"
-#include "script.h"  // the parser: which of the script's lines are malformed
+#include "inspect.h"  // the key buffer, for the screenshot key that never reaches it
+#include "script.h"   // the parser: which of the script's lines are malformed
+
+#if BGI_HAVE_SDL
+#include <SDL.h>
+#endif
 
 extern "C" char** environ;
 
@@ -92,6 +97,7 @@ struct Shared {
   int main_ended = 0;        // the program returned
   int closebox_ends = 0;     // a window whose close box ends the program was open
   int opened = 0;            // a window was opened
+  int close_sent = 0;        // the child sent its window the close box's event
   std::uint8_t coverage[1];  // `counters` bytes
 };
 Shared* shared = nullptr;
@@ -169,7 +175,12 @@ struct Setting {
   bool bad = false;  // a value the program must refuse, with status 2
 };
 
+// The backend a run gets: what BGI_BACKEND names, or the build's default.
+enum class Backend { headless, sdl, none };
+
 struct Setup {
+  Backend backend = Backend::headless;
+  int scale = 0;  // BGI_SCALE's fixed factor, 0 for none or auto
   std::vector<Setting> settings;
   Where script_at = Where::unset;
   Where reply_at = Where::unset;
@@ -265,10 +276,40 @@ std::string script_line(Input& in) {
   }
 }
 
+// The display of the X server that the target runs for the SDL backend: empty when
+// the build has no SDL backend or no server could be started.
+std::string display;
+
 Setup decode(Input& in) {
   Setup s;
-  s.settings.push_back(choose(in, "BGI_BACKEND", {"headless", ""},
-                              {"HEADLESS", "headless ", "web", "none", "win32"}));
+  // Mostly the headless backend (a run of it costs a tenth of a real window's).
+  Setting backend;
+  backend.name = "BGI_BACKEND";
+  const std::uint8_t b = in.byte();
+  static const char* const bad_backends[] = {"HEADLESS", "headless ", "web",
+                                             "none",     "win32",     "SDL"};
+  backend.set = b >= 190 && b < 220 ? b >= 210 : true;  // 190..209 unset, 210..219 empty
+  if (b < 160)
+    backend.value = "headless";
+  else if (b < 190)
+    backend.value = "sdl";
+  else if (b >= 220) {
+    backend.value = bad_backends[b % std::size(bad_backends)];
+    backend.bad = true;
+  }
+#if BGI_HAVE_SDL
+  constexpr bool with_sdl = true;
+#else
+  constexpr bool with_sdl = false;
+  if (backend.value == "sdl") backend.bad = true;  // a name the build lacks
+#endif
+  s.settings.push_back(backend);
+
+  if (backend.bad)
+    s.backend = Backend::none;
+  else if (backend.value == "sdl" ||
+           (with_sdl && backend.value.empty()))  // unset or empty: the default
+    s.backend = Backend::sdl;
   s.settings.push_back(choose(in, "BGI_SCREEN",
                               {"320x240", "1x1", "16384x2", "3x16384", "007x5", "640x480"},
                               {"0x10", "16385x1", "10x", "x10", "10x10x", " 10x10", "+10x10",
@@ -276,10 +317,13 @@ Setup decode(Input& in) {
   s.settings.push_back(
       choose(in, "BGI_KEYS", {"extended", "plain", ""}, {"Extended", "extended ", "x", "plains"}));
   s.settings.push_back(choose(in, "BGI_FACES", {"shipped", "", "faces"}, {"nofaces", "missing"}));
-  // The headless backend ignores BGI_SCALE: no value of it is bad there.
-  Setting scale = choose(in, "BGI_SCALE", {"1", "8", "auto", ""}, {"0", "9", "02", "AUTO", "2x"});
-  scale.bad = false;
+  // The headless backend ignores BGI_SCALE, the SDL backend BGI_SCREEN.
+  Setting scale =
+      choose(in, "BGI_SCALE", {"1", "2", "3", "auto", ""}, {"0", "9", "02", "AUTO", "2x"});
+  if (s.backend != Backend::sdl) scale.bad = false;
+  if (s.backend == Backend::sdl && scale.value.size() == 1) s.scale = scale.value[0] - '0';
   s.settings.push_back(scale);
+  if (s.backend == Backend::sdl) s.settings[1].bad = false;
   s.script_at = where(in, true);
   s.reply_at = where(in, false);
   if (in.byte() & 1) s.faces_table = in.text();
@@ -305,7 +349,150 @@ bool readable_reply(Where w) {
 // ---- the child: the program ---------------------------------------------------------------
 
 Input* program = nullptr;
+Setup child_setup;  // the child's own decoding of the input's setup
 int calls = 0;
+
+bool closed() { return bgi::inspect::opening().closedbyprogram; }
+
+// Whether a getch now could wait for ever: with a real window no key may ever come.
+bool might_wait_for_ever() { return child_setup.backend == Backend::sdl && !closed() && !kbhit(); }
+
+#if BGI_HAVE_SDL
+// The window the library opened last (SDL numbers its windows from 1; one is open at a
+// time), or none.
+SDL_Window* sdl_window() {
+  SDL_Window* last = nullptr;
+  for (Uint32 id = 1; id < 512; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) last = w;
+  return last;
+}
+
+bool handlers_registered() {
+  for (auto* handler : bgi::inspect::mouse().handlers)
+    if (handler != nullptr) return true;
+  return false;
+}
+
+[[noreturn]] void child_fault(const char* what) {
+  std::fprintf(stderr, "program_run (the child): %s\n", what);
+  std::abort();
+}
+
+// Waits until the library has taken what was pushed: a poll takes what has reached the X
+// connection, and what SDL keeps in its own queue (pushed events among it) a few ms
+// later; a wait takes both at once.
+void taken() { delay(3); }
+
+void push_key(Uint32 window, SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = window;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+}
+
+// What a user does to a real window, through SDL's own event queue (the screenshot key,
+// keys and text, the pointer) and the window system (sizes, minimising), checked where
+// the settings say what comes of it: the screenshot key never reaches the program, and
+// at a fixed BGI_SCALE a press at (x, y) of the window is one at (x / N, y / N).
+void sdl_event(Input& in) {
+  SDL_Window* window = sdl_window();
+  if (window == nullptr || closed()) return;
+  const Uint32 id = SDL_GetWindowID(window);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const int x = 1 + in.byte() * 4 % std::max(w - 2, 1), y = 1 + in.byte() * 4 % std::max(h - 2, 1);
+  switch (in.byte() % 7) {
+    case 0: {
+      taken();  // what was waiting, taken first
+      const int before = bgi::inspect::input().keybuffer.writepos;
+      push_key(id, SDLK_PRINTSCREEN, true);
+      push_key(id, SDLK_PRINTSCREEN, false);
+      taken();
+      if (!handlers_registered() && bgi::inspect::input().keybuffer.writepos != before)
+        child_fault("the screenshot key reached the program");
+      break;
+    }
+    case 1: {
+      const char text[2] = {static_cast<char>('a' + in.byte() % 26), 0};
+      push_key(id, text[0], true);
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      e.text.windowID = id;
+      std::memcpy(e.text.text, text, sizeof text);
+      SDL_PushEvent(&e);
+      push_key(id, text[0], false);
+      break;
+    }
+    case 2: {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = id;
+      e.motion.x = x;
+      e.motion.y = y;
+      SDL_PushEvent(&e);
+      break;
+    }
+    case 3: {
+      // Inside the window, off its border (where a position is taken from the real
+      // pointer), at a scale that the setting fixes.
+      const bool check = w >= 3 && h >= 3 && child_setup.scale > 0 && !handlers_registered();
+      if (check) {
+        clearmouseclick(WM_LBUTTONDOWN);
+        clearmouseclick(WM_LBUTTONDBLCLK);
+      }
+      SDL_Event e{};
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.windowID = id;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = SDL_PRESSED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+      SDL_PushEvent(&e);
+      e.type = SDL_MOUSEBUTTONUP;
+      e.button.state = SDL_RELEASED;
+      SDL_PushEvent(&e);
+      if (!check) break;
+      taken();
+      int cx = -1, cy = -1;
+      if (ismouseclick(WM_LBUTTONDOWN))
+        getmouseclick(WM_LBUTTONDOWN, cx, cy);
+      else
+        getmouseclick(WM_LBUTTONDBLCLK, cx, cy);
+      if (cx != x / child_setup.scale || cy != y / child_setup.scale) {
+        std::fprintf(stderr,
+                     "program_run (the child): a press at (%d, %d) of a %d by %d window at scale "
+                     "%d came at (%d, %d)\n",
+                     x, y, w, h, child_setup.scale, cx, cy);
+        child_fault("a press in the scaled window is not at its position divided by the scale");
+      }
+      break;
+    }
+    case 4:
+      SDL_SetWindowSize(window, 1 + in.byte() * 3, 1 + in.byte() * 3);
+      break;
+    case 5:
+      if (in.byte() & 1)
+        SDL_MinimizeWindow(window);
+      else
+        SDL_RestoreWindow(window);
+      break;
+    default: {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = id;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      SDL_PushEvent(&e);
+      shared->close_sent = 1;
+    }
+  }
+}
+#else
+void sdl_event(Input&) {}
+#endif
 
 void child_call(Input& in);
 
@@ -347,7 +534,7 @@ void child_call(Input& in) {
                                   WM_LBUTTONDBLCLK};
   const int kind = kinds[in.byte() % std::size(kinds)];
   int x = 0, y = 0;
-  switch (in.byte() % 14) {
+  switch (in.byte() % 17) {
     case 0: {
       settextstyle(in.small(11), in.small(2), 1 + in.small(4));
       outtextxy(in.byte(), in.byte(), in.text().c_str());
@@ -359,7 +546,7 @@ void child_call(Input& in) {
       circle(in.byte(), in.byte(), in.byte() % 50);
       break;
     case 2:
-      (void)getch();
+      if (!might_wait_for_ever()) (void)getch();
       break;
     case 3:
       if (kbhit()) (void)getch();
@@ -406,7 +593,11 @@ void child_call(Input& in) {
       gotoxy(in.small(80), in.small(25));
       textcolor(in.byte());
       clrscr();
-      (void)getche();
+      if (!might_wait_for_ever()) (void)getche();
+      break;
+    case 14:
+    case 15:
+      if (child_setup.backend == Backend::sdl) sdl_event(in);
       break;
     default:
       swapbuffers();
@@ -439,7 +630,7 @@ void child_ends(int status, void*) {
     std::fclose(file);
   }
   Input in(bytes.data(), bytes.size());
-  (void)decode(in);  // the setup, which the parent made
+  child_setup = decode(in);  // the setup, which the parent made
   program = &in;
   open_window(in);
   while (in.more() && calls < max_program_calls) child_call(in);
@@ -566,10 +757,12 @@ Outcome run(const std::uint8_t* data, std::size_t size, const Setup& setup) {
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
       sanitizer = std::string(*e) + ":detect_leaks=0";
-    else if (std::strncmp(*e, "BGI_", 4) != 0 && std::strncmp(*e, "FUZZ_PROGRAM", 12) != 0)
+    else if (std::strncmp(*e, "BGI_", 4) != 0 && std::strncmp(*e, "FUZZ_PROGRAM", 12) != 0 &&
+             std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
       env.emplace_back(*e);
   }
   env.push_back(sanitizer);
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
   for (const Setting& s : setup.settings) {
     if (!s.set) continue;
     std::string value = s.value;
@@ -659,6 +852,11 @@ Outcome run(const std::uint8_t* data, std::size_t size, const Setup& setup) {
   if (setup.reply_at == Where::dev_stderr) o.reply = o.err;
   if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
   if (WIFSIGNALED(wstatus)) o.signal = WTERMSIG(wstatus);
+  static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
+  if (show)
+    std::fprintf(stderr, "program_run: the %s run took %.3f s, status %d\n",
+                 setup.backend == Backend::sdl ? "SDL" : "headless",
+                 seconds_now() - deadline + run_seconds, o.status);
   // The child's coverage, as if this process had run it.
   if (shared->ended) {
     for (std::size_t i = 0; i < shared->counters; ++i)
@@ -703,7 +901,14 @@ void check(const Setup& setup, const Outcome& o) {
   const Setting* bad = nullptr;
   for (const Setting& s : setup.settings)
     if (s.bad && bad == nullptr) bad = &s;
-  const bool bad_path = bad_script(setup.script_at) || bad_reply(setup.reply_at);
+  const bool headless = setup.backend == Backend::headless;
+  const bool bad_path = headless && (bad_script(setup.script_at) || bad_reply(setup.reply_at));
+  if (setup.backend == Backend::sdl && display.empty()) {
+    // No X server: the SDL backend has no display, and says so.
+    if (bad == nullptr && (o.status != 1 || o.err.find("no display") == std::string::npos))
+      fault("the SDL backend without a display did not end with status 1", o.err);
+    return;
+  }
   if ((bad != nullptr || bad_path) && o.status != 2) fault("a bad setting was taken", o.err);
   if (o.status == 2) {
     // The line that says why: a setting the input made bad, a malformed line of the
@@ -735,12 +940,21 @@ void check(const Setup& setup, const Outcome& o) {
     bool close = false;
     for (const std::string& line : setup.lines)
       close = close || std::holds_alternative<script::Close>(script::parse(line).command);
-    if (!close || !shared->closebox_ends)
+    if (!(close || shared->close_sent) || !shared->closebox_ends)
       fault("the program ended with status 0 in its middle, with no close box", o.err);
   }
   if (o.status == 1) fault("status 1, though a window was opened", o.err);
+  for (const std::string& line : err) {
+    if (starts(line, "ALSA lib")) fault("the sound library's own messages reached stderr", o.err);
+    // Each screenshot saved is a whole PNG file where the line says.
+    if (starts(line, "screenshot saved: ")) {
+      const std::string bytes = read_file(line.substr(18));
+      if (!starts(bytes, "\x89PNG\r\n\x1a\n") || bytes.find("IEND") == std::string::npos)
+        fault("the screenshot " + line.substr(18) + " is no whole PNG file", o.err);
+    }
+  }
 
-  if (!readable_reply(setup.reply_at)) return;
+  if (!headless || !readable_reply(setup.reply_at)) return;
   int syncs = 0, snaps = 0;
   for (const std::string& line : setup.lines) {
     const script::Parsed p = script::parse(line);
@@ -783,6 +997,44 @@ void check(const Setup& setup, const Outcome& o) {
   }
 }
 
+// Starts an X server of this process's own (Xvfb on the first free display, which it
+// writes on a pipe once it takes connections; it ends with this process): its display,
+// or empty when there is none to start.
+std::string start_x_server() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return "";
+  const pid_t server = ::fork();
+  if (server == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int nothing = ::open("/dev/null", O_RDWR);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(nothing, STDOUT_FILENO);
+    ::dup2(nothing, STDERR_FILENO);
+    const int ready = ::dup(fds[1]);  // without close-on-exec
+    const std::string fd = std::to_string(ready);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  std::string number;
+  const double deadline = seconds_now() + 10;
+  while (server > 0 && number.find('\n') == std::string::npos && seconds_now() < deadline) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char chunk[32];
+    const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    number.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  if (number.find('\n') == std::string::npos) {
+    std::fprintf(stderr, "program_run: no X server (Xvfb) for the SDL backend's runs\n");
+    return "";
+  }
+  return ":" + number.substr(0, number.find('\n'));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -815,6 +1067,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   base = pattern;
   run_dir = base + "/run";
   ::mkdir(run_dir.c_str(), 0755);
+#if BGI_HAVE_SDL
+  display = start_x_server();
+#endif
   return 0;
 }
 
