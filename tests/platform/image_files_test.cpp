@@ -118,6 +118,18 @@ Bytes png(std::uint32_t width, std::uint32_t height, const Bytes& data, std::uin
   return b;
 }
 
+// A JPEG of 16 by 8 pixels (293 bytes) whose frame claims `width` by `height`.
+Bytes jpeg_claiming(unsigned width, unsigned height) {
+  Bytes b = read(BGI_SOURCE_DIR "/tests/graphics/images/halves.jpg");
+  EXPECT_EQ(b.size(), 293u);
+  EXPECT_EQ(b[158 + 1], 0xC0);  // its frame's header: height, then width, at 163
+  b[163] = static_cast<unsigned char>(height >> 8);
+  b[164] = static_cast<unsigned char>(height);
+  b[165] = static_cast<unsigned char>(width >> 8);
+  b[166] = static_cast<unsigned char>(width);
+  return b;
+}
+
 // A zlib stream of a few bytes (one empty stored block).
 const Bytes few_bytes = {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01};
 
@@ -190,6 +202,7 @@ TEST_F(ImageFiles, FilesThatClaimHundredsOfMegabytesAreRefusedBeforeTheyAreDecod
       {"an OS/2 BMP of 86 bytes claiming 16000 by 4000 pixels", os2_bmp_beyond_the_file()},
       {"a PNG of a few bytes claiming 8192 by 8192 pixels", png(8192, 8192, few_bytes, 11)},
       {"a PNG whose data chunk claims 2 GiB", png(16, 16, few_bytes, 0x7FFFFFF0u)},
+      {"a JPEG of 293 bytes claiming 8192 by 8192 pixels", jpeg_claiming(8192, 8192)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(load_in_64_mib(write(dir_, "file", c.bytes)), bad_format) << c.name;
