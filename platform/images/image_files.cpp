@@ -166,14 +166,18 @@ bool jpeg_scans_have_their_tables(const std::vector<unsigned char>& bytes) {
 // then decodes a file that runs out as if zeros followed. A file of a few hundred bytes
 // can claim a frame of hundreds of megabytes: one shorter than a bit a block of its
 // smallest component is refused before the decoder reserves them. The segments are
-// walked up to the frame's header (baseline, extended or progressive).
+// walked up to the frame's header (baseline, extended or progressive), past any bytes
+// between them, as the decoder goes.
 bool jpeg_holds_its_blocks(const std::vector<unsigned char>& bytes) {
   std::size_t at = 0;
   while (at < bytes.size() && bytes[at] == 0xFF) ++at;
   if (at == 0 || at == bytes.size() || bytes[at] != 0xD8) return true;  // not a JPEG
   ++at;
   while (at + 3 < bytes.size()) {
-    if (bytes[at] != 0xFF) return true;  // not a marker: the decoder refuses the file
+    if (bytes[at] != 0xFF) {  // not a marker: the decoder looks for the next one
+      ++at;
+      continue;
+    }
     const unsigned marker = bytes[at + 1];
     if (marker == 0xFF) {  // a fill byte before a marker
       ++at;
