@@ -78,7 +78,9 @@ void check_window_shows_page(int op) {
 // An image buffer as large as the screen's imagesize, and a second for crafted images.
 std::vector<std::uint32_t> image(2 + screen_pixels), crafted(2 + screen_pixels);
 
-void mouse_handler(int, int) {}
+// A handler draws where the event was, inside the call that handled it: the window and
+// the page must agree after that too.
+void mouse_handler(int x, int y) { putpixel(x, y, x ^ y); }
 
 using fuzz::Input;
 

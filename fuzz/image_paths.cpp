@@ -170,8 +170,10 @@ void draw(Input& in) {
   for (int n = in.byte() % 6; n > 0; --n) {
     setfillstyle(in.small(12), in.colour());
     const int x = in.byte() * 2 % page_width, y = in.byte() % page_height;
-    bar(x, y, x + in.byte() % 64, y + in.byte() % 64);
-    putpixel(in.byte() * 2 % page_width, in.byte() % page_height, in.colour());
+    const int w = in.byte() % 64, h = in.byte() % 64;
+    bar(x, y, x + w, y + h);
+    const int px = in.byte() * 2 % page_width, py = in.byte() % page_height;
+    putpixel(px, py, in.colour());
   }
 }
 
@@ -480,6 +482,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::exit(1);
   }
   folder = pattern;
+  std::atexit([] {
+    empty_folder(folder);
+    ::rmdir(folder.c_str());
+  });
   initwindow(page_width, page_height, "fuzz", 0, 0, false, false);
   return 0;
 }

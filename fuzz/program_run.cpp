@@ -257,8 +257,10 @@ std::string script_line(Input& in) {
       return "press" + at + buttons[in.byte() % std::size(buttons)];
     case 7:
       return "release" + at + buttons[in.byte() % std::size(buttons)];
-    case 8:
-      return (in.byte() & 1 ? "click" : "dblclick") + at + buttons[in.byte() % std::size(buttons)];
+    case 8: {
+      const char* word = in.byte() & 1 ? "click" : "dblclick";
+      return word + at + buttons[in.byte() % std::size(buttons)];
+    }
     case 9:
       return "resize" + at;
     case 10: {
@@ -267,8 +269,10 @@ std::string script_line(Input& in) {
       return words[in.byte() % std::size(words)];
     }
     case 11:
-    case 12:
-      return (in.byte() & 1 ? "snap " : "snappage ") + snap_path(in);
+    case 12: {
+      const char* word = in.byte() & 1 ? "snap " : "snappage ";
+      return word + snap_path(in);
+    }
     case 13:
       return "sync";
     default:
@@ -471,9 +475,10 @@ void sdl_event(Input& in) {
       }
       break;
     }
-    case 4:
-      SDL_SetWindowSize(window, 1 + in.byte() * 3, 1 + in.byte() * 3);
-      break;
+    case 4: {
+      const int sw = 1 + in.byte() * 3, sh = 1 + in.byte() * 3;
+      SDL_SetWindowSize(window, sw, sh);
+    } break;
     case 5:
       if (in.byte() & 1)
         SDL_MinimizeWindow(window);
@@ -505,9 +510,10 @@ void open_window(Input& in) {
   const std::uint8_t how = in.byte();
   if (how < 128) {
     const bool closeflag = in.byte() & 1;
+    const int w = 1 + in.byte() % 200, h = 1 + in.byte() % 150;
+    const int left = in.small(50), top = in.small(50);
     const int number =
-        initwindow(1 + in.byte() % 200, 1 + in.byte() % 150, how & 1 ? "program" : nullptr,
-                   in.small(50), in.small(50), how & 2, closeflag);
+        initwindow(w, h, how & 1 ? "program" : nullptr, left, top, how & 2, closeflag);
     if (number >= 0) {
       shared->opened = 1;
       if (closeflag) shared->closebox_ends = 1;
@@ -536,14 +542,20 @@ void child_call(Input& in) {
   int x = 0, y = 0;
   switch (in.byte() % 17) {
     case 0: {
-      settextstyle(in.small(11), in.small(2), 1 + in.small(4));
-      outtextxy(in.byte(), in.byte(), in.text().c_str());
+      const int font = in.small(11), direction = in.small(2);
+      settextstyle(font, direction, 1 + in.small(4));
+      const int tx = in.byte(), ty = in.byte();
+      outtextxy(tx, ty, in.text().c_str());
       break;
     }
     case 1:
       setfillstyle(in.small(13), in.colour());
-      bar(in.byte(), in.byte(), in.byte(), in.byte());
-      circle(in.byte(), in.byte(), in.byte() % 50);
+      {
+        const int l = in.byte(), t = in.byte(), r = in.byte(), b = in.byte();
+        bar(l, t, r, b);
+        const int cx = in.byte(), cy = in.byte();
+        circle(cx, cy, in.byte() % 50);
+      }
       break;
     case 2:
       if (!might_wait_for_ever()) (void)getch();
@@ -584,13 +596,18 @@ void child_call(Input& in) {
         nosound();
       break;
     case 11:
-      if (in.byte() & 1)
-        readimagefile("s0.png", 0, 0, in.byte(), in.byte());
-      else
-        writeimagefile("w.png", 0, 0, in.byte(), in.byte());
+      if (in.byte() & 1) {
+        const int r = in.byte();
+        readimagefile("s0.png", 0, 0, r, in.byte());
+      } else {
+        const int r = in.byte();
+        writeimagefile("w.png", 0, 0, r, in.byte());
+      }
       break;
-    case 12:
-      gotoxy(in.small(80), in.small(25));
+    case 12: {
+      const int gx = in.small(80);
+      gotoxy(gx, in.small(25));
+    }
       textcolor(in.byte());
       clrscr();
       if (!might_wait_for_ever()) (void)getche();
@@ -1065,6 +1082,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::exit(1);
   }
   base = pattern;
+  std::atexit([] {
+    empty_folder(base);
+    ::rmdir(base.c_str());
+  });
   run_dir = base + "/run";
   ::mkdir(run_dir.c_str(), 0755);
 #if BGI_HAVE_SDL

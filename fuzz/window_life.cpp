@@ -414,10 +414,11 @@ void window_event(Input& in) {
     case 6:
       feed->push(in.byte() & 1 ? "key Left" : "key F1");
       break;
-    case 7:
-      feed->push("resize " + std::to_string(1 + in.byte() * 2) + " " +
-                 std::to_string(1 + in.byte() * 2));
+    case 7: {
+      const int w = 1 + in.byte() * 2, h = 1 + in.byte() * 2;
+      feed->push("resize " + std::to_string(w) + " " + std::to_string(h));
       break;
+    }
     case 8:
       feed->push(in.byte() & 1 ? "minimize" : "restore");
       break;
@@ -533,8 +534,8 @@ void reset(Input& in) {
   nosound();
   feed->clear();
   closegraph();
-  lastnumber = initwindow(1 + in.byte() % 160 * 2, 1 + in.byte() % 120 * 2, "fuzz", 0, 0,
-                          in.byte() & 1, false);
+  const int w = 1 + in.byte() % 160 * 2, h = 1 + in.byte() % 120 * 2;
+  lastnumber = initwindow(w, h, "fuzz", 0, 0, in.byte() & 1, false);
   for (int kind : mouse_kinds) clearmouseclick(kind);
   while (kbhit()) (void)getch();
   (void)graphresult();
