@@ -22,120 +22,30 @@
 // so inputs run in one process; scripts/fuzz.sh runs it with -fork as well.
 #include <time.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "fuzz_budget.h"
+#include "fuzz_feed.h"
+#include "fuzz_input.h"
 #include "fuzz_window.h"
 #include "graphics.h"
 #include "inspect.h"   // the pages
 #include "internal.h"  // plat::the_backend: the window surface
-#include "script.h"    // the script source in this process
 
 namespace inspect = bgi::inspect;
-
-namespace script = plat::backend::script;
 
 namespace {
 
 constexpr int screen_width = 320, screen_height = 240;
 constexpr long screen_pixels = long{screen_width} * screen_height;
 
-// ---- the script, from this process --------------------------------------------------
-
-// Hands the backend the lines the target queues, one a read; with none queued, a
-// `wait 1`, so the program's waits let virtual time pass and never block or end.
-class Feed final : public script::Source {
- public:
-  long read(char* into, std::size_t size) override {
-    std::string line = "wait 1\n";
-    if (lines_.empty()) {
-      ++idles_;
-    } else {
-      line = std::move(lines_.front());
-      lines_.pop_front();
-    }
-    const std::size_t n = std::min(size, line.size());
-    std::memcpy(into, line.data(), n);
-    return static_cast<long>(n);
-  }
-  void push(std::string line) {
-    static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
-    if (show) std::fprintf(stderr, "event %s\n", line.c_str());
-    lines_.push_back(std::move(line) + "\n");
-  }
-  bool empty() const { return lines_.empty(); }
-  long idles() const { return idles_; }
-
- private:
-  std::deque<std::string> lines_;
-  long idles_ = 0;
-};
-
-Feed* feed = nullptr;
-
-// Waits until the backend has read every queued line (it asked for one more after
-// them) and the library has handled what they brought.
-void take_events() {
-  const long before = feed->idles();
-  for (int i = 0; i < 1000 && (!feed->empty() || feed->idles() == before); ++i) delay(1);
-  delay(1);
-}
-
-// ---- the input ----------------------------------------------------------------------
-
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
-  bool more() const { return p_ < end_; }
-  std::uint8_t byte() { return p_ < end_ ? *p_++ : 0; }
-  int u16() { return byte() | byte() << 8; }
-  std::uint32_t u32() {
-    return static_cast<std::uint32_t>(u16()) | static_cast<std::uint32_t>(u16()) << 16;
-  }
-  // A coordinate or size: mostly near the screen, sometimes an edge of int or any int.
-  int any() {
-    const std::uint8_t kind = byte();
-    if (kind < 160) return static_cast<int>(byte()) * 2 - 100 + (kind & 3);
-    if (kind < 200) return u16() - 32768;
-    static constexpr int edges[] = {0,           1,           -1,      INT_MIN,    INT_MAX,
-                                    INT_MIN + 1, INT_MAX - 1, 1 << 30, -(1 << 30), 32767,
-                                    -32768,      65535,       46341,   -46341};
-    if (kind < 240) return edges[kind % (sizeof edges / sizeof edges[0])];
-    return static_cast<int>(u32());
-  }
-  // A small count or choice, now and then anything.
-  int small(int below) {
-    const std::uint8_t b = byte();
-    return b < 240 ? b % below : any();
-  }
-  int colour() {
-    const std::uint8_t b = byte();
-    if (b < 200) return b % 16;
-    if (b < 230) return COLOR(byte(), byte(), byte());
-    return any();
-  }
-  std::string text() {
-    std::string s;
-    for (int n = byte() % 24; n > 0; --n) {
-      const char c = static_cast<char>(byte());
-      s += c == '\0' ? 'x' : c;
-    }
-    return s;
-  }
-
- private:
-  const std::uint8_t* p_;
-  const std::uint8_t* end_;
-};
+fuzz::Feed* feed = nullptr;
 
 // ---- the checks ---------------------------------------------------------------------
 
@@ -168,7 +78,11 @@ void check_window_shows_page(int op) {
 // An image buffer as large as the screen's imagesize, and a second for crafted images.
 std::vector<std::uint32_t> image(2 + screen_pixels), crafted(2 + screen_pixels);
 
-void mouse_handler(int, int) {}
+// A handler draws where the event was, inside the call that handled it: the window and
+// the page must agree after that too.
+void mouse_handler(int x, int y) { putpixel(x, y, x ^ y); }
+
+using fuzz::Input;
 
 void window_event(Input& in) {
   switch (in.byte() % 12) {
@@ -529,10 +443,9 @@ void reset(Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::set_budget("drawing", 3, 32);
   fuzz::use_headless_backend("320x240");
-  auto source = std::make_unique<Feed>();
-  feed = source.get();
-  script::provide_source(std::move(source));
+  feed = &fuzz::Feed::provide();
   initwindow(screen_width, screen_height, "fuzz", 0, 0, false, false);
   // The first use of each font finds and opens its face: not a drawing call's work.
   for (int font = DEFAULT_FONT; font <= BOLD_FONT; ++font) {
@@ -543,6 +456,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::BudgetedInput budget;
   Input in(data, size);
   reset(in);
   bool events = false;
@@ -555,11 +469,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fault("a call took far longer than the pixels it can touch allow", op);
     }
     if (events) {
-      take_events();
+      feed->take_events();
       events = false;
     }
     check_window_shows_page(op);
   }
-  take_events();
+  feed->take_events();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_budget.h"
 #include "fuzz_window.h"
 #include "graphics.h"
 #include "inspect.h"  // the page
@@ -41,11 +42,13 @@ std::uint32_t rgb_of(int colour) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::set_budget("floodfill", 0.5, 16);
   fuzz::use_headless_backend("64x64");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::BudgetedInput budget;
   if (size < 12) return 0;
   const int width = 1 + data[0] % side, height = 1 + data[1] % side;
   closegraph();

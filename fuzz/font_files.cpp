@@ -3,9 +3,9 @@
 // The first byte chooses the reader (even: PSF, odd: JHF), the rest is the file. A
 // file is read or refused with a reason; what is read must hold together: a PSF
 // font's bitmaps are its glyphs' size, its table names only its glyphs, in order of
-// the characters, each once, every pixel of its last glyph within them; a JHF font's glyphs name only its strokes, and its
-// strokes only its points, at least one each. Any crash or sanitizer report is a
-// fault.
+// the characters, each once, every pixel of its last glyph within them; a JHF font's glyphs name
+// only its strokes, and its strokes only its points, at least one each. Any crash or sanitizer
+// report is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 
 #include "fonts/jhf_reader.h"
 #include "fonts/psf_reader.h"
+#include "fuzz_budget.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ void psf(const std::uint8_t* data, std::size_t size) {
   }
   check(font->width >= 1 && font->width <= plat::psf::max_glyph_pixels);
   check(font->height >= 1 && font->height <= plat::psf::max_glyph_pixels);
-  check(font->bitmaps.size() == static_cast<std::size_t>(font->glyph_count) * font->height *
-                                    font->bytes_per_row);
+  check(font->bitmaps.size() ==
+        static_cast<std::size_t>(font->glyph_count) * font->height * font->bytes_per_row);
   for (std::size_t i = 0; i < font->unicode.size(); ++i) {
     check(font->unicode[i].second >= 0 && font->unicode[i].second < font->glyph_count);
     check(i == 0 || font->unicode[i - 1].first < font->unicode[i].first);
@@ -67,7 +68,13 @@ void jhf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::set_budget("font_files", 0.5, 16);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::BudgetedInput budget;
   if (size == 0) return 0;
   if (data[0] % 2 == 0)
     psf(data + 1, size - 1);

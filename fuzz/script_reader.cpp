@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_budget.h"
 #include "script.h"
 
 namespace script = plat::backend::script;
@@ -77,7 +78,13 @@ bool same(const script::Step& a, const script::Step& b) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::set_budget("script_reader", 2, 128);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::BudgetedInput budget;
   if (size == 0) return 0;
   const std::uint32_t seed = data[0] * 2654435761u | 1u;
   std::string bytes;

@@ -8,7 +8,8 @@
 #                                where there are fewer than 8 processors), the same
 #                                inputs on every machine
 #   scripts/fuzz.sh [--smoke] TARGET...   only these (script_reader, drawing,
-#                                image_file, floodfill, font_files)
+#                                image_file, floodfill, font_files, window_life,
+#                                image_paths, program_run)
 #
 # The long run runs each target with -fork: several workers (a quarter of the
 # processors each, at least one), each a process of its own, started anew every minute
@@ -24,7 +25,9 @@ set -euo pipefail
 # shellcheck source=lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-all_targets=(script_reader drawing image_file floodfill font_files)
+all_targets=(script_reader drawing image_file floodfill font_files window_life image_paths
+  program_run)
+target_names="$(IFS='|' && echo "${all_targets[*]}")"  # for the lines of their checks
 bgi_parse '--smoke TARGET...' "$@"
 targets=("${bgi_args[@]}")
 ((${#targets[@]})) || targets=("${all_targets[@]}")
@@ -36,7 +39,7 @@ done
 # The smoke run's number of inputs per target, a fixed run on every machine (here, about
 # 20 to 60 s each, all at once).
 declare -A smoke_runs=([script_reader]=6000 [drawing]=4000 [image_file]=150000 [floodfill]=25000
-  [font_files]=3000000)
+  [font_files]=3000000 [window_life]=1500 [image_paths]=15000 [program_run]=600)
 if ((opt_smoke)) && bgi_small_machine "half as many inputs per target"; then
   for t in "${!smoke_runs[@]}"; do smoke_runs[$t]=$((smoke_runs[$t] / 2)); done
 fi
@@ -47,7 +50,7 @@ seconds="${FUZZ_SECONDS:-1800}"
 bash "$bgi_root/scripts/setup.sh" --no-build
 dir="$bgi_root/build-fuzz"
 CC=clang CXX=clang++ bgi_configure "$dir" -DBGI_FUZZ=ON -DBGI_TESTS=OFF -DBGI_BENCH=OFF \
-  -DBGI_BACKEND_SDL=OFF
+  -DBGI_BACKEND_SDL=ON
 bgi_build "$dir" >/dev/null
 
 # Every report is fatal; LeakSanitizer ignores what tests/lsan.supp names (allocations
@@ -78,10 +81,10 @@ for t in "${targets[@]}"; do
     options=(-fork="$workers" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048
       -artifact_prefix="$artifacts/" -print_final_stats=1)
   fi
-  # These two open a new window for each input, which keeps objects for the life of
+  # These open a new window for each input, which keeps objects for the life of
   # the process by design: the leak check of every input would only find those. The
   # test suite's sanitizer build checks for leaks instead.
-  case "$t" in drawing | floodfill) options+=(-detect_leaks=0) ;; esac
+  case "$t" in drawing | floodfill | window_life) options+=(-detect_leaks=0) ;; esac
   # Each run in the background, with the seconds it took beside its log.
   (
     cd "$dir"
@@ -136,8 +139,8 @@ for i in "${!targets[@]}"; do
     bgi_say "$t: the input kept: ${kept:-none}"
   fi
   # What the sanitizers and the target's checks said, else how the log ends.
-  said="$(grep -E 'ERROR|runtime error|SUMMARY|^(script_reader|drawing|image_file|floodfill): ' \
-    "$log" | head -n 20 || true)"
+  said="$(grep -E "ERROR|runtime error|SUMMARY|over its budget|^($target_names)[ :]" "$log" |
+    head -n 20 || true)"
   if [[ -n "$said" ]]; then echo "$said"; else tail -n 5 "$log"; fi
   bgi_say "$t: the whole log: $log"
 done

@@ -161,6 +161,65 @@ bool jpeg_scans_have_their_tables(const std::vector<unsigned char>& bytes) {
   return true;
 }
 
+// Each 8 by 8 block of each component of a JPEG is coded in at least one bit (no
+// Huffman code is shorter), and the decoder reserves the whole frame from its header,
+// then decodes a file that runs out as if zeros followed. A file of a few hundred bytes
+// can claim a frame of hundreds of megabytes: one shorter than a bit a block of its
+// smallest component is refused before the decoder reserves them. The segments are
+// walked up to the frame's header (baseline, extended or progressive), past any bytes
+// between them, as the decoder goes.
+bool jpeg_holds_its_blocks(const std::vector<unsigned char>& bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size() && bytes[at] == 0xFF) ++at;
+  if (at == 0 || at == bytes.size() || bytes[at] != 0xD8) return true;  // not a JPEG
+  ++at;
+  while (at + 3 < bytes.size()) {
+    if (bytes[at] != 0xFF) {  // not a marker: the decoder looks for the next one
+      ++at;
+      continue;
+    }
+    const unsigned marker = bytes[at + 1];
+    if (marker == 0xFF) {  // a fill byte before a marker
+      ++at;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return true;           // no frame before them
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+      at += 2;
+      continue;
+    }
+    const std::size_t length = std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    if (length < 2) return true;  // the decoder refuses it
+    if (marker >= 0xC0 && marker <= 0xC2) {
+      // The precision, the height, the width, the count of components, then for each
+      // its number, its sampling factors (horizontal, vertical) and its table.
+      const std::size_t frame = at + 4;
+      if (frame + 6 > bytes.size()) return true;
+      const long long height = bytes[frame + 1] << 8 | bytes[frame + 2];
+      const long long width = bytes[frame + 3] << 8 | bytes[frame + 4];
+      const std::size_t count = bytes[frame + 5];
+      if (count == 0 || frame + 6 + 3 * count > bytes.size()) return true;
+      long long most_h = 1, most_v = 1;
+      for (std::size_t c = 0; c < count; ++c) {
+        const unsigned sampling = bytes[frame + 7 + 3 * c];
+        most_h = std::max<long long>(most_h, sampling >> 4);
+        most_v = std::max<long long>(most_v, sampling & 15);
+      }
+      long long fewest = -1;
+      for (std::size_t c = 0; c < count; ++c) {
+        const unsigned sampling = bytes[frame + 7 + 3 * c];
+        const long long w = (width * (sampling >> 4) + most_h - 1) / most_h;
+        const long long h = (height * (sampling & 15) + most_v - 1) / most_v;
+        const long long blocks = (w + 7) / 8 * ((h + 7) / 8);
+        if (fewest < 0 || blocks < fewest) fewest = blocks;
+      }
+      return static_cast<long long>(bytes.size()) * 8 >= fewest;
+    }
+    at += 2 + length;
+  }
+  return true;
+}
+
 // A BMP holds its pixels in the file, row by row: the decoder reads every kind but the
 // run-length ones so, whatever else its header says, and reads what a shorter file
 // lacks as zeros. A file of a hundred bytes that claims millions of rows would cost the
@@ -285,7 +344,7 @@ Bitmap* load_image(const char* path) {
   }
   std::fclose(file);
   if (!read || !jpeg_tables_fit(bytes) || !jpeg_scans_have_their_tables(bytes) ||
-      !bmp_holds_its_pixels(bytes) || !png_holds_its_pixels(bytes))
+      !jpeg_holds_its_blocks(bytes) || !bmp_holds_its_pixels(bytes) || !png_holds_its_pixels(bytes))
     return fail<Bitmap*>(Error::bad_format, nullptr);
   drop_empty_png_data_chunks(bytes);
   // The picture's size, from its header, before any of it is decoded: a file of a few

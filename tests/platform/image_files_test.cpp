@@ -118,6 +118,26 @@ Bytes png(std::uint32_t width, std::uint32_t height, const Bytes& data, std::uin
   return b;
 }
 
+// A JPEG of 16 by 8 pixels (293 bytes) whose frame claims `width` by `height`.
+Bytes jpeg_claiming(unsigned width, unsigned height) {
+  Bytes b = read(BGI_SOURCE_DIR "/tests/graphics/images/halves.jpg");
+  EXPECT_EQ(b.size(), 293u);
+  EXPECT_EQ(b[158 + 1], 0xC0);  // its frame's header: height, then width, at 163
+  b[163] = static_cast<unsigned char>(height >> 8);
+  b[164] = static_cast<unsigned char>(height);
+  b[165] = static_cast<unsigned char>(width >> 8);
+  b[166] = static_cast<unsigned char>(width);
+  return b;
+}
+
+// The JPEG with three bytes that are no marker after its first segment (the decoder
+// skips them on its way to the next marker).
+Bytes with_bytes_between_segments(Bytes jpeg) {
+  EXPECT_EQ(jpeg[20], 0xFF);  // halves.jpg's second segment, after its 16 bytes of APP0
+  jpeg.insert(jpeg.begin() + 20, {0x00, 0x2C, 0x00});
+  return jpeg;
+}
+
 // A zlib stream of a few bytes (one empty stored block).
 const Bytes few_bytes = {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01};
 
@@ -190,6 +210,9 @@ TEST_F(ImageFiles, FilesThatClaimHundredsOfMegabytesAreRefusedBeforeTheyAreDecod
       {"an OS/2 BMP of 86 bytes claiming 16000 by 4000 pixels", os2_bmp_beyond_the_file()},
       {"a PNG of a few bytes claiming 8192 by 8192 pixels", png(8192, 8192, few_bytes, 11)},
       {"a PNG whose data chunk claims 2 GiB", png(16, 16, few_bytes, 0x7FFFFFF0u)},
+      {"a JPEG of 293 bytes claiming 8192 by 8192 pixels", jpeg_claiming(8192, 8192)},
+      {"the same with bytes between its segments",
+       with_bytes_between_segments(jpeg_claiming(8192, 8192))},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(load_in_64_mib(write(dir_, "file", c.bytes)), bad_format) << c.name;
@@ -210,6 +233,9 @@ TEST_F(ImageFiles, FilesThatCannotHoldWhatTheyClaimAreRefused) {
   } cases[] = {
       {"a JPEG as it is", read(BGI_SOURCE_DIR "/tests/graphics/images/halves.jpg"), "16x8"},
       {"a JPEG whose scan names a Huffman table no DHT defines", undefined_table, bad_format},
+      {"a JPEG with bytes between its segments",
+       with_bytes_between_segments(read(BGI_SOURCE_DIR "/tests/graphics/images/halves.jpg")),
+       "16x8"},
       {"an OS/2 BMP with its rows", os2_bmp_whole(), "2x2"},
       {"an OS/2 BMP of 86 bytes claiming 16000 by 4000 pixels", os2_bmp_beyond_the_file(),
        bad_format},

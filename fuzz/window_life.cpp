@@ -1,0 +1,583 @@
+// Fuzz target: the window's life through the classic interface: opening, closing and
+// reopening it in every form, in the middle of an input and inside mouse handlers, with
+// the calls of graphics.h, conio.h and dos.h that the drawing target leaves out.
+//
+// The input is a program, as for the drawing target (fuzz_input.h): each operation a
+// byte choosing a call, the bytes after it its arguments. The calls: initgraph (the
+// classic three arguments, and with a width and a height; any driver and mode),
+// initwindow (any size, title, corner and flags), closegraph (every window, this one or
+// another number), setgraphmode, restorecrtmode, the driver and mode queries,
+// graphresult and grapherrormsg, getdefaultpalette, the mouse queries (clickhit,
+// presshit, clickx, clicky and pointerx among them), registermousehandler, kbhit, getch,
+// getche, delay, clrscr, gotoxy, textcolor, sound, nosound and a few figures; and window
+// events through the script feed (fuzz_feed.h): keys, pointer moves, presses, releases
+// and clicks, resize, minimise, restore, expose. A mouse handler runs the input's next
+// few operations, whatever they are, so that it draws, queries, waits, closes the
+// window or opens another while the program waits in delay or getch.
+//
+// Standard input is /dev/null, at its end; standard output a pseudo-terminal that the
+// target drains, so that the console calls write their sequences, and a getch after
+// the program's own closegraph returns EOF rather than waiting. Before each getch while
+// the window is open the target types a key, so that no getch waits for ever.
+//
+// Checked for each input:
+//   - no sanitizer report, and the process never ends: neither the program's own
+//     closegraph nor one in a handler ends it, whatever waits then;
+//   - the budget (fuzz_budget.h): 3 s of processor time, 32 MiB of heap growth (an
+//     endless wait, such as a delay whose timer went with its window, runs over it);
+//   - the window holds the pixels of the page it shows, after every operation;
+//   - what docs/window.md and docs/input.md say each call does, as far as its result
+//     shows: initwindow's number, sizes and refusals; initgraph's driver, mode and sizes;
+//     closegraph of another number refused; setgraphmode's refusal and its reopening
+//     after restorecrtmode at the same size; the default palette; grapherrormsg's
+//     messages; once the program has closed the window, getch and getche give EOF,
+//     kbhit 1, and the mouse's positions stay as they were.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "conio.h"
+#include "dos.h"
+#include "fuzz_budget.h"
+#include "fuzz_feed.h"
+#include "fuzz_input.h"
+#include "fuzz_window.h"
+#include "graphics.h"
+#include "inspect.h"  // whether the program has closed the window, its number
+
+namespace inspect = bgi::inspect;
+using fuzz::Input;
+
+namespace {
+
+constexpr int max_operations = 400;
+
+fuzz::Feed* feed = nullptr;
+Input* input = nullptr;  // the input that runs, which the handlers read on
+int operations = 0;      // of the input, the handlers' included
+int terminal = -1;       // the pseudo-terminal's side that standard output writes to
+int lastnumber = -1;     // the number initwindow last returned
+
+[[noreturn]] void fault(const char* what) {
+  std::fprintf(stderr, "window_life: %s (operation %d)\n", what, operations);
+  std::abort();
+}
+
+void expect(bool holds, const char* what) {
+  if (!holds) fault(what);
+}
+
+bool closed() { return inspect::opening().closedbyprogram; }
+
+// What the terminal was sent, read away so that standard output never blocks.
+void drain_terminal() {
+  std::fflush(stdout);
+  char bytes[4096];
+  while (::read(terminal, bytes, sizeof bytes) > 0) {
+  }
+}
+
+// ---- the sizes and numbers of openings ------------------------------------------------
+
+// A window's two sides: mostly a small window; now and then one side an edge of the
+// range (0, negative, beyond 16384, INT_MAX), the other then small, so that a window's
+// surface stays a few megabytes however large a side is.
+void sides(Input& in, int& w, int& h) {
+  static constexpr int edges[] = {0, -1, INT_MIN, 1, 16384, 16385, INT_MAX, 32768};
+  const std::uint8_t kind = in.byte();
+  w = 1 + in.byte() % 200;
+  h = 1 + in.byte() % 150;
+  if (kind >= 224) (kind & 1 ? w : h) = edges[kind % 8];
+}
+
+int side_taken(int side) { return side < 1 ? 1 : side > 16384 ? 16384 : side; }
+
+const char* const driver_names[] = {"CGA",     "MCGA",     "EGA",    "EGA64", "EGAMONO",
+                                    "IBM8514", "HERCMONO", "ATT400", "VGA",   "PC3270"};
+
+// The sizes and mode the last opening asked for, as the program sees them.
+struct Seen {
+  int maxx, maxy, mode;
+};
+Seen seen() { return Seen{getmaxx(), getmaxy(), getgraphmode()}; }
+
+// ---- the calls ------------------------------------------------------------------------
+
+bool call(Input& in);
+
+// The handlers: each runs the input's next few operations (a byte says how many).
+void run_handler(int, int) {
+  for (int n = input->byte() % 5; n > 0 && input->more() && operations < max_operations; --n)
+    call(*input);
+}
+void handler_a(int x, int y) { run_handler(x, y); }
+void handler_b(int x, int y) { run_handler(x, y); }
+void (*const handlers[])(int, int) = {handler_a, handler_b, nullptr};
+
+constexpr int mouse_kinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
+                               WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
+                               WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
+
+int mouse_kind(Input& in) {
+  const std::uint8_t b = in.byte();
+  return b < 250 ? mouse_kinds[b % 10] : in.any();
+}
+
+// What the mouse's positions were when the program closed the window: they stay so
+// until it opens one again.
+struct Positions {
+  int mousex, mousey, clickx, clicky, pointerx;
+  bool operator==(const Positions&) const = default;
+};
+Positions positions{};
+Positions positions_now() { return Positions{mousex(), mousey(), clickx(), clicky(), pointerx()}; }
+
+void after_closing() {
+  if (closed()) positions = positions_now();
+}
+
+void open_window(Input& in) {
+  int w, h;
+  sides(in, w, h);
+  std::string title;
+  const char* titled = nullptr;
+  switch (in.byte() % 4) {
+    case 0:
+      titled = "fuzz";
+      break;
+    case 1:
+      title = in.text();
+      titled = title.c_str();
+      break;
+    case 2:
+      title.assign(100 + in.byte() * 16, 'T');  // a title that is not kept in place
+      titled = title.c_str();
+      break;
+    default:
+      break;  // none: the default title
+  }
+  const int left = in.any(), top = in.any();
+  const std::uint8_t flags = in.byte();
+  const bool wasclosed = closed();
+  const Seen before = seen();
+  const int number = initwindow(w, h, titled, left, top, flags & 1, flags & 2);
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) {
+    expect(number == -1, "initwindow took a side outside 1..16384");
+    expect(graphresult() == grError, "initwindow refused a size without grError");
+    const Seen after = seen();
+    expect(after.maxx == before.maxx && after.maxy == before.maxy && closed() == wasclosed,
+           "initwindow's refusal changed the window");
+    return;
+  }
+  expect(number > lastnumber, "initwindow's number is not past every number before");
+  lastnumber = number;
+  const Seen after = seen();
+  expect(after.maxx == w - 1 && after.maxy == h - 1, "initwindow's window has another size");
+  expect(after.mode == VGAHI && std::strcmp(getdrivername(), "VGA") == 0,
+         "initwindow's window is not VGA, VGAHI");
+  expect(!closed(), "initwindow's window is closed");
+}
+
+void open_graph(Input& in) {
+  int driver = in.byte() < 200 ? in.small(12) : in.any();
+  int mode = in.byte() < 200 ? in.small(7) : in.any();
+  const int asked_driver = driver, asked_mode = mode;
+  int w = 0, h = 0;
+  if (in.byte() & 1) sides(in, w, h);  // else the classic three arguments
+  initgraph(&driver, &mode, "", w, h);
+  if (asked_driver < CGA || asked_driver > PC3270)
+    expect(driver == VGA && mode == VGAHI, "initgraph's DETECT is not VGA, VGAHI");
+  else
+    expect(driver == asked_driver && mode == asked_mode, "initgraph changed a driver it knows");
+  expect(graphresult() == grOk && !closed(), "initgraph opened no window");
+  const Seen after = seen();
+  expect(after.mode == mode, "getgraphmode is not initgraph's mode");
+  expect(std::strcmp(getdrivername(), driver_names[driver - 1]) == 0,
+         "getdrivername is not initgraph's driver");
+  if (w != 0) expect(after.maxx == side_taken(w) - 1, "initgraph's width is not the one asked");
+  if (h != 0) expect(after.maxy == side_taken(h) - 1, "initgraph's height is not the one asked");
+}
+
+void close_graph(Input& in) {
+  const int number = inspect::opening().windownumber;
+  const std::uint8_t b = in.byte();
+  const int which = b < 100 ? ALL_WINDOWS : b < 200 ? number : in.any();
+  const bool wasclosed = closed();
+  (void)graphresult();
+  closegraph(which);
+  if (which == ALL_WINDOWS || which == number) {
+    expect(closed(), "closegraph left the window open");
+  } else {
+    expect(graphresult() == grInvalidDeviceNum, "closegraph of another number was not refused");
+    expect(closed() == wasclosed, "closegraph of another number changed the window");
+  }
+  after_closing();
+}
+
+void set_graph_mode(Input& in) {
+  const std::uint8_t b = in.byte();
+  const int mode = b < 100 ? getgraphmode() : b < 200 ? b % 7 : in.any();
+  int lo = 0, hi = 0;
+  getmoderange(-1, &lo, &hi);
+  const bool takes = (mode >= lo && mode <= hi) || mode == getgraphmode();
+  const bool wasclosed = closed();
+  const Seen before = seen();
+  (void)graphresult();
+  setgraphmode(mode);
+  const int result = graphresult();
+  if (!takes) {
+    expect(result == grInvalidMode, "setgraphmode took a mode outside the driver's");
+    expect(closed() == wasclosed, "setgraphmode's refusal changed the window");
+    return;
+  }
+  expect(result == grOk && !closed(), "setgraphmode opened no window");
+  const Seen after = seen();
+  expect(after.mode == mode, "setgraphmode's window is not in its mode");
+  if (mode == before.mode)
+    expect(after.maxx == before.maxx && after.maxy == before.maxy,
+           "setgraphmode of the mode in force changed the size");
+}
+
+void queries(Input& in) {
+  int driver = -2, mode = -2;
+  detectgraph(&driver, &mode);
+  expect(driver == VGA && mode == VGAHI, "detectgraph is not VGA, VGAHI");
+  int lo = 0, hi = 0;
+  getmoderange(in.byte() < 200 ? in.small(12) - 1 : in.any(), &lo, &hi);
+  expect((lo == -1 && hi == -1) || (lo >= 0 && lo <= hi), "getmoderange is no range");
+  const char* name = getmodename(in.byte() < 200 ? in.small(7) : in.any());
+  expect(name != nullptr && std::strlen(name) < 48, "getmodename is no name");
+  expect(getmaxmode() >= 0 && getmaxcolor() == 15 && getpalettesize() == 16,
+         "the mode's limits are not the classic ones");
+  (void)graphresult();
+  expect(graphresult() == grOk, "graphresult did not reset");
+  static constexpr int known[] = {grOk,
+                                  grNoInitGraph,
+                                  grNotDetected,
+                                  grFileNotFound,
+                                  grInvalidDriver,
+                                  grNoLoadMem,
+                                  grNoScanMem,
+                                  grNoFloodMem,
+                                  grFontNotFound,
+                                  grNoFontMem,
+                                  grInvalidMode,
+                                  grError,
+                                  grIOerror,
+                                  grInvalidFont,
+                                  grInvalidFontNum,
+                                  grInvalidDeviceNum,
+                                  grInvalidVersion};
+  const int code = in.byte() < 200 ? in.small(24) - 20 : in.any();
+  const char* message = grapherrormsg(code);
+  expect(message != nullptr, "grapherrormsg gave no message");
+  bool isknown = false;
+  for (int k : known) isknown = isknown || k == code;
+  char unknown[40];
+  std::snprintf(unknown, sizeof unknown, "Unknown graphics error %d", code);
+  expect(isknown == (std::strcmp(message, unknown) != 0), "grapherrormsg's message is wrong");
+  palettetype* defaults = getdefaultpalette();
+  expect(defaults != nullptr && defaults->size == 16, "the default palette is not 16 colours");
+  for (int n = 0; n < 16; ++n) expect(defaults->colors[n] == n, "the default palette changed");
+  defaults->colors[in.byte() % 16] = static_cast<signed char>(in.byte());  // a program's scribble
+}
+
+void mouse(Input& in) {
+  const int kind = mouse_kind(in);
+  int x = 0, y = 0;
+  switch (in.byte() % 7) {
+    case 0:
+      (void)ismouseclick(kind);
+      break;
+    case 1:
+      getmouseclick(kind, x, y);
+      break;
+    case 2:
+      clearmouseclick(kind);
+      break;
+    case 3:
+      registermousehandler(kind, handlers[in.byte() % 3]);
+      break;
+    case 4:
+      (void)clickhit();
+      (void)presshit();
+      break;
+    case 5:
+      (void)mousex();
+      (void)mousey();
+      break;
+    default:
+      (void)clickx();
+      (void)clicky();
+      (void)pointerx();
+  }
+  if (closed()) expect(positions_now() == positions, "the mouse moved in a closed window");
+}
+
+// A key typed before each getch while the window is open: however the handlers that run
+// meanwhile take keys, every getch has one.
+void type_key(Input& in) {
+  if (!closed()) feed->push("key #" + std::to_string(in.byte()));
+}
+
+void keys_and_waits(Input& in) {
+  switch (in.byte() % 6) {
+    case 0:
+      if (closed()) {
+        expect(kbhit() == 1, "kbhit at the end of standard input is not 1");
+      } else if (kbhit()) {
+        type_key(in);
+        (void)getch();
+      }
+      break;
+    case 1: {
+      type_key(in);
+      const bool console = closed();
+      const int c = getch();
+      if (console) expect(c == EOF, "getch at the end of standard input is not EOF");
+      break;
+    }
+    case 2: {
+      type_key(in);
+      const bool console = closed();
+      const int c = getche();
+      if (console) expect(c == EOF, "getche at the end of standard input is not EOF");
+      break;
+    }
+    case 3:
+      // Once the program has closed the window delay sleeps: a few ms at the most.
+      delay(closed() ? in.byte() % 3 : in.byte() % 40);
+      break;
+    case 4:
+      delay(in.byte() < 240 ? 0 : in.any() < 0 ? -1 : INT_MIN);
+      break;
+    default:
+      feed->take_events();
+  }
+  after_closing();
+}
+
+void console(Input& in) {
+  switch (in.byte() % 5) {
+    case 0:
+      clrscr();
+      break;
+    case 1: {
+      const int x = in.small(100) - 2;
+      gotoxy(x, in.small(60) - 2);
+      break;
+    }
+    case 2:
+      textcolor(in.byte() < 200 ? in.byte() : in.any());
+      break;
+    case 3:
+      sound(in.byte() < 200 ? in.byte() * 100 : in.any());
+      break;
+    default:
+      nosound();
+  }
+}
+
+void window_event(Input& in) {
+  const int w = getmaxx() + 1, h = getmaxy() + 1;
+  const int x = in.byte() * 2 % (w > 0 ? w + 8 : 8), y = in.byte() * 2 % (h > 0 ? h + 8 : 8);
+  const std::string at = std::to_string(x) + " " + std::to_string(y);
+  static const char* const buttons[] = {"", " right", " middle"};
+  const char* button = buttons[in.byte() % 3];
+  switch (in.byte() % 10) {
+    case 0:
+      feed->push("move " + at);
+      break;
+    case 1:
+      feed->push("press " + at + button);
+      break;
+    case 2:
+      feed->push("release " + at + button);
+      break;
+    case 3:
+      feed->push("click " + at + button);
+      break;
+    case 4:
+      feed->push("dblclick " + at + button);
+      break;
+    case 5:
+      feed->push("key #" + std::to_string(in.byte()));
+      break;
+    case 6:
+      feed->push(in.byte() & 1 ? "key Left" : "key F1");
+      break;
+    case 7: {
+      const int w = 1 + in.byte() * 2, h = 1 + in.byte() * 2;
+      feed->push("resize " + std::to_string(w) + " " + std::to_string(h));
+      break;
+    }
+    case 8:
+      feed->push(in.byte() & 1 ? "minimize" : "restore");
+      break;
+    default:
+      feed->push(in.byte() & 1 ? "expose" : "wait " + std::to_string(in.byte()));
+  }
+}
+
+void figures(Input& in) {
+  const int a = in.any(), b = in.any(), c = in.any(), d = in.any();
+  switch (in.byte() % 8) {
+    case 0:
+      putpixel(a, b, in.colour());
+      break;
+    case 1:
+      line(a, b, c, d);
+      break;
+    case 2:
+      bar(a, b, c, d);
+      break;
+    case 3:
+      outtextxy(a, b, in.text().c_str());
+      break;
+    case 4:
+      cleardevice();
+      break;
+    case 5:
+      setactivepage(in.small(4));
+      setvisualpage(in.small(4));
+      break;
+    case 6:
+      (void)swapbuffers();
+      break;
+    default:
+      setcolor(in.colour());
+      graphdefaults();
+  }
+}
+
+// One operation; true when it queued window events.
+bool call(Input& in) {
+  ++operations;
+  const int which = in.byte() % 16;
+  static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
+  if (show) std::fprintf(stderr, "call %d%s\n", which, closed() ? " (closed)" : "");
+  bool events = false;
+  switch (which) {
+    case 0:
+    case 1:
+      open_window(in);
+      break;
+    case 2:
+      open_graph(in);
+      break;
+    case 3:
+    case 4:
+      close_graph(in);
+      break;
+    case 5: {
+      const bool wasopen = !closed();
+      const Seen before = seen();
+      restorecrtmode();
+      after_closing();
+      expect(closed(), "restorecrtmode left the window open");
+      if (wasopen && (in.byte() & 1)) {
+        setgraphmode(getgraphmode());
+        const Seen after = seen();
+        expect(!closed() && after.maxx == before.maxx && after.maxy == before.maxy,
+               "setgraphmode after restorecrtmode did not bring the window back");
+      }
+      break;
+    }
+    case 6:
+      set_graph_mode(in);
+      break;
+    case 7:
+      queries(in);
+      break;
+    case 8:
+    case 9:
+      mouse(in);
+      break;
+    case 10:
+    case 11:
+      keys_and_waits(in);
+      break;
+    case 12:
+      console(in);
+      break;
+    case 13:
+      figures(in);
+      break;
+    default:
+      window_event(in);
+      events = true;
+  }
+  drain_terminal();
+  return events;
+}
+
+void check_window_shows_page() {
+  if (closed()) return;
+  if (const auto at = fuzz::window_differs_from_page()) {
+    std::fprintf(stderr, "window_life: the window differs from its page at (%d, %d)\n", at->first,
+                 at->second);
+    fault("the window does not show its page");
+  }
+}
+
+// Back to a fresh window, with nothing left over from the input before.
+void reset(Input& in) {
+  for (int kind : mouse_kinds) registermousehandler(kind, nullptr);
+  nosound();
+  feed->clear();
+  closegraph();
+  const int w = 1 + in.byte() % 160 * 2, h = 1 + in.byte() % 120 * 2;
+  lastnumber = initwindow(w, h, "fuzz", 0, 0, in.byte() & 1, false);
+  for (int kind : mouse_kinds) clearmouseclick(kind);
+  while (kbhit()) (void)getch();
+  (void)graphresult();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::set_budget("window_life", 3, 32);
+  fuzz::use_headless_backend("320x240");
+  // Standard input at its end; standard output a terminal that nobody types into.
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
+  terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) {
+    std::perror("window_life: a pseudo-terminal");
+    std::exit(1);
+  }
+  const int screen = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+  if (screen < 0 || ::dup2(screen, STDOUT_FILENO) < 0) {
+    std::perror("window_life: the pseudo-terminal's screen");
+    std::exit(1);
+  }
+  ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+  feed = &fuzz::Feed::provide();
+  lastnumber = initwindow(320, 240, "fuzz", 0, 0, false, false);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  outtextxy(0, 0, "Warm");  // the first use of the font finds its face
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::BudgetedInput budget;
+  Input in(data, size);
+  input = &in;
+  operations = 0;
+  reset(in);
+  while (in.more() && operations < max_operations) {
+    if (call(in) && !closed()) feed->take_events();
+    check_window_shows_page();
+  }
+  if (!closed()) feed->take_events();
+  drain_terminal();
+  return 0;
+}
