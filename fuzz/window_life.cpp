@@ -276,7 +276,7 @@ void queries(Input& in) {
                                   grInvalidFontNum,
                                   grInvalidDeviceNum,
                                   grInvalidVersion};
-  const int code = in.byte() < 200 ? in.small(24) - 20 : in.any();
+  const int code = in.byte() < 200 ? in.byte() % 24 - 20 : in.any();
   const char* message = grapherrormsg(code);
   expect(message != nullptr, "grapherrormsg gave no message");
   bool isknown = false;
