@@ -1,7 +1,7 @@
-// The console companions' side of delay, getch and getche once the program has closed
-// its window: delay sleeps, and a key is read from the terminal or the console
-// (consolereadkey, console_posix.cpp or console_windows.cpp), getche echoing it; and
-// getche while the window is open, which is getch.
+// The console companions' side of delay, getch and getche before the first window and
+// once the program has closed its window: delay sleeps, and a key is read from the terminal or the
+// console (consolereadkey, console_posix.cpp or console_windows.cpp), getche echoing it; and getche
+// while the window is open, which is getch.
 #include "console.h"
 
 #include <chrono>
@@ -31,4 +31,4 @@ int consolegetch(bool echo) {
 
 }  // namespace bgi
 
-int getche() { return bgi::lib.opening.closedbyprogram ? bgi::consolegetch(true) : getch(); }
+int getche() { return bgi::onconsole() ? bgi::consolegetch(true) : getch(); }

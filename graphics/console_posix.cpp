@@ -1,10 +1,11 @@
-// The console companions of conio.h on a POSIX terminal: the terminal's screen, cursor
-// and text colour (ANSI sequences, written only when standard output is a terminal),
-// and the keys of kbhit, getch and getche once the program has closed its window:
-// bytes of standard input, read from a terminal in raw mode.
+// The console companions of conio.h on a POSIX terminal: the terminal's cells, cursor
+// and colours (ANSI sequences, written only when standard output is a terminal), and
+// the keys of kbhit, getch and getche before the first window and once the program has
+// closed it: bytes of standard input, read from a terminal in raw mode.
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ struct Terminal {
   bool exithandler = false;           // the end of the program puts the terminal back
   bool signalhandlers = false;        // so do the signals that end it
   bool coloured = false;              // textcolor has written a colour
+  bool backgrounded = false;          // textbackground has written a background
+  bool cursorhidden = false;          // _setcursortype has hidden the cursor
 };
 Terminal terminal;
 
@@ -36,13 +39,15 @@ void leaveraw() {
   terminal.raw = false;
 }
 
-// At the program's end the terminal gets back its settings and its default colour.
+// At the program's end the terminal gets back its settings, its default colours and
+// its cursor.
 void restoreatexit() {
   leaveraw();
-  if (terminal.coloured && isterminal(STDOUT_FILENO)) {
-    std::fputs("\x1b[39;25m", stdout);
-    std::fflush(stdout);
-  }
+  if (!isterminal(STDOUT_FILENO)) return;
+  if (terminal.coloured) std::fputs("\x1b[39;25m", stdout);
+  if (terminal.backgrounded) std::fputs("\x1b[49m", stdout);
+  if (terminal.cursorhidden) std::fputs("\x1b[?25h", stdout);
+  std::fflush(stdout);
 }
 
 void restoreatexitonce() {
@@ -150,23 +155,68 @@ int consolereadkey() {
   return c;
 }
 
-}  // namespace bgi
+bool terminalout() { return isterminal(STDOUT_FILENO); }
 
-using namespace bgi;
-
-void clrscr() {
-  if (isterminal(STDOUT_FILENO)) std::fputs("\x1b[2J\x1b[H", stdout);
+void terminalsize(int& columns, int& rows) {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+  columns = size.ws_col;
+  rows = size.ws_row;
 }
 
-void gotoxy(int x, int y) {
-  if (x < 1 || y < 1 || !isterminal(STDOUT_FILENO)) return;
-  std::printf("\x1b[%d;%dH", y, x);
+void terminalmove(int x, int y) {
+  if (!terminalout()) return;
+  if (x == 1 && y == 1)
+    std::fputs("\x1b[H", stdout);
+  else
+    std::printf("\x1b[%d;%dH", y, x);
 }
 
-void textcolor(int color) {
-  if (!isterminal(STDOUT_FILENO)) return;
-  const int c = color & 15;
-  std::printf("\x1b[%d;%dm", (color & 128) != 0 ? 5 : 25, (c < 8 ? 30 : 90) + ansicolour[c & 7]);
+void terminalforeground(int attribute) {
+  if (!terminalout()) return;
+  const int c = attribute & 15;
+  std::printf("\x1b[%d;%dm", (attribute & 128) != 0 ? 5 : 25,
+              (c < 8 ? 30 : 90) + ansicolour[c & 7]);
   terminal.coloured = true;
   restoreatexitonce();
 }
+
+void terminalbackground(int attribute) {
+  if (!terminalout()) return;
+  std::printf("\x1b[%dm", 40 + ansicolour[(attribute >> 4) & 7]);
+  terminal.backgrounded = true;
+  restoreatexitonce();
+}
+
+void terminalnormal() {
+  if (terminalout()) std::fputs("\x1b[39;49;25m", stdout);
+}
+
+void terminalclearall() {
+  if (terminalout()) std::fputs("\x1b[2J", stdout);
+}
+
+// Erase Characters clears cells in the background without moving what follows.
+void terminalclearrow(int left, int right, int y) {
+  if (!terminalout() || right < left) return;
+  std::printf("\x1b[%d;%dH\x1b[%dX", y, left, right - left + 1);
+}
+
+// A scrolling region of those rows, lines deleted or inserted at its top, and the whole
+// terminal its region again.
+void terminalscroll(int top, int bottom, int lines) {
+  if (!terminalout() || lines == 0) return;
+  std::printf("\x1b[%d;%dr\x1b[%d;1H\x1b[%d%c\x1b[r", top, bottom, top, lines > 0 ? lines : -lines,
+              lines > 0 ? 'M' : 'L');
+}
+
+void terminalcursor(bool visible) {
+  if (!terminalout()) return;
+  std::fputs(visible ? "\x1b[?25h" : "\x1b[?25l", stdout);
+  terminal.cursorhidden = !visible;
+  restoreatexitonce();
+}
+
+void terminalput(unsigned char c) { std::putc(c, stdout); }
+
+}  // namespace bgi

@@ -1,8 +1,9 @@
-// The console companions of conio.h on Windows: the console's screen, cursor and text
-// colour through the console API (SetConsoleTextAttribute, SetConsoleCursorPosition,
-// acting only when standard output is a console), and the keys of kbhit, getch and
-// getche once the program has closed its window: keys from the console (_kbhit,
-// _getch), or bytes of standard input when it is a pipe or a file.
+// The console companions of conio.h on Windows: the console's cells, cursor and
+// colours through the console API (SetConsoleTextAttribute, SetConsoleCursorPosition,
+// FillConsoleOutputCharacter, ScrollConsoleScreenBuffer, acting only when standard
+// output is a console), and the keys of kbhit, getch and getche before the first window
+// and once the program has closed it: keys from the console (_kbhit, _getch), or bytes
+// of standard input when it is a pipe or a file.
 #include <io.h>
 #include <windows.h>
 
@@ -22,9 +23,11 @@ namespace bgi {
 namespace {
 
 struct Console {
-  WORD saved = 0;            // the attributes before the first textcolor
-  bool coloured = false;     // textcolor has set a colour
+  WORD saved = 0;            // the attributes before the first colour
+  bool coloured = false;     // textcolor or textbackground has set a colour
   bool exithandler = false;  // the end of the program puts the colour back
+  bool cursorhidden = false;
+  CONSOLE_CURSOR_INFO cursor{};  // the cursor before _setcursortype hid it
 };
 Console console;
 
@@ -37,10 +40,42 @@ bool isconsole(HANDLE h) {
 }
 
 void restoreatexit() {
-  if (console.coloured && isconsole(output())) {
-    std::fflush(stdout);
-    SetConsoleTextAttribute(output(), console.saved);
-  }
+  if (!isconsole(output())) return;
+  std::fflush(stdout);
+  if (console.coloured) SetConsoleTextAttribute(output(), console.saved);
+  if (console.cursorhidden) SetConsoleCursorInfo(output(), &console.cursor);
+}
+
+void restoreatexitonce() {
+  if (console.exithandler) return;
+  console.exithandler = true;
+  std::atexit(restoreatexit);
+}
+
+// The console's buffer and window, when standard output is a console; its output
+// flushed first, so that what the program printed comes before the change.
+bool consoleinfo(CONSOLE_SCREEN_BUFFER_INFO& info) {
+  HANDLE out = output();
+  if (!isconsole(out) || !GetConsoleScreenBufferInfo(out, &info)) return false;
+  std::fflush(stdout);
+  return true;
+}
+
+// A cell of the text screen (from 1, 1 at the top left of the visible window).
+COORD cell(const CONSOLE_SCREEN_BUFFER_INFO& info, int x, int y) {
+  return COORD{static_cast<SHORT>(info.srWindow.Left + x - 1),
+               static_cast<SHORT>(info.srWindow.Top + y - 1)};
+}
+
+// The attribute's colour bits (the console's colour numbers are the BGI's: blue 1,
+// green 2, ..., white 15), within the console's attribute `mask`.
+void setattribute(WORD bits, WORD mask) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!consoleinfo(info)) return;
+  if (!console.coloured) console.saved = info.wAttributes;
+  console.coloured = true;
+  SetConsoleTextAttribute(output(), static_cast<WORD>((info.wAttributes & ~mask) | (bits & mask)));
+  restoreatexitonce();
 }
 
 }  // namespace
@@ -63,47 +98,74 @@ int consolekbhit() {
 
 int consolereadkey() { return isconsole(input()) ? _getch() : std::getc(stdin); }
 
-}  // namespace bgi
+bool terminalout() { return isconsole(output()); }
 
-using namespace bgi;
-
-void clrscr() {
-  HANDLE out = output();
+void terminalsize(int& columns, int& rows) {
+  columns = rows = 0;
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!isconsole(out) || !GetConsoleScreenBufferInfo(out, &info)) return;
-  std::fflush(stdout);
+  if (!isconsole(output()) || !GetConsoleScreenBufferInfo(output(), &info)) return;
+  columns = info.srWindow.Right - info.srWindow.Left + 1;
+  rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+}
+
+void terminalmove(int x, int y) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (consoleinfo(info)) SetConsoleCursorPosition(output(), cell(info, x, y));
+}
+
+// The console has no blinking.
+void terminalforeground(int attribute) { setattribute(static_cast<WORD>(attribute & 15), 0x000F); }
+void terminalbackground(int attribute) {
+  setattribute(static_cast<WORD>(attribute & 0x70), 0x00F0);
+}
+
+void terminalnormal() {
+  if (console.coloured) setattribute(console.saved, 0x00FF);
+}
+
+void terminalclearall() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!consoleinfo(info)) return;
   const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
   DWORD written;
   const COORD home{0, 0};
-  FillConsoleOutputCharacterA(out, ' ', cells, home, &written);
-  FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &written);
-  SetConsoleCursorPosition(out, home);
+  FillConsoleOutputCharacterA(output(), ' ', cells, home, &written);
+  FillConsoleOutputAttribute(output(), info.wAttributes, cells, home, &written);
+  SetConsoleCursorPosition(output(), home);
 }
 
-void gotoxy(int x, int y) {
-  HANDLE out = output();
+void terminalclearrow(int left, int right, int y) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (x < 1 || y < 1 || !isconsole(out) || !GetConsoleScreenBufferInfo(out, &info)) return;
-  std::fflush(stdout);
-  // From the top left of the visible window, as on a terminal.
-  const COORD at{static_cast<SHORT>(info.srWindow.Left + x - 1),
-                 static_cast<SHORT>(info.srWindow.Top + y - 1)};
-  SetConsoleCursorPosition(out, at);
+  if (!consoleinfo(info) || right < left) return;
+  const DWORD cells = static_cast<DWORD>(right - left + 1);
+  DWORD written;
+  FillConsoleOutputCharacterA(output(), ' ', cells, cell(info, left, y), &written);
+  FillConsoleOutputAttribute(output(), info.wAttributes, cells, cell(info, left, y), &written);
 }
 
-void textcolor(int color) {
-  HANDLE out = output();
+void terminalscroll(int top, int bottom, int lines) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!isconsole(out) || !GetConsoleScreenBufferInfo(out, &info)) return;
-  std::fflush(stdout);
-  if (!console.coloured) console.saved = info.wAttributes;
-  console.coloured = true;
-  // The foreground's four bits (the console's colour numbers are the BGI's: blue 1,
-  // green 2, ..., white 15); the background stays. The console has no blinking.
-  const WORD attributes = static_cast<WORD>((info.wAttributes & 0xFFF0) | (color & 15));
-  SetConsoleTextAttribute(out, attributes);
-  if (!console.exithandler) {
-    console.exithandler = true;
-    std::atexit(restoreatexit);
-  }
+  if (!consoleinfo(info) || lines == 0) return;
+  const SMALL_RECT rows{info.srWindow.Left, static_cast<SHORT>(info.srWindow.Top + top - 1),
+                        info.srWindow.Right, static_cast<SHORT>(info.srWindow.Top + bottom - 1)};
+  const COORD to{rows.Left, static_cast<SHORT>(rows.Top - lines)};
+  CHAR_INFO fill;
+  fill.Char.AsciiChar = ' ';
+  fill.Attributes = info.wAttributes;
+  ScrollConsoleScreenBufferA(output(), &rows, &rows, to, &fill);
 }
+
+void terminalcursor(bool visible) {
+  HANDLE out = output();
+  CONSOLE_CURSOR_INFO now;
+  if (!isconsole(out) || !GetConsoleCursorInfo(out, &now)) return;
+  if (!visible && !console.cursorhidden) console.cursor = now;
+  console.cursorhidden = !visible;
+  now.bVisible = visible ? TRUE : FALSE;
+  SetConsoleCursorInfo(out, &now);
+  restoreatexitonce();
+}
+
+void terminalput(unsigned char c) { std::putc(c, stdout); }
+
+}  // namespace bgi

@@ -36,4 +36,9 @@ constexpr const char* classicfontfiles[fontcount] = {
     "rowmans.jhf",   "scriptc.jhf", "rowmand.jhf", "gothitt.jhf", "timesrb.jhf",
 };
 
+// The classic screen's text cells, 8 wide, by their height (8, 14 and 16 rows): the
+// console fonts of the same family as font 0's (as classic.tsv lists them).
+constexpr int cellheights[3] = {8, 14, 16};
+constexpr const char* cellfontfiles[3] = {"Uni2-VGA8.psf", "Uni2-VGA14.psf", "Uni2-VGA16.psf"};
+
 }  // namespace bgi

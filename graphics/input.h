@@ -30,6 +30,12 @@ void keybufferstore(unsigned char byte, KeyPart part);
 // for none).
 void keybufferpush(unsigned code);
 void keydownmessage(std::uintptr_t key, std::intptr_t character);
+// Window procedure step: a key released (Shift, Ctrl and Alt are kept as held).
+void keyupmessage(std::uintptr_t key);
+// The key getch would return next without taking it: a character (0 to 255), a key
+// without one as its scan code times 256 (the 0 that comes first left out), or -1 when
+// none waits.
+int keybufferpeek();
 
 // ---- the mouse (input_mouse.cpp)
 

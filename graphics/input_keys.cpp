@@ -1,7 +1,7 @@
 // The keyboard: the KeyBuffer, filled by the window procedure with typed characters
 // and, with extended keys on (initwindow, or BGI_KEYS=extended), with a 0 and the scan
 // code of each key without a character, kept in whole keys so that a pair stays one
-// key; and kbhit and getch, which read it.
+// key; kbhit and getch, which read it; and the modifier keys held.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,7 +109,35 @@ void keybufferstore(unsigned char byte, KeyPart part) {
   keybuffer.writepos = nextpos(keybuffer.writepos);
 }
 
+// Shift, Ctrl and Alt held, for the keyboard services' shift state.
+void modifierkey(std::uintptr_t key, bool down) {
+  switch (static_cast<plat::Key>(key)) {
+    case plat::Key::shift:
+      lib.console.shift = down;
+      return;
+    case plat::Key::ctrl:
+      lib.console.ctrl = down;
+      return;
+    case plat::Key::alt:
+      lib.console.alt = down;
+      return;
+    default:
+      return;
+  }
+}
+
+void keyupmessage(std::uintptr_t key) { modifierkey(key, false); }
+
+int keybufferpeek() {
+  const KeyBuffer& keybuffer = lib.input.keybuffer;
+  if (keybuffer.writepos == keybuffer.readpos) return -1;
+  const int first = keybuffer.storage[keybuffer.readpos];
+  if (lib.input.keyparts[keybuffer.readpos] != KeyPart::pairstart) return first;
+  return keybuffer.storage[nextpos(keybuffer.readpos)] << 8;
+}
+
 void keydownmessage(std::uintptr_t key, std::intptr_t character) {
+  modifierkey(key, true);
   // A key with a character comes as that character (the character message).
   if (character >= 0 || !extendedkeyson()) return;
   const int scan = scancode(static_cast<plat::Key>(key));
@@ -129,14 +157,14 @@ void keybufferpush(unsigned code) {
 using namespace bgi;
 
 int kbhit() {
-  if (lib.opening.closedbyprogram) return consolekbhit();
+  if (onconsole()) return consolekbhit();
   dispatchqueued();
   const KeyBuffer& keybuffer = lib.input.keybuffer;
   return keybuffer.writepos != keybuffer.readpos ? 1 : 0;
 }
 
 int getch() {
-  if (lib.opening.closedbyprogram) return consolegetch(false);
+  if (onconsole()) return consolegetch(false);
   KeyBuffer& keybuffer = lib.input.keybuffer;
   while (keybuffer.writepos == keybuffer.readpos) {
     waitanddispatch();

@@ -1,9 +1,9 @@
 // The mouse: the state that the window procedure keeps (the pending click and press,
-// their position, the pointer's position) with clickhit, presshit, clickx, clicky and
-// pointerx; and the classic mouse: the clicks of each kind of mouse event waiting for
-// the program, the pointer's position, double clicks told from their presses, and the
-// handlers a program registers, run inside the dispatching calls and never one inside
-// another.
+// their position, the pointer's position, the buttons held for the PC mouse services)
+// with clickhit, presshit, clickx, clicky and pointerx; and the classic mouse: the clicks of each
+// kind of mouse event waiting for the program, the pointer's position, double clicks told from
+// their presses, and the handlers a program registers, run inside the dispatching calls and never
+// one inside another.
 #include <cstdint>
 #include <cstdlib>
 
@@ -103,6 +103,38 @@ void runhandlers() {
   mouse.handlerrunning = false;
 }
 
+// The PC mouse services' side of a press or release: the buttons held, and each
+// button's count and last position.
+void heldbuttons(unsigned message, Click at) {
+  MouseState& mouse = lib.mouse;
+  const auto press = [&](int button) {
+    mouse.buttonsheld |= 1 << button;
+    ++mouse.presscounts[button];
+    mouse.lastpressat[button] = at;
+  };
+  const auto release = [&](int button) {
+    mouse.buttonsheld &= ~(1 << button);
+    ++mouse.releasecounts[button];
+    mouse.lastreleaseat[button] = at;
+  };
+  switch (message) {
+    case plat::msg::left_button_down:
+      return press(0);
+    case plat::msg::right_button_down:
+      return press(1);
+    case plat::msg::middle_button_down:
+      return press(2);
+    case plat::msg::left_button_up:
+      return release(0);
+    case plat::msg::right_button_up:
+      return release(1);
+    case plat::msg::middle_button_up:
+      return release(2);
+    default:
+      return;
+  }
+}
+
 }  // namespace
 
 void mousemessage(unsigned message, std::intptr_t position) {
@@ -110,6 +142,7 @@ void mousemessage(unsigned message, std::intptr_t position) {
                  static_cast<int>(plat::high_word(position))};
   lib.mouse.mouseposx = at.x;
   lib.mouse.mouseposy = at.y;
+  heldbuttons(message, at);
   const int kind = kindof(message, at);
   ClickQueue& queue = lib.mouse.clickqueues[kind - firstmousekind];
   // Moves keep only the latest, as the window system coalesces them.

@@ -24,6 +24,7 @@ constexpr unsigned delaytimer = 1;
 void endifclosed() {
   if (plat::is_window(lib.window.window)) return;
   if (lib.window.window == nullptr) {
+    std::fflush(stdout);  // what the program wrote comes before the line, not over it
     std::fputs("graphics: no window is open (initgraph was not called or failed)\n", stderr);
     std::exit(plat::exit_no_window);
   }
@@ -46,9 +47,10 @@ void waitanddispatch() {
 }
 
 // Dispatches every queued message and returns. Once the program has closed its window
-// there is nothing to dispatch: the mouse queries answer from what they know.
+// (or before the first window) there is nothing to dispatch: the mouse queries answer
+// from what they know.
 void dispatchqueued() {
-  if (lib.opening.closedbyprogram) return;
+  if (onconsole()) return;
   endifclosed();
   plat::Message m;
   while (plat::peek_message(m, plat::Remove::yes)) {
@@ -67,7 +69,7 @@ void timermessage() {
 using namespace bgi;
 
 void delay(int ms) {
-  if (lib.opening.closedbyprogram) return consoledelay(ms);
+  if (onconsole()) return consoledelay(ms);
   lib.input.timerflag = 0;
   endifclosed();
   // A negative period would wrap to the platform's longest timer (about 24 days). The
@@ -84,7 +86,8 @@ void delay(int ms) {
     // on the console, as it would have begun there) or opened another (whose timer now
     // counts the rest: the old window's went with it).
     const std::int64_t left_ms = (end - plat::now_us() + 999) / 1000;
-    if (lib.opening.closedbyprogram) return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
+    if (lib.opening.closedbyprogram)
+      return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
     if (lib.window.window != timed && lib.input.timerflag == 0) {
       timed = lib.window.window;
       plat::set_timer(timed, delaytimer, left_ms > 0 ? static_cast<unsigned>(left_ms) : 0u,

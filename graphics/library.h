@@ -331,6 +331,43 @@ struct MouseState {
   int firstcall = 0, callcount = 0;
   bool handlerrunning = false;
   Press lastpress;
+  // The PC mouse services (interrupt 0x33): the buttons held now (bit 0 left, 1 right,
+  // 2 middle), each button's presses and releases since the program last asked and
+  // where the last of each was.
+  int buttonsheld = 0;
+  int presscounts[3] = {}, releasecounts[3] = {};
+  Click lastpressat[3], lastreleaseat[3];
+  // The ranges the positions are kept within (set: a program has set them; else the
+  // window's), and the driver's cursor counter (0: shown; below: hidden).
+  int rangeleft = 0, rangeright = 0, rangetop = 0, rangebottom = 0;
+  bool xrangeset = false, yrangeset = false;
+  int cursorcounter = -1;
+};
+
+// ---- the console's text layer
+
+// A text screen of cells: its size, the text window (columns left..right, rows
+// top..bottom of the screen, from 1) and the cursor in it (x, y from 1 at the window's
+// top left). The terminal has one; the classic screen another, made when it opens.
+struct TextScreen {
+  int columns = 80, rows = 25;
+  int left = 1, top = 1, right = 80, bottom = 25;
+  int x = 1, y = 1;
+};
+
+// The text attribute of conio.h (the colour in bits 0 to 3, the background in 4 to 6,
+// blinking in bit 7) as normvideo puts it back, light grey on black.
+inline constexpr int normalattribute = 0x07;
+
+struct ConsoleState {
+  int attribute = normalattribute;  // what putch, cputs, cprintf and standard output write in
+  TextScreen terminal;
+  bool terminalsized = false;     // the terminal's size has been asked for
+  TextScreen screen;              // the classic screen's text layer while it is open
+  bool onscreen = false;          // the classic screen is open: the text layer is its own
+  int cellheight = 16;            // its cells: 8 wide, 16, 14 or 8 high
+  plat::Font* cellfonts[3] = {};  // the bitmap fonts of those cells (8, 14, 16), made at first use
+  bool shift = false, ctrl = false, alt = false;  // the modifier keys held in the window
 };
 
 // ---- the library
@@ -344,6 +381,7 @@ struct Library {
   PagesState pages;
   InputState input;
   MouseState mouse;
+  ConsoleState console;
   int grapherror = grOk;  // what graphresult returns next
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "colour.h"
+#include "console.h"
 #include "drawing.h"
 #include "graphics.h"
 #include "window.h"
@@ -193,6 +194,7 @@ bool openwindow(const char* title, int left, int top, bool maximised) {
   }
   lib.grapherror = grOk;
   lib.opening.windownumber = lib.opening.nextwindownumber++;
+  consolewindowopened();
   return true;
 }
 

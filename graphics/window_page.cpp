@@ -2,6 +2,7 @@
 // window DC, the page DC and the screen-sized page, repaints from that page,
 // cleardevice, and the window's destruction, which releases them.
 #include "colour.h"
+#include "console.h"
 #include "drawing.h"
 #include "graphics.h"
 #include "pages.h"
@@ -59,6 +60,7 @@ void paintmessage(plat::Window* w) {
 }
 
 void destroymessage() {
+  consolewindowclosed();
   plat::end_paint(lib.window.window, lib.window.paintrecord);
   lib.window.windowdc = nullptr;
   pagesrelease();

@@ -39,6 +39,9 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
     case plat::msg::key_down:
       keydownmessage(wparam, lparam);
       return 0;
+    case plat::msg::key_up:
+      keyupmessage(wparam);
+      return 0;
     case plat::msg::mouse_move:
       mousemove(lparam);
       mousemessage(message, lparam);

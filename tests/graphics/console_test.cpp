@@ -7,8 +7,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>  // login_tty
@@ -122,8 +122,7 @@ Outcome on_terminal(std::vector<std::string> steps, const std::string& input, in
     run.out = run.shown;
     if (signal != 0) {
       ::kill(pid, signal);
-    } else if (::write(master, input.data(), input.size()) !=
-               static_cast<ssize_t>(input.size())) {
+    } else if (::write(master, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
       return run;
     }
   }
@@ -269,6 +268,39 @@ const ConsoleCase pipe_cases[] = {
      "z",
      "[1][122][1][-1]"},
     {"DelaySleeps", {"closed", "delay", "20", "print", "done"}, "", "done"},
+    // Before the first window the waits act on the console as after closegraph.
+    {"BeforeAnyWindowGetchReadsTheBytes",
+     {"getch", "getch", "getch", "print", "."},
+     "x",
+     "[120][-1][-1]."},
+    {"BeforeAnyWindowGetcheEchoes", {"getche"}, "q", "q[113]"},
+    {"BeforeAnyWindowKbhitSeesTheBytesAndTheEnd", {"kbhit", "getch", "kbhit"}, "z", "[1][122][1]"},
+    {"BeforeAnyWindowDelaySleeps", {"delay", "10", "print", "went on"}, "", "went on"},
+    // The console's own output goes to standard output as it is, without sequences.
+    {"ConsoleOutputIsTheText",
+     {"cputs", "menu", "putch", "!", "cprintf", "42", "textbackground", "1", "textattr", "30",
+      "highvideo", "lowvideo", "normvideo", "cursor", "0", "clreol", "delline", "insline"},
+     "",
+     "menu!<42>"},
+    // wherex and wherey count what conio wrote from the last gotoxy.
+    {"WhereFollowsGotoxyAndTheText",
+     {"gotoxy", "10", "4", "cputs", "abc", "where", "putch", "\r", "where"},
+     "",
+     "abc[13,4]\r[1,4]"},
+    {"TheTextWindowMovesTheOrigin",
+     {"textwindow", "11", "6", "40", "12", "where", "gotoxy", "5", "2", "where", "gotoxy", "31",
+      "1", "where"},
+     "",
+     "[1,1][5,2][5,2]"},
+    {"CgetsReadsALineWithEcho", {"cgets", "10"}, "hello\nrest", "hello\n[hello:5]"},
+    {"CgetsKeepsToItsLength", {"cgets", "3"}, "abcdef\n", "abc\n[abc:3]"},
+    {"CscanfScansALine", {"cscanf"}, "17\n", "17\n[1:17]"},
+    {"CscanfAtTheEndOfTheInput", {"cscanf"}, "", "[-1:0]"},
+    {"BioskeyReadsAndPeeks",
+     {"bioskey", "1", "bioskey", "0", "bioskey", "2"},
+     "a",
+     "[7777][7777][0]"},
+    {"RandomTakesItsNumber", {"random", "10", "random", "1", "random", "-3"}, "", "[1][1][1]"},
     {"SoundAndNosoundAreSilentHeadless",
      {"sound", "440", "nosound", "sound", "0", "nosound", "print", "ok"},
      "",
@@ -282,22 +314,22 @@ TEST_P(ConsoleOnPipes, WritesAndReadsAsTheConsoleDoes) {
   const Outcome run = on_pipes(c.steps, c.input);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, "");
+}
+
+// The PC's ports and memory: each call says so once, and the program goes on.
+TEST(ConsoleOnPipesAlone, PortsAndMemorySaySoOnceAndGoOn) {
+  const Outcome run = on_pipes({"port", "port", "print", "went on"}, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "[0][0]went on");
+  EXPECT_EQ(run.err,
+            "outportb (the PC's ports) is not provided here: nothing is done\n"
+            "poke (the PC's memory) is not provided here: nothing is done\n"
+            "inportb (the PC's ports) is not provided here: nothing is done\n"
+            "peek (the PC's memory) is not provided here: nothing is done\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, ConsoleOnPipes, ::testing::ValuesIn(pipe_cases), case_name);
-
-// Before any window was opened the waiting operations still end the program.
-TEST(ConsoleOnPipesAlone, WaitingWithNoWindowEverOpenedEndsTheProgram) {
-  const std::vector<std::string> waits[] = {{"getch"}, {"getche"}, {"kbhit"}, {"delay", "10"}};
-  for (std::vector<std::string> steps : waits) {
-    const std::string step = steps[0];
-    steps.insert(steps.end(), {"print", "went on"});
-    const Outcome run = on_pipes(steps, "x");
-    EXPECT_EQ(run.status, 1) << step;
-    EXPECT_EQ(run.out, "") << step;
-    EXPECT_NE(run.err.find("no window is open"), std::string::npos) << step << ": " << run.err;
-  }
-}
 
 // --- in the window -------------------------------------------------------------------
 

@@ -26,9 +26,7 @@ namespace {
 class GraphicsInput : public ::testing::Test {
  protected:
   // The headless backend on a script of these lines.
-  void start(const std::string& script) {
-    script_.emplace(script, nullptr);
-  }
+  void start(const std::string& script) { script_.emplace(script, nullptr); }
 
   // A 640 by 480 window.
   static void open() {
@@ -52,10 +50,10 @@ TEST_F(GraphicsInput, GetchReturnsEachKeysCodeAndKeysWithoutOneGiveNone) {
     int code;  // -1: the key gives no character
   };
   const KeyCase cases[] = {
-      {"key a", 'a'},         {"key Esc", 27},    {"key Enter", 13},   {"key ctrl+c", 3},
-      {"key Left", -1},       {"key Up", -1},     {"key F1", -1},      {"key Shift", -1},
-      {"key Space", ' '},     {"key Tab", 9},     {"key Backspace", 8}, {"key #0", 0},
-      {"key #128", 128},      {"key #255", 255},  {"text \xC3\xA9", 0xE9},  // é in code page 1252
+      {"key a", 'a'},     {"key Esc", 27},   {"key Enter", 13},       {"key ctrl+c", 3},
+      {"key Left", -1},   {"key Up", -1},    {"key F1", -1},          {"key Shift", -1},
+      {"key Space", ' '}, {"key Tab", 9},    {"key Backspace", 8},    {"key #0", 0},
+      {"key #128", 128},  {"key #255", 255}, {"text \xC3\xA9", 0xE9},  // é in code page 1252
       {"key Z", 'Z'},
   };
   std::string script;
@@ -156,20 +154,20 @@ TEST_F(GraphicsInput, ClickhitDispatchesEverythingQueuedAndIsTrueOncePerPendingF
 
 TEST_F(GraphicsInput, DelayLastsAtLeast10MsAndEndsOnATickOfThe64HzClock) {
   struct DelayCase {
-    int polls;               // kbhit calls before, 1 ms of virtual time each
+    int polls;  // kbhit calls before, 1 ms of virtual time each
     int ms;
-    std::int64_t start_us;   // the clock when delay is called
-    std::int64_t end_us;     // and when it returns
+    std::int64_t start_us;  // the clock when delay is called
+    std::int64_t end_us;    // and when it returns
   };
   const DelayCase cases[] = {
-      {0, 0, 0, 15625},              // 10 ms at least: the first tick after
-      {0, 1, 15625, 31250},          // from a tick: one tick
-      {0, 100, 31250, 140625},       // from a tick: 7 ticks, 109.375 ms
-      {3, 1, 143625, 156250},        // off a tick: 10 ms, then the next tick
-      {11, 0, 167250, 187500},       // 4.625 ms before a tick: 10 ms reach past it
-      {1, 100, 188500, 296875},      // off a tick: 108.375 ms
-      {0, -5, 296875, 312500},       // a negative delay counts as 0
-      {0, 3000, 312500, 3312500},    // 3 s of virtual time, 192 ticks
+      {0, 0, 0, 15625},            // 10 ms at least: the first tick after
+      {0, 1, 15625, 31250},        // from a tick: one tick
+      {0, 100, 31250, 140625},     // from a tick: 7 ticks, 109.375 ms
+      {3, 1, 143625, 156250},      // off a tick: 10 ms, then the next tick
+      {11, 0, 167250, 187500},     // 4.625 ms before a tick: 10 ms reach past it
+      {1, 100, 188500, 296875},    // off a tick: 108.375 ms
+      {0, -5, 296875, 312500},     // a negative delay counts as 0
+      {0, 3000, 312500, 3312500},  // 3 s of virtual time, 192 ticks
   };
   start("wait 100000\n");
   open();
@@ -192,10 +190,25 @@ TEST_F(GraphicsInput, ClosingTheWindowEndsTheProgramWithStatus0FromTheWaitingCal
   const Ending endings[] = {
       {"delay", [] { delay(1000); }},
       {"getch", [] { getch(); }},
-      {"kbhit loop", [] { while (!kbhit()) {} }},
-      {"clickhit loop", [] { while (!clickhit()) {} }},
-      {"presshit loop", [] { while (!presshit()) {} }},
-      {"delay loop", [] { for (;;) delay(1); }},
+      {"kbhit loop",
+       [] {
+         while (!kbhit()) {
+         }
+       }},
+      {"clickhit loop",
+       [] {
+         while (!clickhit()) {
+         }
+       }},
+      {"presshit loop",
+       [] {
+         while (!presshit()) {
+         }
+       }},
+      {"delay loop",
+       [] {
+         for (;;) delay(1);
+       }},
   };
   start("wait 50\nclose\nwait 100000\n");
   for (const Ending& e : endings) {
@@ -232,18 +245,17 @@ TEST_F(GraphicsInput, AWaitingCallAfterTheWindowHasGoneEndsTheProgramAtOnce) {
 
 }  // namespace
 
-TEST_F(GraphicsInput, AWaitingCallWithNoWindowEverOpenedSaysSoAndFails) {
-  // Without a window nothing could ever end the wait.
+// Before any window the waits act on the console (docs/console.md) and the mouse
+// queries answer that nothing happened: the program goes on.
+TEST_F(GraphicsInput, BeforeAnyWindowTheMouseQueriesAnswerNoClickAndDelaySleeps) {
   start("wait 100000\n");
-  for (const char* call : {"delay", "getch", "kbhit"}) {
-    SCOPED_TRACE(call);
-    EXPECT_EXIT(
-        {
-          if (call == std::string("delay")) delay(10);
-          if (call == std::string("getch")) getch();
-          if (call == std::string("kbhit")) kbhit();
-          std::exit(9);
-        },
-        ::testing::ExitedWithCode(1), "no window is open");
-  }
+  const auto run = [] {
+    delay(10);
+    int x = 0, y = 0;
+    getmouseclick(WM_LBUTTONDOWN, x, y);
+    const bool none = !clickhit() && !presshit() && !ismouseclick(WM_LBUTTONDOWN) && x == -1 &&
+                      y == -1 && mousex() == 0 && mousey() == 0;
+    std::exit(none ? 9 : 8);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(9), "");
 }

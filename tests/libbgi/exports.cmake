@@ -1,6 +1,7 @@
 # Fails unless the shared library exports exactly the operations of its public headers:
-# every function that graphics.h, conio.h and dos.h declare, and nothing else (no C++
-# symbol, nothing of the platform layer or of the runtime it was built with).
+# every function that graphics.h, conio.h, dos.h, alloc.h and process.h declare, and
+# nothing else (no C++ symbol, nothing of the platform layer or of the runtime it was
+# built with). The C library's declarations that the headers bring in are not theirs.
 #
 #   cmake -DLIBRARY=libbgi.so -DNM=nm -DCC=cc -DINCLUDE_DIR=graphics/include
 #         -DWORK_DIR=dir -P exports.cmake
@@ -10,14 +11,34 @@ foreach(variable LIBRARY NM CC INCLUDE_DIR WORK_DIR)
   endif()
 endforeach()
 
-# The declarations as a C compiler sees them: the headers preprocessed, attributes gone.
+# The declarations as a C compiler sees them: the headers preprocessed, attributes gone,
+# only the lines that come from the headers' own folder (by the line markers).
 file(MAKE_DIRECTORY ${WORK_DIR})
-file(WRITE ${WORK_DIR}/headers.c "#include <graphics.h>\n#include <conio.h>\n#include <dos.h>\n")
-execute_process(COMMAND ${CC} -std=c99 -E -P -I${INCLUDE_DIR} ${WORK_DIR}/headers.c
-  OUTPUT_VARIABLE declarations RESULT_VARIABLE status)
+file(WRITE ${WORK_DIR}/headers.c "#include <graphics.h>\n#include <conio.h>\n#include <dos.h>\n"
+  "#include <alloc.h>\n#include <process.h>\n")
+execute_process(COMMAND ${CC} -std=c99 -E -I${INCLUDE_DIR} ${WORK_DIR}/headers.c
+  OUTPUT_VARIABLE preprocessed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "preprocessing the headers failed (status ${status})")
 endif()
+get_filename_component(own_folder "${INCLUDE_DIR}" REALPATH)
+string(REPLACE ";" "\\;" preprocessed "${preprocessed}")
+string(REPLACE "\n" ";" preprocessed_lines "${preprocessed}")
+set(declarations "")
+set(own OFF)
+foreach(line IN LISTS preprocessed_lines)
+  if(line MATCHES "^# [0-9]+ \"([^\"]*)\"")
+    get_filename_component(file_folder "${CMAKE_MATCH_1}" DIRECTORY)
+    get_filename_component(file_folder "${file_folder}" REALPATH)
+    if(file_folder STREQUAL own_folder)
+      set(own ON)
+    else()
+      set(own OFF)
+    endif()
+  elseif(own)
+    string(APPEND declarations "${line}\n")
+  endif()
+endforeach()
 string(REGEX REPLACE "__attribute__ *\\(\\(([^()]|\\([^()]*\\))*\\)\\)" "" declarations
   "${declarations}")
 # A function's name is the word between its return type and its parameters.

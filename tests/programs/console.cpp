@@ -6,6 +6,11 @@
 //   delay MS | sound HZ | nosound
 //   print TEXT      prints TEXT
 //   window W H      opens a window of W by H pixels (initwindow)
+//   cputs TEXT | putch C | cprintf N (writes "<N>") | textbackground C | textattr A
+//   where (prints [x,y]) | textwindow L T R B | clreol | delline | insline
+//   highvideo | lowvideo | normvideo | cursor T (_setcursortype)
+//   cgets N (prints [text]) | cscanf (a number: prints [count:n])
+//   bioskey N | random N | port (inportb, outportb, peek, poke: prints [0])
 // It ends with status 0 after the last one.
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +50,55 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(a, "window") == 0) {
       const int width = number();
       initwindow(width, number());
+    } else if (std::strcmp(a, "cputs") == 0 && i + 1 < argc) {
+      cputs(argv[++i]);
+    } else if (std::strcmp(a, "putch") == 0 && i + 1 < argc) {
+      putch(argv[++i][0]);
+    } else if (std::strcmp(a, "cprintf") == 0) {
+      cprintf("<%d>", number());
+    } else if (std::strcmp(a, "textbackground") == 0) {
+      textbackground(number());
+    } else if (std::strcmp(a, "textattr") == 0) {
+      textattr(number());
+    } else if (std::strcmp(a, "where") == 0) {
+      const int x = wherex();
+      std::printf("[%d,%d]", x, wherey());
+    } else if (std::strcmp(a, "textwindow") == 0) {
+      const int l = number(), t = number(), r = number();
+      window(l, t, r, number());
+    } else if (std::strcmp(a, "clreol") == 0) {
+      clreol();
+    } else if (std::strcmp(a, "delline") == 0) {
+      delline();
+    } else if (std::strcmp(a, "insline") == 0) {
+      insline();
+    } else if (std::strcmp(a, "highvideo") == 0) {
+      highvideo();
+    } else if (std::strcmp(a, "lowvideo") == 0) {
+      lowvideo();
+    } else if (std::strcmp(a, "normvideo") == 0) {
+      normvideo();
+    } else if (std::strcmp(a, "cursor") == 0) {
+      _setcursortype(number());
+    } else if (std::strcmp(a, "cgets") == 0) {
+      char buffer[40];
+      buffer[0] = static_cast<char>(number());
+      const char* text = cgets(buffer);
+      std::printf("[%s:%d]", text, buffer[1]);
+    } else if (std::strcmp(a, "cscanf") == 0) {
+      int n = 0;
+      const int count = cscanf("%d", &n);
+      std::printf("[%d:%d]", count, n);
+    } else if (std::strcmp(a, "bioskey") == 0) {
+      std::printf("[%d]", bioskey(number()));
+    } else if (std::strcmp(a, "random") == 0) {
+      const int n = number();
+      const int r = random(n);
+      std::printf("[%d]", r >= 0 && (r < n || (n <= 1 && r == 0)) ? 1 : 0);
+    } else if (std::strcmp(a, "port") == 0) {
+      outportb(0x61, 3);
+      poke(0xB800, 0, 0x0741);
+      std::printf("[%d]", inportb(0x60) + peek(0xB800, 0));
     } else if (std::strcmp(a, "print") == 0 && i + 1 < argc) {
       std::fputs(argv[++i], stdout);
     } else {
