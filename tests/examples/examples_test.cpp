@@ -31,7 +31,8 @@ class Examples : public ::testing::TestWithParam<Example> {};
 
 TEST_P(Examples, ShowWhatTheirAuthorsMeant) {
   const Example& e = GetParam();
-  std::vector<std::string> argv{BGI_BUILD_DIR "/examples/" + std::string(e.name)};
+  const std::string name = e.name;
+  std::vector<std::string> argv{name == "sh" ? "/bin/sh" : BGI_BUILD_DIR "/examples/" + name};
   argv.insert(argv.end(), e.arguments.begin(), e.arguments.end());
   support::HeadlessSession session(argv, "1280x800");
   // A program that polls between its waits reads its last key at its next wait.
@@ -86,10 +87,17 @@ const Example examples[] = {
      "wait 300\ncheck sailboat\nkey Right\nwait 200\nkey Right\nwait 200\ncheck sailboat-right\n"
      "key Esc\n",
      0},
+    // A course program: its menu on the console, the choice typed there (through a
+    // shell), then the classic screen with what it prints and what is typed into it.
+    {"sh",
+     {"-c", "printf 2 | exec " BGI_BUILD_DIR "/examples/menu"},
+     "wait 50\ntext 5\nkey Enter\nwait 50\ncheck menu\nkey a\n",
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Examples, ::testing::ValuesIn(examples), [](const auto& info) {
   std::string name = info.param.name;
+  if (name == "sh") return std::string("menu");
   if (!info.param.arguments.empty() &&
       info.param.arguments[0].find("nonexistent") != std::string::npos)
     name += "_missing";
