@@ -1,7 +1,7 @@
 // The console companions' side of delay, getch and getche before the first window and
-// once the program has closed its window: delay sleeps, and a key is read from the terminal or the
-// console (consolereadkey, console_posix.cpp or console_windows.cpp), getche echoing it; and getche
-// while the window is open, which is getch.
+// once the program has closed its window: delay sleeps, and a key is read from the
+// terminal or the console (consolereadkey, console_posix.cpp or console_windows.cpp),
+// getche echoing it; and getche while the window is open.
 #include "console.h"
 
 #include <chrono>
@@ -31,4 +31,11 @@ int consolegetch(bool echo) {
 
 }  // namespace bgi
 
-int getche() { return bgi::onconsole() ? bgi::consolegetch(true) : getch(); }
+// In the window the echo goes to the classic screen's text layer; this library's own
+// window has nowhere to echo to.
+int getche() {
+  if (bgi::onconsole()) return bgi::consolegetch(true);
+  const int c = getch();
+  if (bgi::lib.console.onscreen && c != 0) bgi::textput(static_cast<unsigned char>(c), true);
+  return c;
+}

@@ -1,7 +1,7 @@
 // The memory-model words of classic DOS programs: far, near and huge pointers are
-// plain pointers here, so the words are accepted and mean nothing. dos.h, alloc.h and
-// process.h bring them in; a program that uses them as names of its own includes none
-// of these (or undefines them after).
+// plain pointers here, so the words are accepted and mean nothing. dos.h and alloc.h
+// bring them in; a program that uses them as names of its own includes neither (or
+// undefines them after).
 #pragma once
 
 #ifndef far

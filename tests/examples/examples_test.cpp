@@ -87,12 +87,15 @@ const Example examples[] = {
      "wait 300\ncheck sailboat\nkey Right\nwait 200\nkey Right\nwait 200\ncheck sailboat-right\n"
      "key Esc\n",
      0},
+#ifndef _WIN32
     // A course program: its menu on the console, the choice typed there (through a
-    // shell), then the classic screen with what it prints and what is typed into it.
+    // shell), then the classic screen with what it prints and what is typed into it
+    // (standard output and input reach the screen with the GNU C library alone).
     {"sh",
      {"-c", "printf 2 | exec " BGI_BUILD_DIR "/examples/menu"},
      "wait 50\ntext 5\nkey Enter\nwait 50\ncheck menu\nkey a\n",
      0},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Examples, ::testing::ValuesIn(examples), [](const auto& info) {
