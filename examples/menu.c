@@ -5,8 +5,7 @@
 #include <graphics.h>
 #include <stdio.h>
 
-static void menu(void)
-{
+static void menu(void) {
   clrscr();
   textcolor(YELLOW);
   cprintf("  SHAPES\r\n\r\n");
@@ -17,8 +16,7 @@ static void menu(void)
   cprintf("Your choice: ");
 }
 
-int main(void)
-{
+int main(void) {
   int gd = DETECT, gm, choice, i, count;
 
   menu();
@@ -36,8 +34,7 @@ int main(void)
   }
   printf("You chose %s.\n", choice == '1' ? "circles" : "squares");
   printf("How many shapes (1 to 8)? ");
-  if (scanf("%d", &count) != 1 || count < 1 || count > 8)
-    count = 4;
+  if (scanf("%d", &count) != 1 || count < 1 || count > 8) count = 4;
 
   for (i = 0; i < count; i++) {
     int x = 60 + i * 72, y = 300, r = 20 + 3 * i;

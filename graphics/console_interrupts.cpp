@@ -71,12 +71,10 @@ int scanofcharacter(int c) {
 int keycode(int character) { return (scanofcharacter(character) << 8) | character; }
 
 // A key peeked on the console is read there, and kept for the next read.
-int consolekept = -1;
-
 int readkey() {
-  if (consolekept >= 0) {
-    const int key = consolekept;
-    consolekept = -1;
+  if (lib.console.keptkey >= 0) {
+    const int key = lib.console.keptkey;
+    lib.console.keptkey = -1;
     return key;
   }
   const int c = getch();
@@ -87,11 +85,11 @@ int readkey() {
 
 // The waiting key, or -1.
 int peekkey() {
-  if (consolekept >= 0) return consolekept;
+  if (lib.console.keptkey >= 0) return lib.console.keptkey;
   if (onconsole()) {
     if (consolekbhit() == 0) return -1;
-    consolekept = readkey();
-    return consolekept;
+    lib.console.keptkey = readkey();
+    return lib.console.keptkey;
   }
   dispatchqueued();
   const int key = keybufferpeek();

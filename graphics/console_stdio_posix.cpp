@@ -4,6 +4,8 @@
 // through them too. Only the program's own thread reaches the screen: another thread's
 // writes go to the standard output's descriptor as they are. Without the GNU C library
 // (the web build) the streams stay as they are.
+#include <cstdio>  // before the test of the C library below
+
 #include "console.h"
 
 #if defined(__GLIBC__)
@@ -11,7 +13,6 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 #include <streambuf>
 #include <thread>
@@ -98,7 +99,16 @@ class StdioBuffer final : public std::streambuf {
     return std::ungetc(c, stdin) == EOF ? traits_type::eof() : c;
   }
 };
-StdioBuffer coutbuffer, cinbuffer;
+// Made once and never destroyed: the standard streams flush at the program's very end,
+// after every static object of the library has gone.
+StdioBuffer& coutbuffer() {
+  static StdioBuffer* const buffer = new StdioBuffer;
+  return *buffer;
+}
+StdioBuffer& cinbuffer() {
+  static StdioBuffer* const buffer = new StdioBuffer;
+  return *buffer;
+}
 
 }  // namespace
 
@@ -120,8 +130,8 @@ void capturestdio() {
   stdin = capture.screenin;
   std::clearerr(stdin);
   capture.linelength = capture.lineposition = 0;
-  capture.savedcout = std::cout.rdbuf(&coutbuffer);
-  capture.savedcin = std::cin.rdbuf(&cinbuffer);
+  capture.savedcout = std::cout.rdbuf(&coutbuffer());
+  capture.savedcin = std::cin.rdbuf(&cinbuffer());
   capture.active = true;
 }
 

@@ -1,7 +1,7 @@
 // The library's state: one object, `lib`, whose parts follow the topics of the
-// reference (the window and its opening, drawing, colour, text, pages, input and the
-// mouse). It lives as long as the process: there is one window per program and one
-// thread.
+// reference (the window and its opening, drawing, colour, text, pages, input, the
+// mouse and the console's text layer). It lives as long as the process: there is one
+// window per program and one thread.
 //
 // Each member starts as a program finds it before its first window: zero, empty or
 // none, but for the few starting values given here (the KeyBuffer's capacity, the
@@ -368,6 +368,7 @@ struct ConsoleState {
   int cellheight = 16;            // its cells: 8 wide, 16, 14 or 8 high
   plat::Font* cellfonts[3] = {};  // the bitmap fonts of those cells (8, 14, 16), made at first use
   bool shift = false, ctrl = false, alt = false;  // the modifier keys held in the window
+  int keptkey = -1;  // a console key that the keyboard services peeked, kept for their next read
 };
 
 // ---- the library
