@@ -129,6 +129,13 @@ TEST_F(ConsoleScreen, ScanfReadsTheWindowsKeysWithTheirEcho) {
   EXPECT_EQ(wherey(), 2);  // Enter ended the line
 }
 
+TEST_F(ConsoleScreen, GetcheEchoesOnTheScreen) {
+  open("wait 10\ntext A\nwait 100000\n");
+  EXPECT_EQ(getche(), 'A');
+  EXPECT_EQ(cell(1, 1), cell_a);
+  EXPECT_EQ(wherex(), 2);
+}
+
 TEST_F(ConsoleScreen, CoutAndCinGoThroughTheScreenToo) {
   open("wait 10\ntext A7\nkey Enter\nwait 100000\n");
   std::cout << "A" << std::flush;

@@ -66,9 +66,12 @@ std::vector<char*> argv_of(std::vector<std::string>& steps) {
 }
 
 // The child's settings: the headless backend and none of the caller's other BGI_ ones.
-void child_settings() {
-  for (const char* name : {"BGI_SCRIPT", "BGI_REPLY", "BGI_SCREEN", "BGI_KEYS"}) ::unsetenv(name);
+// `console` (empty: unset) is BGI_CONSOLE.
+void child_settings(const std::string& console_setting = "") {
+  for (const char* name : {"BGI_SCRIPT", "BGI_REPLY", "BGI_SCREEN", "BGI_KEYS", "BGI_CONSOLE"})
+    ::unsetenv(name);
   ::setenv("BGI_BACKEND", "headless", 1);
+  if (!console_setting.empty()) ::setenv("BGI_CONSOLE", console_setting.c_str(), 1);
 }
 
 // Waits for the child to end (reading `fd` meanwhile) until the deadline; kills it then.
@@ -135,8 +138,9 @@ Outcome on_terminal(std::vector<std::string> steps, const std::string& input, in
 }
 
 // The program with these steps, its standard input a pipe holding `input` (then its
-// end), its standard output and error pipes.
-Outcome on_pipes(std::vector<std::string> steps, const std::string& input) {
+// end), its standard output and error pipes, with BGI_CONSOLE set to `console_setting`.
+Outcome on_pipes(std::vector<std::string> steps, const std::string& input,
+                 const std::string& console_setting = "") {
   Outcome run;
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return run;
@@ -151,7 +155,7 @@ Outcome on_pipes(std::vector<std::string> steps, const std::string& input) {
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     for (int fd : {in[0], out[0], out[1], err[0], err[1]}) ::close(fd);
-    child_settings();
+    child_settings(console_setting);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -237,6 +241,12 @@ const ConsoleCase terminal_cases[] = {
      "ab\x7f"
      "c\r",
      "ab\b \bc\r\n[ac:2]"},
+    // On the classic screen standard output is the screen's alone: the terminal sees
+    // what comes after closegraph.
+    {"TheClassicScreenTakesStandardOutput",
+     {"classic", "print", "on the screen", "closegraph", "print", "back"},
+     "",
+     "[1]back"},
     {"GetchReadsAKeyWithoutEcho", {"closed", "getch"}, "a", "[97]"},
     {"BeforeAnyWindowGetchReadsAKey", {"getch"}, "a", "[97]"},
     {"GetcheEchoesTheKey", {"closed", "getche"}, "b", "b[98]"},
@@ -334,6 +344,11 @@ const ConsoleCase pipe_cases[] = {
      "a",
      "[7777][7777][0]"},
     {"RandomTakesItsNumber", {"random", "10", "random", "1", "random", "-3"}, "", "[1][1][1]"},
+    // A standard output that is no terminal gets a copy of what the screen shows.
+    {"TheClassicScreenCopiesStandardOutputToAPipe",
+     {"classic", "print", "shown ", "closegraph", "print", "back"},
+     "",
+     "[1]shown back"},
     {"SoundAndNosoundAreSilentHeadless",
      {"sound", "440", "nosound", "sound", "0", "nosound", "print", "ok"},
      "",
@@ -348,6 +363,18 @@ TEST_P(ConsoleOnPipes, WritesAndReadsAsTheConsoleDoes) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, c.out);
   EXPECT_EQ(run.err, "");
+}
+
+TEST(ConsoleOnPipesAlone, BgiConsoleTerminalKeepsStandardOutputWhereItIs) {
+  const Outcome kept = on_pipes({"classic", "print", "x"}, "", "terminal");
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(kept.out, "[0]x");
+  const Outcome screen = on_pipes({"classic", "print", "x"}, "", "screen");
+  EXPECT_EQ(screen.out, "[1]x");
+  const Outcome bad = on_pipes({"classic", "print", "x"}, "", "paper");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "BGI_CONSOLE=paper: expected screen or terminal\n");
 }
 
 // The PC's ports and memory: each call says so once, and the program goes on.

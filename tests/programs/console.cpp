@@ -1,6 +1,8 @@
 // console: runs the console companions of conio.h and dos.h that its arguments name,
 // in order, printing what each returns as [n]:
 //   closed          opens a window and closes it (closegraph)
+//   classic         opens the classic screen (prints [1] when standard output went
+//                   to it, else [0]) | closegraph
 //   clrscr | gotoxy X Y | textcolor C
 //   getch | getche | kbhit        prints the result
 //   delay MS | sound HZ | nosound
@@ -27,6 +29,14 @@ int main(int argc, char** argv) {
     if (std::strcmp(a, "closed") == 0) {
       // A window opened and closed again, as a program's own closegraph leaves it.
       initwindow(64, 48);
+      closegraph();
+    } else if (std::strcmp(a, "classic") == 0) {
+      FILE* const before = stdout;
+      int driver = DETECT, mode = 0;
+      initgraph(&driver, &mode, "");
+      std::fprintf(before, "[%d]", stdout != before ? 1 : 0);
+      std::fflush(before);
+    } else if (std::strcmp(a, "closegraph") == 0) {
       closegraph();
     } else if (std::strcmp(a, "clrscr") == 0) {
       clrscr();
