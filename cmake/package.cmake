@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "the classic BGI graphics interface (graphics.h) as a library, with two games")
 set(CPACK_PACKAGE_DESCRIPTION "\
 libbgi gives C and C++ programs the classic BGI drawing interface (graphics.h, with
-conio.h and dos.h): initgraph, lines, figures, fills, text, pages, images, the mouse and
+conio.h, dos.h, alloc.h and process.h): initgraph, lines, figures, fills, text, pages, images, the mouse and
 the keys, in a real window through SDL2 or headless, driven by a script. The package has
 the shared and the static library, the headers, bgi.pc for pkg-config, the CMake package
 bgi (bgi::bgi), the games slider and blaster, the documentation and example programs.")

@@ -229,7 +229,8 @@ make_zip() {
   local name="chalk-$version-windows-$arch"
   local stage="$out/$arch/zip/$name"
   rm -rf "$out/$arch/zip" && mkdir -p "$stage/include" "$stage/lib" "$stage/bin/faces"
-  cp "$bgi_root"/graphics/include/{graphics.h,bgi_api.h,conio.h,dos.h} "$stage/include/"
+  cp "$bgi_root"/graphics/include/{graphics.h,bgi_api.h,conio.h,dos.h,alloc.h,process.h,bgi_dos_words.h} \
+    "$stage/include/"
   cp "$tree/libbgi/libbgi.a" "$tree/libbgi/libbgi.dll.a" "$stage/lib/"
   cp "$tree/libbgi/libbgi.dll" "$tree/games/slider/slider.exe" "$tree/games/blaster/blaster.exe" "$stage/bin/"
   cp "$tree"/faces/* "$stage/bin/faces/"
@@ -243,7 +244,7 @@ make_zip() {
   cat >"$stage/README.txt" <<TEXT
 Chalk $version for Windows ($arch): the BGI graphics library, its two games and its faces.
 
-  include\   graphics.h, conio.h, dos.h, bgi_api.h
+  include\   graphics.h, conio.h, dos.h, alloc.h, process.h, bgi_dos_words.h, bgi_api.h
   lib\       libbgi.a (static), libbgi.dll.a (import library of bin\libbgi.dll),
              libfreetype.a, libpng16.a and libz.a (a static link needs them too)
   bin\       slider.exe, blaster.exe, libbgi.dll, faces\ (the fonts' face files)
