@@ -98,8 +98,10 @@ int peekkey() {
 }
 
 // Shift, Ctrl and Alt as the shift-state byte has them (a Shift key counts as the left).
+// With no window to hold them in, none are held.
 int shiftstate() {
-  if (!onconsole()) dispatchqueued();
+  if (onconsole()) return 0;
+  dispatchqueued();
   return (lib.console.shift ? 0x02 : 0) | (lib.console.ctrl ? 0x04 : 0) |
          (lib.console.alt ? 0x08 : 0);
 }
