@@ -31,12 +31,15 @@ bool face_file_exists(const std::string& path) {
 }
 
 std::string shipped_faces_folder() {
-  // From the program's folder up to the root of its drive.
+  // From the program's folder up to the root of its drive, with '/' between the
+  // folders' names, as Windows takes it too and as the face table's paths are written.
   std::string folder = program_folder();
+  for (char& c : folder)
+    if (c == '\\') c = '/';
   while (folder.size() >= 2) {
-    const std::string place = folder + "faces\\";
+    const std::string place = folder + "faces/";
     if (face_file_exists(place + "faces.tsv")) return place;
-    const size_t slash = folder.find_last_of("\\/", folder.size() - 2);
+    const size_t slash = folder.rfind('/', folder.size() - 2);
     if (slash == std::string::npos) break;
     folder.resize(slash + 1);
   }

@@ -101,9 +101,7 @@ int command_web(int argc, char** argv) {
     if (!line.empty()) target.link_flags.push_back(line);
   target.link_flags.insert(target.link_flags.end(), {"--preload-file", faces + "@/faces"});
   target.output = "program.js";
-  std::string version;
-  read_file(library + "/include/graphics.h", version);
-  target.library_version = hash_of(version) + " " + library;
+  target.library_version = library_identity(library);
 
   std::string built;
   const int status = build_program(options, target, built);

@@ -83,9 +83,7 @@ int command_windows(int argc, char** argv) {
                        "-lwinmm",
                        "-static"};
   target.output = "program.exe";
-  std::string version;
-  read_file(library + "/include/graphics.h", version);
-  target.library_version = hash_of(version) + " " + library;
+  target.library_version = library_identity(library);
 
   std::string built;
   const int status = build_program(options, target, built);

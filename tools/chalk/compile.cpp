@@ -35,6 +35,12 @@ Target native_target() {
   return target;
 }
 
+std::string library_identity(const std::string& folder) {
+  std::string header;
+  read_file(folder + "/include/graphics.h", header);
+  return hash_of(header) + " " + folder;
+}
+
 namespace {
 
 // The compiler as the key knows it: its path and when it was installed.

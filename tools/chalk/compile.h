@@ -24,6 +24,10 @@ struct Target {
 // loader's own folders.
 Target native_target();
 
+// What names a library of another target in the cache key: its folder and the content
+// of its graphics.h (which states its version), in FOLDER/include.
+std::string library_identity(const std::string& folder);
+
 // Builds the program; BUILT is then the cache's folder that holds TARGET.output (and
 // whatever else the link made beside it). Returns 0, or the status of the step that
 // failed (the compiler has said why).
