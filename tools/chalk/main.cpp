@@ -15,19 +15,17 @@ struct Command {
   const char* summary;
 };
 
-// The subcommands, in the order --help lists them.
+// The subcommands, in the order --help lists them: a new one is its source, its line in
+// commands.h, and its line here.
+// clang-format off
 const Command commands[] = {
-    {"run", chalk::command_run, "run SOURCE... [OPTIONS] [-- ARGS...]",
-     "build the program (cached) and run it with ARGS"},
-    {"build", chalk::command_build, "build SOURCE... -o OUT [OPTIONS]",
-     "build the program into OUT"},
-    {"web", chalk::command_web, "web SOURCE... [-o DIR] [--serve [--port N]]",
-     "the program as a web page in DIR (Emscripten)"},
-    {"windows", chalk::command_windows, "windows SOURCE... [-o DIR] [--arch x86_64|i686]",
-     "a Windows .exe with its faces\\ beside it (MinGW-w64)"},
-    {"shot", chalk::command_shot, "shot SOURCE... --script FILE [--out DIR]",
-     "run headless on a script and write its snapshots into DIR"},
+    {"run", chalk::command_run, "run SOURCE... [OPTIONS] [ARGS...]", "build the program (cached) and run it with ARGS"},
+    {"build", chalk::command_build, "build SOURCE... -o OUT [OPTIONS]", "build the program into OUT"},
+    {"web", chalk::command_web, "web SOURCE... [-o DIR] [--serve [--port N]]", "the program as a web page in DIR (Emscripten)"},
+    {"windows", chalk::command_windows, "windows SOURCE... [-o DIR] [--arch x86_64|i686]", "a Windows .exe with its faces\\ beside it (MinGW-w64)"},
+    {"shot", chalk::command_shot, "shot SOURCE... --script FILE [--out DIR]", "run headless on a script and write its snapshots into DIR"},
 };
+// clang-format on
 
 void print_help(std::FILE* to) {
   std::fprintf(to,
