@@ -30,6 +30,10 @@ Target native_target() {
   target.compile_flags = {"-I" + library.include_dir};
   target.link_flags = {"-L" + library.library_dir, "-lbgi", "-lm"};
   if (!library.in_linker_path) target.link_flags.push_back("-Wl,-rpath," + library.library_dir);
+  if (library.sanitized) {
+    for (auto* flags : {&target.compile_flags, &target.link_flags})
+      flags->push_back("-fsanitize=address,undefined");
+  }
   target.output = "program";
   target.library_version = library.version + " " + library.library_dir;
   return target;

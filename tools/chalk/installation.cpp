@@ -49,6 +49,7 @@ Installation find() {
     found.library_dir = CHALK_TREE_LIB;
     found.data_dir = CHALK_TREE_DATA;
     found.classic_dir = CHALK_TREE_CLASSIC;
+    found.sanitized = CHALK_TREE_SANITIZE;
   } else {
     std::fprintf(stderr, "chalk: the library is not where chalk expects it (%s%s)\n", bin.c_str(),
                  CHALK_INCLUDE_FROM_BINDIR);

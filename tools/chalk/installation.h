@@ -14,6 +14,7 @@ struct Installation {
   std::string data_dir;         // share/chalk: faces/, and web/ and windows-<arch>/ when installed
   std::string version;          // BGI_VERSION as graphics.h states it
   bool in_linker_path = false;  // the linker's and loader's own folders: no rpath needed
+  bool sanitized = false;       // the tree of a sanitizer build: its programs need them too
 };
 
 // The installation next to this chalk, else the build tree's; ends the process with a
