@@ -107,11 +107,23 @@ TEST_F(Chalk, ClassicModeTakesWhatClassicCompilersTook) {
     for (const char* note : c.notes) EXPECT_EQ(count(ran.err, note), 1) << note << "\n" << ran.err;
     EXPECT_NE(chalk({"build", "--strict", source, "-o", dir.file("strict")}).status, 0);
   }
-  const std::string standard =
-      write("standard.cpp", "#include <iostream>\nint main() { std::cout << \"s\\n\"; }\n");
-  const Ran ran = chalk({"run", "-v", standard});
-  EXPECT_EQ(ran.status, 0) << ran.err;
-  EXPECT_EQ(count(ran.err, "standard.cpp:"), 0) << ran.err;
+  // Sources that look classic only in their comments and strings, or that define a
+  // companion's name themselves, build as they are.
+  const std::pair<const char*, const char*> standard[] = {
+      {"standard.cpp", "#include <iostream>\nint main() { std::cout << \"s\\n\"; }\n"},
+      {"comments.cpp",
+       "// void main() { } and #include <iostream.h>\n#include <cstdio>\n"
+       "/* clrscr(); */ int main() { std::puts(\"void main() clrscr();\"); }\n"},
+      {"own.c",
+       "#include <stdio.h>\nvoid gotoxy(int x, int y) { printf(\"%d %d\\n\", x, y); }\n"
+       "int main(void) { gotoxy(1, 2); return 0; }\n"},
+  };
+  for (const auto& [name, text] : standard) {
+    SCOPED_TRACE(name);
+    const Ran ran = chalk({"run", "-v", write(name, text)});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(count(ran.err, std::string(name) + ":"), 0) << ran.err;
+  }
 }
 
 // The second build of the same sources comes from the cache; a change to a header the
