@@ -101,31 +101,17 @@ echo "-- house and barchart load $(needed "$tmp/c/house" | grep libbgi); colours
 # A program linked with the static library finds the faces where the installation was
 # configured to be, not in this temporary prefix: BGI_FACES names the folder for it.
 run() {
-  local program="$1" script="$2" name snaps=() status=0 lines
+  local program="$1" status=0 lines name
   lines="$tmp/$(basename "$program").script"
-  : >"$lines"
-  while read -r command name; do
-    if [[ "$command" == check ]]; then
-      echo "snap $tmp/$name.ppm" >>"$lines"
-      snaps+=("$name")
-    else
-      echo "$command $name" >>"$lines"
-    fi
-  done <<<"$script"
+  bgi_checked_script "$2" "$tmp" "$lines"
   local faces=""
   [[ "$(needed "$program")" == *libbgi* ]] || faces="$prefix/share/chalk/faces"
   BGI_BACKEND=headless BGI_SCREEN=1280x800 BGI_SCRIPT="$lines" LD_LIBRARY_PATH="$libdir" \
     BGI_FACES="$faces" timeout 60 "$program" >/dev/null 2>"$tmp/stderr" || status=$?
   ((status == 0)) || bgi_fail "$(basename "$program") ended with status $status: $(cat "$tmp/stderr")"
   [[ ! -s "$tmp/stderr" ]] || bgi_fail "$(basename "$program") said: $(cat "$tmp/stderr")"
-  for name in "${snaps[@]}"; do
-    local differing
-    if ! differing="$(compare -metric AE "$refs/$name.png" "$tmp/$name.ppm" null: 2>&1)" ||
-      [[ "$differing" != 0 ]]; then
-      bgi_fail "$name: $differing pixels differ from $refs/$name.png"
-    fi
-    echo "-- $name: as its reference"
-  done
+  bgi_check_pictures "$refs" "$tmp"
+  for name in "${bgi_checks[@]}"; do echo "-- $name: as its reference"; done
 }
 run "$tmp/c/house" $'wait 50\ncheck house\nkey a'
 run "$tmp/c/fonts" $'wait 50\ncheck fonts\nkey a'

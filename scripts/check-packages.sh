@@ -75,31 +75,17 @@ done
 echo "-- chalk $version and the games answer --version; their manual pages are there"
 
 # ---- chalk run -------------------------------------------------------------------------
-# run NAME SOURCE SCRIPT: chalk run SOURCE headless on the script, whose `check NAME`
+# run SOURCE SCRIPT: chalk run SOURCE headless on the script, whose `check NAME`
 # lines are snapshots that must equal the reference picture NAME.
 run() {
-  local source="$1" script="$2" lines="$tmp/script.txt" command name snaps=()
-  : >"$lines"
-  while read -r command name; do
-    if [[ "$command" == check ]]; then
-      echo "snap $tmp/$name.ppm" >>"$lines"
-      snaps+=("$name")
-    else
-      echo "$command $name" >>"$lines"
-    fi
-  done <<<"$script"
+  local source="$1" lines="$tmp/script.txt"
+  bgi_checked_script "$2" "$tmp" "$lines"
   local status=0
   BGI_BACKEND=headless BGI_SCRIPT="$lines" timeout 120 "$chalk" run "$source" \
     >"$tmp/out.txt" 2>"$tmp/err.txt" || status=$?
   ((status == 0)) || bgi_fail "chalk run $(basename "$source"): status $status: $(cat "$tmp/err.txt")"
-  for name in "${snaps[@]}"; do
-    local differing
-    if ! differing="$(compare -metric AE "$refs/$name.png" "$tmp/$name.ppm" null: 2>&1)" ||
-      [[ "$differing" != 0 ]]; then
-      bgi_fail "chalk run $(basename "$source"): $differing pixels differ from $refs/$name.png"
-    fi
-  done
-  echo "-- chalk run $(basename "$source"): ${snaps[*]:-its output} as expected"
+  bgi_check_pictures "$refs" "$tmp"
+  echo "-- chalk run $(basename "$source"): ${bgi_checks[*]:-its output} as expected"
 }
 run "$bgi_root/examples/house.c" $'wait 50\ncheck house\nkey a'
 run "$bgi_root/examples/barchart.cpp" $'wait 50\ncheck barchart\nkey a'
