@@ -259,6 +259,10 @@ or against the DLL (libbgi.dll beside the program):
   g++ prog.cpp -o prog.exe -Iinclude -Llib -lbgi.dll
 
 A C program builds the same way with gcc, adding -lstdc++ after -lz (the library is C++). The games run as they are: bin\slider.exe.
+The program finds faces\ beside its .exe, or in the nearest folder above it that has
+one: copy faces\ with it wherever it goes. On Linux, chalk (the Chalk library's
+command) does all this in one step: CHALK_WINDOWS_LIBRARY=<this folder> chalk windows
+prog.c makes prog-windows\ with prog.exe and its faces\.
 Toolchain: GCC $(toolchain_line "$arch")
 TEXT
   mkdir -p "$bgi_root/dist"

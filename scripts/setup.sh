@@ -2,7 +2,11 @@
 # Installs the Debian packages the project needs (only those missing), then configures
 # and builds the tree.
 #
-#   scripts/setup.sh              packages, configure and build in build/
+#   scripts/setup.sh              packages, configure and build in build/ (with the
+#                                 tests and benchmarks)
+#   scripts/setup.sh --games      only what building and playing the games needs; a new
+#                                 build/ without the tests, and only the games built
+#                                 (what scripts/run-slider.sh runs)
 #   scripts/setup.sh --sanitize   the same in build-sanitize/ with ASan + UBSan
 #   scripts/setup.sh --headless-only   the same in build-headless/ without the SDL
 #                                 backend (a build that needs neither SDL nor X11)
@@ -18,28 +22,34 @@ set -euo pipefail
 # shellcheck source=lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-bgi_parse '--sanitize --headless-only --no-build --web --windows' "$@"
+bgi_parse '--games --sanitize --headless-only --no-build --web --windows' "$@"
 build=$((!opt_no_build && !opt_web && !opt_windows))
 
-# What building, testing and running the games needs: the toolchain, the libraries
-# under the platform layer, the test and benchmark frameworks, the fonts that font
-# requests resolve to (with the bitmap and stroke fonts of the classic screen), and the X server, library and tools of the real-window tests
-# (Xvfb; Xlib; xdotool for input; xwininfo and xwd for finding and capturing windows);
-# ImageMagick (its compare checks the installed library's pictures in
-# scripts/check-install.sh), dpkg-dev (dpkg-shlibdeps, for scripts/package.sh),
-# faketime, which holds the clock still for scripts/make-pictures.sh, valgrind for the
-# instruction counts of scripts/bench.sh, and clang with its libFuzzer runtime for the
-# fuzz targets (scripts/fuzz.sh).
+# What building and playing the games needs: the toolchain, the libraries under the
+# platform layer (SDL2 and Xlib for the real window) and the faces and fonts the
+# library ships, copied from these packages when the tree is configured (the faces
+# that font requests resolve to, the bitmap and stroke fonts of the classic screen).
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35 console-setup-linux hershey-fonts-data
-  xvfb libx11-dev xdotool x11-utils x11-apps imagemagick
-  python3 clang-format dpkg-dev valgrind
-  faketime
-  clang libclang-rt-dev
 )
+# And what developing needs besides, unless --games: the test and benchmark frameworks,
+# the X server and tools of the real-window tests (Xvfb; xdotool for input; xwininfo
+# and xwd for finding and capturing windows); ImageMagick (its compare checks the
+# installed library's pictures in scripts/check-install.sh), dpkg-dev (dpkg-shlibdeps)
+# and lintian for scripts/package.sh, faketime, which holds the clock still for
+# scripts/make-pictures.sh, valgrind for the instruction counts of scripts/bench.sh,
+# and clang with its libFuzzer runtime for the fuzz targets (scripts/fuzz.sh).
+if ((!opt_games)); then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
+    xvfb xdotool x11-utils x11-apps imagemagick
+    python3 clang-format dpkg-dev lintian valgrind
+    faketime
+    clang libclang-rt-dev
+  )
+fi
 
 # The web build's (scripts/build-web.sh), only with --web: Emscripten (with Debian's
 # node modules), dpkg-dev for apt-get source (FreeType's source package), and Chromium,
@@ -90,19 +100,27 @@ install_missing() {
 }
 
 configure_and_build() {
-  local dir cache_args=()
-  if ((opt_sanitize)); then
+  local dir cache_args=() targets=()
+  if ((opt_games)); then
+    # A tree of its own is configured without the tests (whose frameworks are not
+    # installed); a developer's tree is kept as it is. Only the games are built.
+    dir="${BGI_BUILD_DIR:-build}"
+    [[ -f "$(bgi_path "$dir")/CMakeCache.txt" ]] || cache_args=(-DBGI_TESTS=OFF -DBGI_BENCH=OFF)
+    targets=(slider blaster)
+  elif ((opt_sanitize)); then
     dir="${BGI_BUILD_DIR:-build-sanitize}"
     # Benchmarks measure the normal build; the sanitizer build only needs what runs.
-    cache_args=(-DBGI_SANITIZE=ON -DBGI_BENCH=OFF)
+    cache_args=(-DBGI_SANITIZE=ON -DBGI_BENCH=OFF -DBGI_TESTS=ON)
   elif ((opt_headless_only)); then
     dir="${BGI_BUILD_DIR:-build-headless}"
-    cache_args=(-DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF)
+    cache_args=(-DBGI_BACKEND_SDL=OFF -DBGI_BENCH=OFF -DBGI_TESTS=ON)
   else
     dir="${BGI_BUILD_DIR:-build}"
+    # The tests and benchmarks, also in a tree first configured for the games alone.
+    cache_args=(-DBGI_TESTS=ON -DBGI_BENCH=ON)
   fi
   bgi_configure "$dir" "${cache_args[@]}"
-  bgi_build "$dir"
+  bgi_build "$dir" "${targets[@]}"
 }
 
 install_missing

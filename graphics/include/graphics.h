@@ -34,6 +34,10 @@
 extern "C" {
 #endif
 
+// The version of the library the program runs with ("0.2.0"), which may be newer than
+// the BGI_VERSION that the program was compiled with.
+BGI_API const char* bgiversion(void);
+
 // ---- the window
 
 // Graphics drivers and modes.

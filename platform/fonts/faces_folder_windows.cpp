@@ -1,6 +1,8 @@
 // Where a Windows build finds the shipped faces: faces\ beside the program (as the zip
-// lays them out), else the build tree's folder, so that the build's own programs (the
-// tests, the games in the tree) find them.
+// lays them out, and chalk windows), else faces\ of the nearest folder above it that
+// has one, which is how the build's own programs (the tests, the games in the tree)
+// find the tree's. No path of the machine that built the library is inside it, so a
+// program finds its faces wherever its folder is unpacked.
 #include <windows.h>
 
 #include <cstring>
@@ -29,9 +31,18 @@ bool face_file_exists(const std::string& path) {
 }
 
 std::string shipped_faces_folder() {
-  const std::string places[] = {program_folder() + "faces\\", BGI_BUILD_FACES "/"};
-  for (const std::string& place : places)
+  // From the program's folder up to the root of its drive, with '/' between the
+  // folders' names, as Windows takes it too and as the face table's paths are written.
+  std::string folder = program_folder();
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  while (folder.size() >= 2) {
+    const std::string place = folder + "faces/";
     if (face_file_exists(place + "faces.tsv")) return place;
+    const size_t slash = folder.rfind('/', folder.size() - 2);
+    if (slash == std::string::npos) break;
+    folder.resize(slash + 1);
+  }
   return {};
 }
 

@@ -19,6 +19,9 @@
 #                            checks of other builds compare with
 #   bgi_cache_dir KIND, bgi_cache_key, bgi_cached DIR COMMAND   folders kept between
 #                            runs, outside the clone, named by versions
+#   bgi_checked_script TEXT DIR FILE, bgi_check_pictures REFS DIR   a headless script
+#                            whose `check NAME` lines are snapshots, and their check
+#                            against the reference pictures
 #
 # Jobs: BGI_JOBS sets the parallel jobs of every build and test run (the number of
 # processors by default). Three scripts still honour an older name of theirs where
@@ -215,4 +218,32 @@ bgi_cached() {
     "$@" "$dir"
     touch "$dir/.made"
   ) 9>"$dir.lock"
+}
+
+# bgi_checked_script TEXT DIR FILE: writes the headless script TEXT to FILE, each line
+# `check NAME` as `snap DIR/NAME.ppm`; the names go to the array bgi_checks.
+bgi_checked_script() {
+  local command name
+  bgi_checks=()
+  : >"$3"
+  while read -r command name; do
+    if [[ "$command" == check ]]; then
+      echo "snap $2/$name.ppm" >>"$3"
+      bgi_checks+=("$name")
+    else
+      echo "$command $name" >>"$3"
+    fi
+  done <<<"$1"
+}
+
+# bgi_check_pictures REFS DIR: each snapshot DIR/NAME.ppm of bgi_checks must equal the
+# reference picture REFS/NAME.png, pixel for pixel (ImageMagick's compare).
+bgi_check_pictures() {
+  local name differing
+  for name in "${bgi_checks[@]}"; do
+    if ! differing="$(compare -metric AE "$1/$name.png" "$2/$name.ppm" null: 2>&1)" ||
+      [[ "$differing" != 0 ]]; then
+      bgi_fail "$name: $differing pixels differ from $1/$name.png"
+    fi
+  done
 }

@@ -588,3 +588,6 @@ TEST(GraphicsVersion, TheTextAndThePartsAgree) {
                                           std::to_string(BGI_VERSION_MINOR) + "." +
                                           std::to_string(BGI_VERSION_PATCH));
 }
+
+// The version the library states at run time is the header's it was built with.
+TEST(Version, BgiversionIsTheHeadersVersion) { EXPECT_STREQ(bgiversion(), BGI_VERSION); }

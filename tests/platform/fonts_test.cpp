@@ -190,7 +190,16 @@ TEST_F(Surface, TheFontNumbersRequestsDrawWithTheShippedFiles) {
   for (const Shipped& c : shipped) {
     SCOPED_TRACE(c.face);
     plat::Font* f = use(make(c.face, -20, 0, 0, c.weight, c.pitch_and_family));
+#ifdef _WIN32
+    // The tree's faces\ as a Windows program finds it, from its own folder up.
+    const std::string& file = f->matched().file;
+    const std::string end = std::string("/faces/") + c.file;
+    EXPECT_TRUE(file.size() > end.size() &&
+                file.compare(file.size() - end.size(), end.size(), end) == 0)
+        << file;
+#else
     EXPECT_EQ(f->matched().file, std::string(BGI_BUILD_DIR "/faces/") + c.file);
+#endif
   }
 }
 
@@ -210,8 +219,8 @@ TEST(ShippedFaces, AMissingFileIsSaidOnceAndTheMachinesFaceStandsIn) {
   setenv("BGI_FACES", folder.c_str(), 1);
 
   ::testing::internal::CaptureStderr();
-  plat::Font* a = plat::create_font(
-      {.height = -20, .weight = 400, .pitch_and_family = 0x22, .face = "Arial"});
+  plat::Font* a =
+      plat::create_font({.height = -20, .weight = 400, .pitch_and_family = 0x22, .face = "Arial"});
   plat::Font* b = plat::create_font(
       {.height = -20, .weight = 400, .pitch_and_family = 0x02, .face = "Courier New"});
   const std::string said = ::testing::internal::GetCapturedStderr();

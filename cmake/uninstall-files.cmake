@@ -1,0 +1,38 @@
+# Removes each file that the install manifest BGI_MANIFEST names, then the folders of
+# this project's own (those named bgi or chalk, and the folders inside them) that are
+# left empty; folders that other software shares (lib/, include/, share/doc/) stay.
+if(NOT EXISTS "${BGI_MANIFEST}")
+  message(FATAL_ERROR "${BGI_MANIFEST} is missing: nothing was installed from this tree "
+    "(cmake --install writes it)")
+endif()
+file(STRINGS "${BGI_MANIFEST}" files)
+set(folders)
+set(removed 0)
+foreach(file IN LISTS files)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    file(REMOVE "${file}")
+    math(EXPR removed "${removed} + 1")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+# The project's folders: a path with a segment bgi or chalk, up to and with it.
+set(candidates)
+foreach(folder IN LISTS folders)
+  while(folder MATCHES "/(bgi|chalk)(/|$)")
+    list(APPEND candidates "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES candidates)
+# The deepest first, so that a folder's folders go before it.
+list(SORT candidates ORDER DESCENDING)
+foreach(folder IN LISTS candidates)
+  file(GLOB left "${folder}/*")
+  file(GLOB hidden "${folder}/.*")
+  if(IS_DIRECTORY "${folder}" AND NOT left AND NOT hidden)
+    file(REMOVE "${folder}")
+    file(REMOVE_RECURSE "${folder}")
+  endif()
+endforeach()
+message(STATUS "Removed ${removed} installed files")
