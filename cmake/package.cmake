@@ -80,9 +80,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "classic BGI graphics interface (graphics.h) as a library
 libbgi gives C and C++ programs the classic BGI drawing interface (graphics.h,
-with conio.h, dos.h, alloc.h and process.h): initgraph, lines, figures, fills, text, pages, images,
-the mouse and the keys, in a real window through SDL2 or headless, driven by a
-script.
+with conio.h, dos.h, alloc.h and process.h): initgraph, lines, figures, fills,
+text, pages, images, the mouse and the keys, in a real window through SDL2 or
+headless, driven by a script.
 .
 This package has the shared library and the faces it draws its text with (those
 of Debian's font packages as links to their files).")
