@@ -210,8 +210,8 @@ TEST(ShippedFaces, AMissingFileIsSaidOnceAndTheMachinesFaceStandsIn) {
   setenv("BGI_FACES", folder.c_str(), 1);
 
   ::testing::internal::CaptureStderr();
-  plat::Font* a = plat::create_font(
-      {.height = -20, .weight = 400, .pitch_and_family = 0x22, .face = "Arial"});
+  plat::Font* a =
+      plat::create_font({.height = -20, .weight = 400, .pitch_and_family = 0x22, .face = "Arial"});
   plat::Font* b = plat::create_font(
       {.height = -20, .weight = 400, .pitch_and_family = 0x02, .face = "Courier New"});
   const std::string said = ::testing::internal::GetCapturedStderr();
@@ -287,7 +287,7 @@ TEST_F(Surface, AFontOrGlyphsWithoutMemoryFailAndDrawNothing) {
                                                  }
                                                });
   EXPECT_GT(failures, 0);
-  const std::vector<std::uint32_t> drawn = bitmap->pixels;
+  const plat::Pixels drawn = bitmap->pixels;
   clear();
   use(make("DejaVu Sans", -24));
   ASSERT_TRUE(out(10, 10, "Wag"));
@@ -572,7 +572,7 @@ TEST_F(Surface, AStringDrawsTheSamePixelsWhereverItLiesAndHoweverItIsClipped) {
   const char* text = "Jeff";
   use(make("Script", -53, 31, 0, plat::fw_normal, plat::ff_script));
   out(60, 50, text);
-  const std::vector<std::uint32_t> first = bitmap->pixels;
+  const plat::Pixels first = bitmap->pixels;
 
   struct Place {
     int dx, dy;  // from (60, 50)

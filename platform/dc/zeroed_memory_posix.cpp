@@ -1,0 +1,51 @@
+// Zeroed memory on POSIX systems: a large block is an anonymous mapping of its own,
+// which the kernel backs with zeroed pages as they are touched; a small one comes from
+// calloc. On the web, whose mappings are the heap itself, calloc serves all sizes.
+#include <cstdlib>
+
+#include "platform/zeroed_memory.h"
+
+#ifndef __EMSCRIPTEN__
+#include <sys/mman.h>
+#endif
+
+namespace plat {
+
+namespace {
+// From this size on a block is mapped: a 640 by 480 page, not a glyph or a pattern.
+constexpr std::size_t mapped_from = std::size_t{256} << 10;
+
+bool mapped(std::size_t bytes) {
+#ifdef __EMSCRIPTEN__
+  (void)bytes;
+  return false;
+#else
+  return bytes >= mapped_from;
+#endif
+}
+}  // namespace
+
+void* zeroed_allocate(std::size_t bytes) {
+  if (bytes == 0) bytes = 1;
+#ifndef __EMSCRIPTEN__
+  if (mapped(bytes)) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+  }
+#endif
+  return std::calloc(1, bytes);
+}
+
+void zeroed_free(void* block, std::size_t bytes) {
+  if (block == nullptr) return;
+  if (bytes == 0) bytes = 1;
+#ifndef __EMSCRIPTEN__
+  if (mapped(bytes)) {
+    munmap(block, bytes);
+    return;
+  }
+#endif
+  std::free(block);
+}
+
+}  // namespace plat

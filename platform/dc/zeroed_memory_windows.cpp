@@ -1,0 +1,34 @@
+// Zeroed memory on Windows: a large block is reserved and committed by VirtualAlloc,
+// whose pages the system zeroes and backs as they are touched; a small one comes from
+// calloc.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/zeroed_memory.h"
+
+namespace plat {
+
+namespace {
+// From this size on a block is the system's own: a 640 by 480 page, not a glyph.
+constexpr std::size_t mapped_from = std::size_t{256} << 10;
+}  // namespace
+
+void* zeroed_allocate(std::size_t bytes) {
+  if (bytes == 0) bytes = 1;
+  if (bytes >= mapped_from)
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  return std::calloc(1, bytes);
+}
+
+void zeroed_free(void* block, std::size_t bytes) {
+  if (block == nullptr) return;
+  if (bytes == 0) bytes = 1;
+  if (bytes >= mapped_from) {
+    VirtualFree(block, 0, MEM_RELEASE);
+    return;
+  }
+  std::free(block);
+}
+
+}  // namespace plat
