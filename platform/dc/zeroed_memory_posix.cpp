@@ -11,41 +11,33 @@
 
 namespace plat {
 
+#ifdef __EMSCRIPTEN__
+
+void* zeroed_allocate(std::size_t bytes) { return std::calloc(1, bytes == 0 ? 1 : bytes); }
+
+void zeroed_free(void* block, std::size_t) { std::free(block); }
+
+#else
+
 namespace {
 // From this size on a block is mapped: a 640 by 480 page, not a glyph or a pattern.
 constexpr std::size_t mapped_from = std::size_t{256} << 10;
-
-bool mapped(std::size_t bytes) {
-#ifdef __EMSCRIPTEN__
-  (void)bytes;
-  return false;
-#else
-  return bytes >= mapped_from;
-#endif
-}
 }  // namespace
 
 void* zeroed_allocate(std::size_t bytes) {
-  if (bytes == 0) bytes = 1;
-#ifndef __EMSCRIPTEN__
-  if (mapped(bytes)) {
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
-  }
-#endif
-  return std::calloc(1, bytes);
+  if (bytes < mapped_from) return std::calloc(1, bytes == 0 ? 1 : bytes);
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
 }
 
 void zeroed_free(void* block, std::size_t bytes) {
   if (block == nullptr) return;
-  if (bytes == 0) bytes = 1;
-#ifndef __EMSCRIPTEN__
-  if (mapped(bytes)) {
+  if (bytes < mapped_from)
+    std::free(block);
+  else
     munmap(block, bytes);
-    return;
-  }
-#endif
-  std::free(block);
 }
+
+#endif
 
 }  // namespace plat

@@ -15,20 +15,16 @@ constexpr std::size_t mapped_from = std::size_t{256} << 10;
 }  // namespace
 
 void* zeroed_allocate(std::size_t bytes) {
-  if (bytes == 0) bytes = 1;
-  if (bytes >= mapped_from)
-    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-  return std::calloc(1, bytes);
+  if (bytes < mapped_from) return std::calloc(1, bytes == 0 ? 1 : bytes);
+  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
 void zeroed_free(void* block, std::size_t bytes) {
   if (block == nullptr) return;
-  if (bytes == 0) bytes = 1;
-  if (bytes >= mapped_from) {
+  if (bytes < mapped_from)
+    std::free(block);
+  else
     VirtualFree(block, 0, MEM_RELEASE);
-    return;
-  }
-  std::free(block);
 }
 
 }  // namespace plat
