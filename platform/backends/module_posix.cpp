@@ -7,42 +7,15 @@
 // folder does (fonts/faces_folder_posix.cpp).
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 
 #include "backend.h"
+#include "install_place.h"
 
 namespace plat::backend {
 
 namespace {
-
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string this_library() {
-  Dl_info info;
-  if (dladdr(reinterpret_cast<const void*>(&load_module), &info) == 0 || info.dli_fname == nullptr)
-    return {};
-  char path[PATH_MAX];
-  return realpath(info.dli_fname, path) != nullptr ? std::string(path) : std::string();
-}
-
-std::string this_program() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
-
-bool in_build_tree(const std::string& path) {
-  char real[PATH_MAX];
-  const std::string tree =
-      std::string(realpath(BGI_BUILD_TREE, real) != nullptr ? real : BGI_BUILD_TREE) + "/";
-  return path.compare(0, tree.size(), tree) == 0;
-}
 
 bool file_exists(const std::string& path) {
   struct stat s;
@@ -57,7 +30,8 @@ std::string module_path(const std::string& file) {
   };
   for (const std::string& place : places)
     if (!place.empty() && place[0] == '/' && file_exists(place + file)) return place + file;
-  if (in_build_tree(library) || in_build_tree(program)) return BGI_BUILD_MODULES "/" + file;
+  if (in_tree(library, BGI_BUILD_TREE) || in_tree(program, BGI_BUILD_TREE))
+    return BGI_BUILD_MODULES "/" + file;
   return BGI_INSTALLED_MODULES "/" + file;
 }
 
