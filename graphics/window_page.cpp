@@ -13,8 +13,9 @@ namespace {
 
 // The first paint makes the window DC (its paint stays begun until destruction), the
 // page DC and the page bitmap of the screen's size, sets their colours and clears the
-// page where its background is not pixel 0 already (and, double buffered, makes page 1). False when
-// one of them cannot be made: what was made is the window's, and goes with it.
+// page where its background is not pixel 0 already (and, double buffered, makes page
+// 1). False when one of them cannot be made: what was made is the window's, and goes
+// with it.
 bool firstpaint(plat::Window* w) {
   lib.window.windowdc = plat::begin_paint(w, lib.window.paintrecord);
   if (lib.window.windowdc == nullptr) return false;
