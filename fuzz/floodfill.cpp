@@ -100,10 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const plat::Bitmap* page = inspect::pages().pagebitmaps[inspect::pages().activepage];
   const int pw = page->width;
-  const std::vector<std::uint32_t> before = page->pixels;
-  auto at = [&](const std::vector<std::uint32_t>& p, int x, int y) {
-    return p[y * pw + x] & 0xFFFFFF;
-  };
+  const plat::Pixels before = page->pixels;
+  auto at = [&](const plat::Pixels& p, int x, int y) { return p[y * pw + x] & 0xFFFFFF; };
 
   // The area, worked out apart.
   const int x0 = clip ? std::max(0, left) : 0, y0 = clip ? std::max(0, top) : 0;

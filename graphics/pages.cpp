@@ -17,7 +17,9 @@ namespace bgi {
 namespace {
 
 // Makes the page's bitmap when it has none yet, cleared with the background brush
-// through a context of its own (so no state of the page DC bears on it).
+// through a context of its own (so no state of the page DC bears on it). A new bitmap
+// holds 0 in every pixel already: a background that gives 0 (black, the usual one) is
+// not written, so that the page takes memory only where it is drawn.
 bool makepage(int page) {
   if (lib.pages.pagebitmaps[page] != nullptr) return true;
   plat::Bitmap* bitmap = plat::create_compatible_bitmap(lib.window.windowdc, lib.window.screenwidth,
@@ -32,8 +34,9 @@ bool makepage(int page) {
   }
   plat::Object* first = plat::select_object(dc, bitmap);
   plat::select_palette(dc, lib.colour.palette, false);
-  plat::fill_rect(dc, plat::Rect{0, 0, lib.window.screenwidth, lib.window.screenheight},
-                  lib.colour.backgroundbrush);
+  if (!plat::fills_with_zero(dc, lib.colour.backgroundbrush))
+    plat::fill_rect(dc, plat::Rect{0, 0, lib.window.screenwidth, lib.window.screenheight},
+                    lib.colour.backgroundbrush);
   plat::select_object(dc, first);
   plat::delete_dc(dc);
   lib.pages.pagebitmaps[page] = bitmap;

@@ -14,8 +14,9 @@ namespace {
 
 // The first paint makes the window DC (its paint stays begun until destruction), the
 // page DC and the page bitmap of the screen's size, sets their colours and clears the
-// page (and, double buffered, makes page 1). False when one of them cannot be made:
-// what was made is the window's, and goes with it.
+// page where its background is not pixel 0 already (and, double buffered, makes page
+// 1). False when one of them cannot be made: what was made is the window's, and goes
+// with it.
 bool firstpaint(plat::Window* w) {
   lib.window.windowdc = plat::begin_paint(w, lib.window.paintrecord);
   if (lib.window.windowdc == nullptr) return false;
@@ -31,8 +32,11 @@ bool firstpaint(plat::Window* w) {
   if (!classicbindpage(lib.window.pagebitmap, lib.colour.palette)) return false;
   plat::select_object(lib.window.pagedc, lib.window.pagebitmap);
   colourfirstpaint();
+  // A new bitmap holds pixel 0 already: a background that gives 0 is not written, so
+  // the page takes memory only where it is drawn.
   const plat::Rect page{0, 0, lib.window.screenwidth, lib.window.screenheight};
-  plat::fill_rect(lib.window.pagedc, page, lib.colour.backgroundbrush);
+  if (!plat::fills_with_zero(lib.window.pagedc, lib.colour.backgroundbrush))
+    plat::fill_rect(lib.window.pagedc, page, lib.colour.backgroundbrush);
   return pagesfirstpaint();
 }
 

@@ -43,6 +43,30 @@ make_freetype() {
   bgi_say "building FreeType ($(basename "$src")) for the web"
   rm -rf "$deps/freetype-build"
   mkdir -p "$deps/freetype-build"
+  # The modules a page needs: the drivers of the shipped faces (TrueType, and CFF for
+  # OpenType's), the tables below them (sfnt; psaux and psnames, which CFF uses), the
+  # hinters and both renderers (antialiased and monochrome), and gzip, which sfnt's
+  # WOFF reader calls. Debian's build has every module; these are the very ones that
+  # draw these faces there. The others (Type 1, CID, PFR, Type 42, Windows FNT, PCF,
+  # BDF, the validators, SDF, SVG, the cache, LZW and bzip2 streams) only make each
+  # page's code larger.
+  cat >"$deps/freetype-build/modules.cfg" <<'MODULES'
+FONT_MODULES += truetype
+FONT_MODULES += cff
+FONT_MODULES += sfnt
+HINTING_MODULES += autofit
+HINTING_MODULES += pshinter
+RASTER_MODULES += smooth
+RASTER_MODULES += raster
+AUX_MODULES += psaux
+AUX_MODULES += psnames
+AUX_MODULES += gzip
+BASE_EXTENSIONS += ftbbox.c
+BASE_EXTENSIONS += ftbitmap.c
+BASE_EXTENSIONS += ftglyph.c
+BASE_EXTENSIONS += ftmm.c
+BASE_EXTENSIONS += ftsynth.c
+MODULES
   # Debian's options (debian/rules: --without-bzip2 --without-harfbuzz). zlib, libpng
   # and brotli, which Debian links, are not there for WebAssembly: FreeType then uses
   # its own copy of zlib for compressed fonts, and goes without PNG colour bitmaps and
@@ -52,9 +76,11 @@ make_freetype() {
     emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \
       --disable-shared --enable-static --without-bzip2 --without-harfbuzz \
       --without-zlib --without-png --without-brotli --without-librsvg \
-      PTHREAD_CFLAGS= PTHREAD_LIBS= CFLAGS=-O2 >"$deps/freetype-configure.log" 2>&1 &&
-    emmake make -j "$bgi_jobs" >"$deps/freetype-make.log" 2>&1 &&
-    emmake make install >>"$deps/freetype-make.log" 2>&1) || {
+      PTHREAD_CFLAGS= PTHREAD_LIBS= CFLAGS=-Oz >"$deps/freetype-configure.log" 2>&1 &&
+    emmake make -j "$bgi_jobs" MODULES_CFG="$deps/freetype-build/modules.cfg" \
+      >"$deps/freetype-make.log" 2>&1 &&
+    emmake make install MODULES_CFG="$deps/freetype-build/modules.cfg" \
+      >>"$deps/freetype-make.log" 2>&1) || {
     bgi_say "FreeType's build failed; see $deps/freetype-*.log" >&2
     return 1
   }

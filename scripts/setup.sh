@@ -52,10 +52,12 @@ if ((!opt_games)); then
 fi
 
 # The web build's (scripts/build-web.sh), only with --web: Emscripten (with Debian's
-# node modules), dpkg-dev for apt-get source (FreeType's source package), and Chromium,
-# whose headless mode loads the pages and takes screenshots of them.
+# node modules), dpkg-dev for apt-get source (FreeType's source package), HarfBuzz's
+# hb-subset (libharfbuzz-bin), which cuts each page's faces down to the code page, gzip
+# and brotli for the pages' precompressed files, and Chromium, whose headless mode
+# loads the pages and takes screenshots of them.
 if ((opt_web)); then
-  packages+=(emscripten dpkg-dev chromium)
+  packages+=(emscripten dpkg-dev libharfbuzz-bin gzip brotli chromium)
 fi
 
 # The Windows build's (scripts/build-windows.sh), only with --windows: MinGW-w64's cross

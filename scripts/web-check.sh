@@ -11,7 +11,9 @@
 #   - info's output after closegraph reaches the page's panel; a maximised window
 #     follows the viewport; a window too large for the page's memory makes the page
 #     say so;
-#   - and prints each page's size, start-up time and CPU while it waits (figures).
+#   - and prints each page's size (as stored and as sent compressed), start-up time,
+#     first frame over an emulated 10 Mbit/s link with 40 ms of latency, and CPU while
+#     it waits (figures).
 # Text edge pixels off by 1 are reported (count and box), not failed. The tasks, and
 # which of them make the smoke part, are listed in web/check/tasks.
 #
@@ -128,9 +130,10 @@ for task in "${tasks[@]}"; do
   esac
 done
 
-# The pages, served on the loopback interface for as long as the check runs.
+# The pages, served on the loopback interface for as long as the check runs, each file
+# in its precompressed form where the browser takes it (web/check/serve.py).
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out/pages" >/dev/null 2>&1 &
+python3 "$bgi_root/web/check/serve.py" "$port" "$out/pages" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -15,7 +15,8 @@
 //   console       the example info's output after closegraph reaches the page's panel
 //   viewport      a maximised window (the page check-maximised) follows the viewport
 //   memory        a window too large for the page's memory: the page says so
-//   figures:NAME,...  each page's size, its start-up time, Chromium's CPU while it waits
+//   figures:NAME,...  each page's size, its start-up time (also over an emulated slow link),
+//                     Chromium's CPU while it waits
 //
 // Pictures are compared channel by channel. A difference of 1 is the last bit of a
 // glyph's edge (WebAssembly's FreeType rounds a few coverage values the other way):
@@ -428,12 +429,33 @@ function chromiumcpu() {
   return procs.filter(p => tree.has(p.pid)).reduce((s, p) => s + p.cpu, 0);
 }
 
+// The first frame of a page loaded over an emulated link (Chromium's network
+// emulation: 10 Mbit/s each way, 40 ms of latency, no cache), in ms from the page's
+// start, and the bytes it was sent.
+async function slowfirst(name) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 900});
+  const client = await page.target().createCDPSession();
+  await client.send('Network.enable');
+  await client.send('Network.setCacheDisabled', {cacheDisabled: true});
+  await client.send('Network.emulateNetworkConditions', {offline: false, latency: 40,
+    downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8});
+  let sent = 0;
+  client.on('Network.loadingFinished', e => { sent += e.encodedDataLength; });
+  await page.goto(`${base}/${name}/`);
+  await page.waitForFunction(() => Module.bgi && Module.bgi.firstPresent, {timeout: 60000});
+  const first = await page.evaluate(() => Module.bgi.firstPresent);
+  await page.close();
+  return {first, sent};
+}
+
 async function figures(names) {
   const lines = [];
   for (const name of names) {
     const dir = path.join(checkdir, '..', 'pages', name);
     const sizes = ['index.html', 'program.js', 'program.wasm', 'program.data'].map(f => fs.statSync(path.join(dir, f)).size);
     const total = sizes.reduce((a, b) => a + b, 0);
+    const slow = await slowfirst(name);
     const {page} = await open(name);
     await page.waitForFunction(() => Module.bgi && Module.bgi.firstPresent, {timeout: 30000});
     const first = await page.evaluate(() => Module.bgi.firstPresent);
@@ -444,7 +466,8 @@ async function figures(names) {
     const cpu = (chromiumcpu() - before) / ((Date.now() - t0) / 1000);
     await page.close();
     lines.push(`${name}: ${(total / 1e6).toFixed(2)} MB (html ${sizes[0]}, js ${sizes[1]}, wasm ${sizes[2]}, ` +
-               `data ${sizes[3]}); first frame ${first.toFixed(0)} ms; CPU at rest ${(100 * cpu).toFixed(1)}% of a core`);
+               `data ${sizes[3]}), ${(slow.sent / 1e6).toFixed(2)} MB sent; first frame ${first.toFixed(0)} ms, ` +
+               `${slow.first.toFixed(0)} ms at 10 Mbit/s and 40 ms; CPU at rest ${(100 * cpu).toFixed(1)}% of a core`);
   }
   return [[], lines.join('\n     ')];
 }

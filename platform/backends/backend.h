@@ -131,10 +131,17 @@ std::unique_ptr<Backend> make_selected();
 
 // Each backend's maker, defined by the backend's own part of the build: those of the
 // backends this build has (backend_list.h, which the build makes from the list of
-// backends, backends.cmake).
+// backends, backends.cmake). A backend that is a module defines it inside its module,
+// and in its own static library for the tests of its parts.
 #define BGI_BACKEND(name, slow_start) std::unique_ptr<Backend> make_##name();
+#define BGI_BACKEND_MODULE(name, slow_start) std::unique_ptr<Backend> make_##name();
 #include "backend_list.h"
 #undef BGI_BACKEND
+#undef BGI_BACKEND_MODULE
+
+// Loads the module of the backend `name` (backend-NAME.so) and makes its backend; a
+// module that cannot be loaded is a bad setting (module_posix.cpp, on POSIX systems).
+std::unique_ptr<Backend> load_module(const char* name);
 
 // A bad setting: one clear line on stderr, exit status exit_bad_setting.
 [[noreturn]] void bad_setting(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

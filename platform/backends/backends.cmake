@@ -11,7 +11,8 @@
 # Adding a backend is a folder of its own (copy stub/) and one entry here.
 #
 #   bgi_backend(<name> "<what it is>" DEFAULT <ON | OFF | a system>
-#               [ONLY <system>] [NOT_ON <system>...] [SLOW_START] [ALWAYS_COMPILED])
+#               [ONLY <system>] [NOT_ON <system>...] [SLOW_START] [ALWAYS_COMPILED]
+#               [MODULE])
 #
 # DEFAULT     the option's default: ON, OFF, or on exactly where the system is
 #             (WIN32: a build for Windows; EMSCRIPTEN: a build for the web)
@@ -21,6 +22,11 @@
 #             for the platform to do work of its own on a second thread meanwhile
 # ALWAYS_COMPILED  its folder is compiled even with the option off, as a check that it
 #             still builds (it then stays out of the table and of libbgi)
+# MODULE      the backend is a module of its own (<name>/ makes the module target
+#             bgi_backend_<name> too), loaded only when a program chooses it, so that
+#             a program that runs on another backend never loads its libraries: the
+#             table's entry loads it (module_posix.cpp), and libbgi holds neither the
+#             backend nor its dependencies (POSIX systems only)
 #
 # After the list, BGI_BACKENDS names the backends built, in the table's order,
 # BGI_BACKEND_FOLDERS the folders compiled, and BGI_BACKEND_OPTIONS every option.
@@ -34,7 +40,8 @@ set(bgi_system_WIN32 "Windows (scripts/build-windows.sh)")
 set(bgi_system_EMSCRIPTEN "the web (Emscripten's toolchain: scripts/build-web.sh)")
 
 function(bgi_backend name help)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "SLOW_START;ALWAYS_COMPILED" "DEFAULT;ONLY" "NOT_ON")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "SLOW_START;ALWAYS_COMPILED;MODULE" "DEFAULT;ONLY"
+    "NOT_ON")
   string(TOUPPER "${name}" upper)
   set(option BGI_BACKEND_${upper})
   if(${arg_DEFAULT})
@@ -57,6 +64,10 @@ function(bgi_backend name help)
     endif()
   endforeach()
   set(BGI_BACKEND_${upper}_SLOW_START ${arg_SLOW_START} PARENT_SCOPE)
+  if(${option} AND arg_MODULE AND WIN32)
+    message(FATAL_ERROR "the ${name} backend: modules are loaded on POSIX systems only")
+  endif()
+  set(BGI_BACKEND_${upper}_MODULE ${arg_MODULE} PARENT_SCOPE)
   if(${option})
     set(BGI_BACKENDS ${BGI_BACKENDS} ${name} PARENT_SCOPE)
   endif()
@@ -81,8 +92,10 @@ endfunction()
 
 # A real window on the Windows desktop (MinGW-w64 builds; scripts/build-windows.sh).
 bgi_backend(win32 "a real window on Windows" DEFAULT WIN32 ONLY WIN32)
+# A module of its own (lib/chalk/backend-sdl.so): a headless run never loads SDL2 and
+# the libraries below it.
 bgi_backend(sdl "a real window (needs SDL2 and X11)" DEFAULT ON NOT_ON WIN32 EMSCRIPTEN
-  SLOW_START)
+  SLOW_START MODULE)
 bgi_backend(headless "scripts, a virtual clock, snapshots" DEFAULT ON NOT_ON EMSCRIPTEN)
 # The program in a web page (WebAssembly through Emscripten: scripts/build-web.sh).
 bgi_backend(web "a canvas in a web page (Emscripten only)" DEFAULT OFF ONLY EMSCRIPTEN)

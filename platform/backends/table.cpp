@@ -1,5 +1,6 @@
 // The table of backends, made from those this build has (backend_list.h, which the
-// build makes from the list of backends), and the choice among them.
+// build makes from the list of backends; a module's entry loads it), and the choice
+// among them.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,8 +12,10 @@ namespace plat::backend {
 namespace {
 const Entry entries[] = {
 #define BGI_BACKEND(name, slow_start) {#name, make_##name, slow_start},
+#define BGI_BACKEND_MODULE(name, slow_start) {#name, [] { return load_module(#name); }, slow_start},
 #include "backend_list.h"
 #undef BGI_BACKEND
+#undef BGI_BACKEND_MODULE
 };
 static_assert(sizeof entries > 0, "a build needs at least one backend");
 }  // namespace

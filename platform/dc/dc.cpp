@@ -520,6 +520,22 @@ std::uint32_t resolve_colour(Dc* dc, Colour colour) {
   return pixel_of(dc, colour) & raster::colour_mask;
 }
 
+namespace {
+// The colour a one-colour brush fills with: a solid brush's own, a uniform pattern's
+// text or background colour, as its bits choose.
+Colour fill_colour(const Dc* dc, const Brush* brush) {
+  return brush->style == Brush::Style::solid ? brush->colour
+         : brush->rows[0] != 0               ? dc->bk_colour
+                                             : dc->text_colour;
+}
+}  // namespace
+
+bool fills_with_zero(Dc* dc, Brush* brush) {
+  if (dc == nullptr || brush == nullptr || dc->kind != Dc::Kind::memory) return false;
+  if (brush->style != Brush::Style::solid && !brush->uniform) return false;
+  return pixel_of(dc, fill_colour(dc, brush)) == 0;
+}
+
 bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
   if (dc == nullptr || brush == nullptr) {
     set_last_error(Error::invalid_handle);
@@ -538,10 +554,7 @@ bool fill_rect(Dc* dc, const Rect& rect, Brush* brush) {
   if (brush->style == Brush::Style::null || !raster::clip(t, area)) return true;
   if (brush->style == Brush::Style::solid || brush->uniform) {
     // One colour: for a uniform pattern, that of its bits.
-    const Colour colour = brush->style == Brush::Style::solid ? brush->colour
-                          : brush->rows[0] != 0               ? dc->bk_colour
-                                                              : dc->text_colour;
-    const std::uint32_t pixel = pixel_of(dc, colour);
+    const std::uint32_t pixel = pixel_of(dc, fill_colour(dc, brush));
     raster::fill_solid(t, area, pixel);
     drawn_filled(dc, p.device(area), pixel);
     return true;

@@ -32,7 +32,7 @@ Counters& counters() {
 Bitmap::Bitmap(int w, int h, int bpp, bool stock)
     : Object(ObjectKind::bitmap, stock), width(w), height(h), bits_per_pixel(bpp) {
   if (bpp == 32)
-    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   else
     bits.assign(static_cast<std::size_t>((w + 15) / 16 * 2) * static_cast<std::size_t>(h), 0);
 }

@@ -64,7 +64,10 @@ class Layout : public ::testing::Test {
     return r;
   }
 
-  static std::vector<std::uint32_t> page() { return inspect::window().pagebitmap->pixels; }
+  static std::vector<std::uint32_t> page() {
+    const plat::Pixels& pixels = inspect::window().pagebitmap->pixels;
+    return {pixels.begin(), pixels.end()};
+  }
 
   static const plat::FontRequest& request() { return inspect::text().currentfont->request; }
 };

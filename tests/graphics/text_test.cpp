@@ -123,7 +123,7 @@ class Text : public ::testing::Test {
     plat::Bitmap* copy = plat::create_compatible_bitmap(dc, width, height);
     plat::Object* old = plat::select_object(dc, copy);
     plat::bit_blt(dc, 0, 0, width, height, inspect::window().windowdc, 0, 0);
-    std::vector<std::uint32_t> pixels = copy->pixels;
+    std::vector<std::uint32_t> pixels(copy->pixels.begin(), copy->pixels.end());
     plat::select_object(dc, old);
     plat::delete_dc(dc);
     plat::delete_object(copy);

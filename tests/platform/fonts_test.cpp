@@ -296,7 +296,7 @@ TEST_F(Surface, AFontOrGlyphsWithoutMemoryFailAndDrawNothing) {
                                                  }
                                                });
   EXPECT_GT(failures, 0);
-  const std::vector<std::uint32_t> drawn = bitmap->pixels;
+  const plat::Pixels drawn = bitmap->pixels;
   clear();
   use(make("DejaVu Sans", -24));
   ASSERT_TRUE(out(10, 10, "Wag"));
@@ -581,7 +581,7 @@ TEST_F(Surface, AStringDrawsTheSamePixelsWhereverItLiesAndHoweverItIsClipped) {
   const char* text = "Jeff";
   use(make("Script", -53, 31, 0, plat::fw_normal, plat::ff_script));
   out(60, 50, text);
-  const std::vector<std::uint32_t> first = bitmap->pixels;
+  const plat::Pixels first = bitmap->pixels;
 
   struct Place {
     int dx, dy;  // from (60, 50)

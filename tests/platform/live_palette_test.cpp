@@ -234,7 +234,7 @@ TEST_F(LivePalette, AnimatingRecoloursExactlyThePixelsOfTheEntriesItChanges) {
         p->fill({2, 1, 3, 2}, entry(9));
         p->fill({3, 1, 4, 2}, plat::rgb(17, 0, 0));
       }
-      const std::vector<std::uint32_t> before = plain.bitmap()->pixels;
+      const plat::Pixels before = plain.bitmap()->pixels;
       const long animations = plat::counters().palette_animations;
       ASSERT_EQ(plat::animate_palette(palette, c.start, static_cast<unsigned>(c.entries.size()),
                                       c.entries.data()),

@@ -140,4 +140,9 @@ Rop2 set_rop2(Dc* dc, Rop2 mode);
 // the context's selected palette).
 std::uint32_t resolve_colour(Dc* dc, Colour colour);
 
+// Whether fill_rect with this brush into the bitmap this memory context holds writes
+// pixel value 0 everywhere, which a new bitmap holds already (a solid or uniform brush
+// whose colour gives 0 there, its palette entry kept or not).
+bool fills_with_zero(Dc* dc, Brush* brush);
+
 }  // namespace plat

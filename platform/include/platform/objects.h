@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/zeroed_memory.h"
 
 namespace plat {
 
@@ -45,15 +46,20 @@ struct BoundEntries {
   std::uint32_t pixels[max_bound_entries] = {};
 };
 
+// A 32-bit bitmap's pixels, in zeroed memory.
+using Pixels = std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>>;
+
 // A bitmap: 32-bit pixels (0x00RRGGBB, top-down, stride = width) or, for 1 bit per
 // pixel, one bit per pixel with rows padded to 16 bits, bit 7 of a byte leftmost. A
 // 32-bit bitmap bound to a palette keeps in the top byte of each pixel drawn in one of
 // the bound entries 0x80 | its index (the entry less `first`), and 0 in the others'.
+// A new 32-bit bitmap's pixels are all 0 (zeroed memory: a large bitmap takes memory
+// only for the rows drawn into or read).
 class Bitmap final : public Object {
  public:
   Bitmap(int w, int h, int bits_per_pixel, bool stock = false);
   const int width, height, bits_per_pixel;
-  std::vector<std::uint32_t> pixels;    // 32-bit bitmaps
+  Pixels pixels;                        // 32-bit bitmaps
   std::vector<std::uint8_t> bits;       // 1-bit bitmaps
   std::unique_ptr<BoundEntries> bound;  // a bitmap bound to a palette (bind_palette)
   bool mono_pixel(int x, int y) const;

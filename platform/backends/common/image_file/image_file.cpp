@@ -67,7 +67,10 @@ bool write_png_stream(PngJob& job) {
   }
   const Surface& surface = *job.surface;
   png_init_io(png, job.file);
-  // Snapshots serve tests and drivers: fast compression keeps their cost small.
+  // Snapshots serve tests and drivers: their cost is kept small by one fixed row
+  // filter (libpng otherwise tries each filter on every row and keeps the best) and
+  // zlib's fastest level. The same pixels always give the same bytes.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 1);
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
                static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
