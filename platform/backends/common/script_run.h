@@ -41,7 +41,8 @@ class Run {
   // program waits).
   void poll();
   // Reads lines until the deadline passes in a wait, or lines handed events up. A
-  // script used up here ends the program (status 3).
+  // script wait that ends at the deadline itself has its next lines read before the
+  // program goes on. A script used up before the deadline ends the program (status 3).
   void wait(std::int64_t deadline_us);
   void idle() { wait(now_ + 1000); }
 
