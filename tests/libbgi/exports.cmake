@@ -1,9 +1,10 @@
 # Fails unless the shared library exports exactly the operations of its public headers:
-# every function that graphics.h, conio.h and dos.h declare, and nothing else (no C++
-# symbol, nothing of the platform layer or of the runtime it was built with).
+# every function that graphics.h, conio.h and dos.h declare, and the C library's clock
+# calls that it stands in for (the program's clock in a headless run), and nothing else
+# (no C++ symbol, nothing of the platform layer or of the runtime it was built with).
 #
 #   cmake -DLIBRARY=libbgi.so -DNM=nm -DCC=cc -DINCLUDE_DIR=graphics/include
-#         -DWORK_DIR=dir -P exports.cmake
+#         -DWORK_DIR=dir [-DCLOCK_CALLS=ON] -P exports.cmake
 foreach(variable LIBRARY NM CC INCLUDE_DIR WORK_DIR)
   if(NOT ${variable})
     message(FATAL_ERROR "exports.cmake needs -D${variable}=...")
@@ -56,6 +57,12 @@ foreach(name initgraph initgraph3)
     message(FATAL_ERROR "the headers declare no ${name}")
   endif()
 endforeach()
+
+# The program's own clock (platform/backends/headless/program_clock.h), in a build for
+# Linux with the headless backend.
+if(CLOCK_CALLS)
+  list(APPEND declared time clock gettimeofday clock_gettime timespec_get)
+endif()
 
 set(extra ${exported})
 list(REMOVE_ITEM extra ${declared})

@@ -5,6 +5,7 @@
                       a key (it never waits in the library)
      animator seed    seeds rand from time(NULL), draws 20 random bars, prints what each
                       of the program's clocks reads, and waits for a key
+     animator now     prints time(NULL) and ends, without a window
    Each ends with status 0 on its key (a script gives the program time to read it). */
 #define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
@@ -63,8 +64,12 @@ static void seeded(void) {
 
 int main(int argc, char** argv) {
   const char* how = argc == 2 ? argv[1] : "";
+  if (strcmp(how, "now") == 0) {
+    printf("time %ld\n", (long)time(NULL));
+    return 0;
+  }
   if (strcmp(how, "blink") != 0 && strcmp(how, "clock") != 0 && strcmp(how, "seed") != 0) {
-    fputs("usage: animator blink|clock|seed\n", stderr);
+    fputs("usage: animator blink|clock|seed|now\n", stderr);
     return 1;
   }
   initwindow(320, 240, "animator");

@@ -45,6 +45,12 @@ class Run {
   // program goes on. A script used up before the deadline ends the program (status 3).
   void wait(std::int64_t deadline_us);
   void idle() { wait(now_ + 1000); }
+  // Lets time pass outside a wait (the program read its own clock): no line is read;
+  // the lines that fall due meanwhile are read at the program's next poll or wait.
+  void pass(std::int64_t us) {
+    now_ += us;
+    if (waiting_ && now_ >= wait_end_) waiting_ = false;
+  }
 
  private:
   bool run_next_line();
