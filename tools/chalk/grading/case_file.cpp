@@ -55,8 +55,9 @@ class Parser {
                                    : "expected ] after the table's name");
         pos_ += array ? 2 : 1;
         end_of_line();
-        if (array != (name == "case"))
-          throw Fault(at, name == "case" ? "cases are [[case]]" : "unknown table [" + name + "]");
+        if (name == "case" && !array) throw Fault(at, "cases are [[case]]");
+        if (name != "case" && (array || name != "limits"))
+          throw Fault(at, "unknown table [" + name + "]");
         for (const Table& t : out)
           if (!array && t.name == name) throw Fault(at, "table [" + name + "] given twice");
         out.push_back(Table{name, at, {}});
