@@ -44,8 +44,8 @@ struct Step {
 
 struct Plan {
   bool sandboxed = true;
-  // A grader that runs as root runs its sandboxes as nobody: root's processes are
-  // not held to a process limit, whatever namespace they are in.
+  // A grader that runs as root runs its programs as nobody: root's processes are not
+  // held to a process limit, whatever namespace they are in.
   bool as_nobody = false;
   std::string root;
   std::string setgroups = "deny", uid_map, gid_map;
@@ -169,9 +169,16 @@ void set_limit(int which, rlim_t soft, rlim_t hard) {
   set_limit(RLIMIT_FSIZE, output, output);
   set_limit(RLIMIT_NOFILE, static_cast<rlim_t>(l.files), static_cast<rlim_t>(l.files));
   set_limit(RLIMIT_CORE, 0, 0);
-  if (plan.sandboxed) {
-    // Processes are counted per user in the run's own user namespace: this one and
-    // the process that waits for it.
+  if (!plan.sandboxed && plan.as_nobody) {
+    // Without namespaces a grader that runs as root still runs the program as nobody.
+    if (::syscall(SYS_setgroups, 0, nullptr) != 0 ||
+        ::syscall(SYS_setresgid, nobody, nobody, nobody) != 0 ||
+        ::syscall(SYS_setresuid, nobody, nobody, nobody) != 0)
+      fail(report, "cannot become", "nobody");
+  }
+  if (plan.sandboxed || plan.as_nobody) {
+    // Processes are counted per user: in the run's own user namespace, this one and
+    // the process that waits for it; without namespaces, every process of nobody's.
     const rlim_t processes = static_cast<rlim_t>(l.processes) + 1;
     set_limit(RLIMIT_NPROC, processes, processes);
   }
@@ -316,15 +323,15 @@ Plan make_plan(const Launch& launch, bool sandboxed) {
   plan.argv.push_back(nullptr);
   for (std::string& e : plan.env_text) plan.env.push_back(e.data());
   plan.env.push_back(nullptr);
+  plan.as_nobody = ::getuid() == 0;
+  // Nobody may then write the run's own folder (and only that).
+  if (plan.as_nobody) static_cast<void>(::chown(launch.folder.c_str(), nobody, nobody));
   if (!sandboxed) return plan;
   plan.root = sandbox_root();
-  plan.as_nobody = ::getuid() == 0;
   const std::string uid = std::to_string(plan.as_nobody ? nobody : ::getuid());
   const std::string gid = std::to_string(plan.as_nobody ? nobody : ::getgid());
   plan.uid_map = uid + " " + uid + " 1";
   plan.gid_map = gid + " " + gid + " 1";
-  // Nobody may then write the run's own folder (and only that).
-  if (plan.as_nobody) static_cast<void>(::chown(launch.folder.c_str(), nobody, nobody));
   for (const char* system :
        {"/usr", "/etc", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"})
     add_path(plan, system, false);
@@ -443,6 +450,11 @@ std::string what_a_run_can_reach(Isolation i) {
     return "each run saw the system's folders read-only, the library read-only and its own "
            "folder; it could write only there and in a /tmp of its own, had no network, and "
            "saw no other process";
+  if (::getuid() == 0)
+    return "this machine makes no user namespaces: each run had its limits alone and ran as "
+           "nobody; it could read every file that anyone may read (the case file, the expected "
+           "pictures and the other submissions among them, unless their folders are closed to "
+           "others), write where anyone may, and use the network";
   return "this machine makes no user namespaces: each run had its limits alone, and could "
          "read and write whatever the grading user can (the case file, the expected "
          "pictures, the other submissions), and use the network";
