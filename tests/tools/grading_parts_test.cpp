@@ -110,6 +110,19 @@ TEST(CaseFile, SaysWhereAndWhyItRefusesAFile) {
   }
 }
 
+// What a writer of case files (the recorder) writes as a string reads back the same.
+TEST(CaseFile, StringsWrittenForItReadBackTheSame) {
+  for (const std::string text :
+       {"", "plain", "two\nlines\n", "\"quoted\" \\ and\ttabs\r", "# not a comment"}) {
+    SCOPED_TRACE(text);
+    std::string error;
+    const auto spec = parse_case_file(
+        "title = " + case_file_string(text) + "\n[[case]]\nname = \"a\"\n", "c.toml", error);
+    ASSERT_TRUE(spec) << error;
+    EXPECT_EQ(spec->title, text);
+  }
+}
+
 // Pictures as rows of letters: each letter a colour.
 Picture picture(const std::vector<std::string>& rows) {
   Picture p;

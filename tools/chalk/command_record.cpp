@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "commands.h"
+#include "grading/case_file.h"
 #include "record/live_run.h"
 #include "record/recorder_window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using chalk::grading::case_file_string;
 using chalk::record::Input;
 using chalk::record::LiveRun;
 using chalk::record::RecorderWindow;
@@ -70,26 +72,6 @@ std::string contents(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// Text as a case file's string: quoted, with its escapes.
-std::string case_text(const std::string& text) {
-  std::string s = "\"";
-  for (char c : text) {
-    if (c == '"')
-      s += "\\\"";
-    else if (c == '\\')
-      s += "\\\\";
-    else if (c == '\n')
-      s += "\\n";
-    else if (c == '\t')
-      s += "\\t";
-    else if (c == '\r')
-      s += "\\r";
-    else
-      s += c;
-  }
-  return s + "\"";
 }
 
 // The recorded script: its lines, with the virtual time that passed since the last
@@ -206,18 +188,18 @@ int command_record(int argc, char** argv) {
   // The case file, beside which the sources are named from its folder.
   const fs::path case_folder = fs::absolute(out).parent_path();
   std::string toml = "# Recorded with chalk record; grade with chalk test (docs/grading.md).\n";
-  toml += "title = " + case_text(fs::path(sources[0]).stem().string()) + "\n";
+  toml += "title = " + case_file_string(fs::path(sources[0]).stem().string()) + "\n";
   const std::string reference =
       sources.size() == 1 ? sources[0] : fs::path(sources[0]).parent_path().string();
-  toml += "reference = " + case_text(fs::relative(reference, case_folder).string()) + "\n";
-  toml += "screen = " + case_text(screen) + "\n\n[[case]]\nname = \"recorded\"\n";
-  if (!stdin_path.empty()) toml += "stdin = " + case_text(contents(stdin_path)) + "\n";
+  toml += "reference = " + case_file_string(fs::relative(reference, case_folder).string()) + "\n";
+  toml += "screen = " + case_file_string(screen) + "\n\n[[case]]\nname = \"recorded\"\n";
+  if (!stdin_path.empty()) toml += "stdin = " + case_file_string(contents(stdin_path)) + "\n";
   if (status) toml += "status = " + std::to_string(*status) + "\n";
   // The lines the program printed, which a submission must print too.
   std::istringstream printed(contents(live_folder + "/stdout.txt"));
   std::string expected_lines;
   for (std::string line; std::getline(printed, line);)
-    expected_lines += (expected_lines.empty() ? "" : ", ") + case_text(line);
+    expected_lines += (expected_lines.empty() ? "" : ", ") + case_file_string(line);
   if (!expected_lines.empty()) toml += "stdout = [" + expected_lines + "]\n";
   toml += "script = \"\"\"\n" + text + "\"\"\"\n";
   std::ofstream(out, std::ios::binary) << toml;

@@ -407,6 +407,32 @@ Spec interpret(const std::vector<Table>& tables, const std::string& path) {
 
 }  // namespace
 
+std::string case_file_string(const std::string& text) {
+  std::string s = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        s += "\\\"";
+        break;
+      case '\\':
+        s += "\\\\";
+        break;
+      case '\n':
+        s += "\\n";
+        break;
+      case '\t':
+        s += "\\t";
+        break;
+      case '\r':
+        s += "\\r";
+        break;
+      default:
+        s += c;
+    }
+  }
+  return s + "\"";
+}
+
 std::optional<Spec> parse_case_file(const std::string& text, const std::string& path,
                                     std::string& error) {
   try {

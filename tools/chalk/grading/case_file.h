@@ -51,6 +51,10 @@ struct Spec {
   std::vector<Case> cases;
 };
 
+// Text as a case file's string ("...", with the escapes the reader takes): for a
+// writer of case files, such as the recorder.
+std::string case_file_string(const std::string& text);
+
 // Reads a case file; on a fault, `error` says where and what (`case.toml:12: ...`).
 std::optional<Spec> read_case_file(const std::string& path, std::string& error);
 // The same from text in memory, `path` naming it in messages.

@@ -1,5 +1,4 @@
 // The CSV of points: a row per submission, its total, its most, and each case's points.
-#include <fstream>
 
 #include "report_text.h"
 #include "reports.h"
@@ -16,10 +15,7 @@ bool write_csv(const Grading& g, const std::string& path, std::string& error) {
     for (const CaseResult& c : r.cases) s += "," + std::to_string(c.points);
     s += "\n";
   }
-  std::ofstream out(path, std::ios::binary);
-  out << s;
-  if (!out) error = path + ": cannot write";
-  return static_cast<bool>(out);
+  return write_report_file(path, s, error);
 }
 
 }  // namespace chalk::grading

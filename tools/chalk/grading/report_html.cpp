@@ -2,7 +2,6 @@
 // case's verdict, the expected picture, the submission's and their difference, and
 // what the run wrote.
 #include <cstdio>
-#include <fstream>
 
 #include "report_text.h"
 #include "reports.h"
@@ -33,13 +32,6 @@ std::string figure(const std::string& src, const std::string& caption) {
     return "<figure><figcaption>" + escape_xml(caption) + ": none</figcaption></figure>";
   return "<figure><img src=\"" + escape_xml(src) + "\" alt=\"" + escape_xml(caption) +
          "\"><figcaption>" + escape_xml(caption) + "</figcaption></figure>";
-}
-
-bool write(const std::string& path, const std::string& text, std::string& error) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out) error = path + ": cannot write";
-  return static_cast<bool>(out);
 }
 
 std::string submission_page(const Grading& g, const SubmissionResult& r) {
@@ -98,11 +90,12 @@ bool write_html(const Grading& g, const std::string& folder, std::string& error)
     index += "<tr><td><a href=\"" + escape_xml(report_name(r.submission)) + ".html\">" +
              escape_xml(r.submission.name) + "</a>" + (r.built ? "" : " (does not build)") +
              "</td>" + cells + "</tr>\n";
-    if (!write(folder + "/" + report_name(r.submission) + ".html", submission_page(g, r), error))
+    if (!write_report_file(folder + "/" + report_name(r.submission) + ".html",
+                           submission_page(g, r), error))
       return false;
   }
   index += "</table>\n</body></html>\n";
-  return write(folder + "/index.html", index, error);
+  return write_report_file(folder + "/index.html", index, error);
 }
 
 }  // namespace chalk::grading

@@ -1,6 +1,5 @@
 // The JSON report: every submission, case, fault and snapshot, for learning platforms.
 #include <cstdio>
-#include <fstream>
 
 #include "report_text.h"
 #include "reports.h"
@@ -52,10 +51,7 @@ bool write_json(const Grading& g, const std::string& path, std::string& error) {
     j += "]}";
   }
   j += "\n  ]\n}\n";
-  std::ofstream out(path, std::ios::binary);
-  out << j;
-  if (!out) error = path + ": cannot write";
-  return static_cast<bool>(out);
+  return write_report_file(path, j, error);
 }
 
 }  // namespace chalk::grading

@@ -1,7 +1,6 @@
 // The JUnit XML report: a test suite per submission, a test case per case, a failure
 // with every fault, and what the run wrote on its standard output.
 #include <cstdio>
-#include <fstream>
 
 #include "report_text.h"
 #include "reports.h"
@@ -45,10 +44,7 @@ bool write_junit(const Grading& g, const std::string& path, std::string& error) 
     x += "  </testsuite>\n";
   }
   x += "</testsuites>\n";
-  std::ofstream out(path, std::ios::binary);
-  out << x;
-  if (!out) error = path + ": cannot write";
-  return static_cast<bool>(out);
+  return write_report_file(path, x, error);
 }
 
 }  // namespace chalk::grading

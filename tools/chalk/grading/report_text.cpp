@@ -58,6 +58,7 @@ std::string escape_csv(const std::string& text) {
 }  // namespace chalk::grading
 
 #include <cctype>
+#include <fstream>
 
 #include "reports.h"
 
@@ -68,6 +69,14 @@ std::string report_name(const Submission& submission) {
   for (char c : submission.name)
     s += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
   return s.empty() ? "_" : s;
+}
+
+bool write_report_file(const std::string& path, const std::string& text, std::string& error) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) error = path + ": cannot write";
+  return static_cast<bool>(out);
 }
 
 }  // namespace chalk::grading
