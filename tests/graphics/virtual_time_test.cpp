@@ -25,8 +25,14 @@ using namespace std::chrono_literals;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 const std::string animator = BGI_BUILD_DIR "/tests/programs/animator";
-// The same program linked with libbgi.so.
+// The same program linked with libbgi.so. In a sanitized tree its clock calls reach the
+// library through the sanitizer's wrappers, whose reads do not move the clock
+// (docs/settings.md): there the program linked with the parts stands in for it.
+#if BGI_SANITIZED
+const std::string animator_shared = animator;
+#else
 const std::string animator_shared = BGI_BUILD_DIR "/tests/programs/animator_shared";
+#endif
 
 std::string contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -34,11 +34,16 @@ std::string contents(const std::string& path) {
 class Grading : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (BGI_SANITIZED)
+      GTEST_SKIP() << "a sanitized tree's library needs the sanitizers' runtime, which cannot "
+                      "run under the runs' address-space limit";
     char name[] = "/tmp/bgi-grading-XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     dir_ = name;
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 

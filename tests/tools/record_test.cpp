@@ -27,6 +27,9 @@ std::string contents(const std::string& path) {
 }
 
 TEST(Record, ARecordedCaseReplaysToTheSameSnapshots) {
+  if (BGI_SANITIZED)
+    GTEST_SKIP() << "a sanitized tree's library needs the sanitizers' runtime in the programs "
+                    "that chalk builds";
   char name[] = "/tmp/bgi-record-XXXXXX";
   ASSERT_NE(::mkdtemp(name), nullptr);
   const std::string dir = name;

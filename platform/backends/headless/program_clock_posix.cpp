@@ -140,10 +140,11 @@ std::int64_t clock_thread_now() { return before_us + (source != nullptr ? source
 
 // ---- whose read it is ------------------------------------------------------------------
 
-// The program's own code: the main executable, the C++ runtime through which a C++
-// program reads std::chrono's clocks, and a sanitizer's runtime that wraps the calls. Reads made by
-// the libraries under this one (fontconfig's checks of its cache) see the virtual clock but do not
-// move it, so that what they do never changes when the program's frames fall.
+// The program's own code: the main executable, and the C++ runtime through which a C++
+// program reads std::chrono's clocks. Reads made by the libraries under this one
+// (fontconfig's checks of its cache, a sanitizer's allocator) see the virtual clock
+// but do not move it, so that what they do never changes when the program's frames
+// fall.
 struct Span {
   std::uintptr_t from = 0, to = 0;
 };
@@ -155,13 +156,8 @@ std::once_flag spans_found;
 int note_object(dl_phdr_info* info, std::size_t, void* data) {
   int& index = *static_cast<int*>(data);
   const bool main_program = index++ == 0;
-  const char* name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-  // A sanitizer's runtime stands between the program and these calls when the
-  // library is shared: its wrappers pass the program's reads on.
-  const bool runtime = std::strstr(name, "/libstdc++") != nullptr ||
-                       std::strstr(name, "/libasan") != nullptr ||
-                       std::strstr(name, "/libubsan") != nullptr;
-  if (!main_program && !runtime) return 0;
+  const bool cxx_runtime = info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/libstdc++");
+  if (!main_program && !cxx_runtime) return 0;
   for (int i = 0; i < info->dlpi_phnum && span_count < max_spans; ++i) {
     const ElfW(Phdr)& segment = info->dlpi_phdr[i];
     if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
