@@ -46,15 +46,15 @@ wall = 7
 name = "second"
 )";
   std::string error;
-  const auto spec = parse_case_file(text, "dir/cases.toml", error);
-  ASSERT_TRUE(spec) << error;
-  EXPECT_EQ(spec->title, "Lights");
-  EXPECT_EQ(spec->folder, "dir");
-  EXPECT_EQ(spec->reference, "solution.c");
-  EXPECT_EQ(spec->screen, "640x480");
-  EXPECT_EQ(spec->start, "2030-01-01T00:00:00");
-  ASSERT_EQ(spec->cases.size(), 2u);
-  const Case& c = spec->cases[0];
+  const auto assignment = parse_case_file(text, "dir/cases.toml", error);
+  ASSERT_TRUE(assignment) << error;
+  EXPECT_EQ(assignment->title, "Lights");
+  EXPECT_EQ(assignment->folder, "dir");
+  EXPECT_EQ(assignment->reference, "solution.c");
+  EXPECT_EQ(assignment->screen, "640x480");
+  EXPECT_EQ(assignment->start, "2030-01-01T00:00:00");
+  ASSERT_EQ(assignment->cases.size(), 2u);
+  const Case& c = assignment->cases[0];
   EXPECT_EQ(c.name, "first");
   EXPECT_EQ(c.points, 4);
   EXPECT_EQ(c.stdin_text, "3\n");
@@ -72,9 +72,9 @@ name = "second"
   EXPECT_EQ(c.limits.memory_mib, 1024);
   EXPECT_EQ(c.limits.wall_s, 7);
   // The second case takes the defaults and the [limits] table.
-  EXPECT_EQ(spec->cases[1].points, 1);
-  EXPECT_EQ(spec->cases[1].limits.cpu_s, 3);
-  EXPECT_EQ(spec->cases[1].limits.wall_s, Limits{}.wall_s);
+  EXPECT_EQ(assignment->cases[1].points, 1);
+  EXPECT_EQ(assignment->cases[1].limits.cpu_s, 3);
+  EXPECT_EQ(assignment->cases[1].limits.wall_s, Limits{}.wall_s);
 }
 
 struct Refused {
@@ -116,10 +116,10 @@ TEST(CaseFile, StringsWrittenForItReadBackTheSame) {
        {"", "plain", "two\nlines\n", "\"quoted\" \\ and\ttabs\r", "# not a comment"}) {
     SCOPED_TRACE(text);
     std::string error;
-    const auto spec = parse_case_file(
+    const auto assignment = parse_case_file(
         "title = " + case_file_string(text) + "\n[[case]]\nname = \"a\"\n", "c.toml", error);
-    ASSERT_TRUE(spec) << error;
-    EXPECT_EQ(spec->title, text);
+    ASSERT_TRUE(assignment) << error;
+    EXPECT_EQ(assignment->title, text);
   }
 }
 

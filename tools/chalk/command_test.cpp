@@ -78,8 +78,8 @@ int command_test(int argc, char** argv) {
   }
   if (rest.size() < 2) return usage();
   std::string error;
-  const std::optional<Spec> spec = read_case_file(rest[0], error);
-  if (!spec) {
+  const std::optional<Assignment> assignment = read_case_file(rest[0], error);
+  if (!assignment) {
     std::fprintf(stderr, "chalk test: %s\n", error.c_str());
     return 2;
   }
@@ -110,7 +110,7 @@ int command_test(int argc, char** argv) {
   options.tool_paths = {options.chalk, BGI_CHALK_INCLUDE_DIR, BGI_CHALK_LIBRARY_DIR,
                         BGI_CHALK_FACES_DIR};
   Grading grading;
-  if (!grade(*spec, mine, options, grading, error)) {
+  if (!grade(*assignment, mine, options, grading, error)) {
     std::fprintf(stderr, "chalk test: %s\n", error.c_str());
     return 1;
   }

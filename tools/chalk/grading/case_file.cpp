@@ -1,5 +1,5 @@
 // The case file's reader (see case_file.h): first the text as tables of keys and
-// values, then the keys as a Spec, each checked for its kind and range.
+// values, then the keys as an Assignment, each checked for its kind and range.
 #include "case_file.h"
 
 #include <cctype>
@@ -236,7 +236,7 @@ class Parser {
   int line_ = 1;
 };
 
-// ---- the tables as a Spec ------------------------------------------------------------
+// ---- the tables as an Assignment ---------------------------------------------------
 
 class Keys {
  public:
@@ -343,17 +343,17 @@ std::vector<std::string> snaps_of(const std::string& script, int line) {
   return names;
 }
 
-Spec interpret(const std::vector<Table>& tables, const std::string& path) {
-  Spec spec;
-  spec.path = path;
+Assignment interpret(const std::vector<Table>& tables, const std::string& path) {
+  Assignment assignment;
+  assignment.path = path;
   const std::size_t slash = path.rfind('/');
-  spec.folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  assignment.folder = slash == std::string::npos ? "." : path.substr(0, slash);
   Keys top(tables[0]);
-  spec.title = top.text("title").value_or("");
-  spec.reference = top.text("reference").value_or("");
-  spec.expected = top.text("expected").value_or("");
-  if (auto s = top.text("screen")) spec.screen = *s;
-  spec.start = top.text("start").value_or("");
+  assignment.title = top.text("title").value_or("");
+  assignment.reference = top.text("reference").value_or("");
+  assignment.expected = top.text("expected").value_or("");
+  if (auto s = top.text("screen")) assignment.screen = *s;
+  assignment.start = top.text("start").value_or("");
   top.all_known();
   Limits defaults;
   for (const Table& t : tables)
@@ -392,17 +392,17 @@ Spec interpret(const std::vector<Table>& tables, const std::string& path) {
     c.status = keys.number("status", 0, 255);
     read_limits(keys, c.limits);
     keys.all_known();
-    spec.cases.push_back(std::move(c));
+    assignment.cases.push_back(std::move(c));
   }
-  if (spec.cases.empty()) throw Fault(1, "no [[case]]");
-  if (spec.reference.empty() && spec.expected.empty()) {
-    for (const Case& c : spec.cases)
+  if (assignment.cases.empty()) throw Fault(1, "no [[case]]");
+  if (assignment.reference.empty() && assignment.expected.empty()) {
+    for (const Case& c : assignment.cases)
       if (!c.snaps.empty())
         throw Fault(1,
                     "snapshots need `reference` (a solution to make them) or `expected` (a folder "
                     "of them)");
   }
-  return spec;
+  return assignment;
 }
 
 }  // namespace
@@ -433,8 +433,8 @@ std::string case_file_string(const std::string& text) {
   return s + "\"";
 }
 
-std::optional<Spec> parse_case_file(const std::string& text, const std::string& path,
-                                    std::string& error) {
+std::optional<Assignment> parse_case_file(const std::string& text, const std::string& path,
+                                          std::string& error) {
   try {
     Parser parser(text);
     return interpret(parser.tables(), path);
@@ -444,7 +444,7 @@ std::optional<Spec> parse_case_file(const std::string& text, const std::string& 
   }
 }
 
-std::optional<Spec> read_case_file(const std::string& path, std::string& error) {
+std::optional<Assignment> read_case_file(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot read the case file";

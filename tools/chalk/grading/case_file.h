@@ -40,7 +40,7 @@ struct Case {
   Limits limits;
 };
 
-struct Spec {
+struct Assignment {
   std::string path;    // the case file
   std::string folder;  // its folder, from which the paths below are taken
   std::string title;
@@ -56,9 +56,9 @@ struct Spec {
 std::string case_file_string(const std::string& text);
 
 // Reads a case file; on a fault, `error` says where and what (`case.toml:12: ...`).
-std::optional<Spec> read_case_file(const std::string& path, std::string& error);
+std::optional<Assignment> read_case_file(const std::string& path, std::string& error);
 // The same from text in memory, `path` naming it in messages.
-std::optional<Spec> parse_case_file(const std::string& text, const std::string& path,
-                                    std::string& error);
+std::optional<Assignment> parse_case_file(const std::string& text, const std::string& path,
+                                          std::string& error);
 
 }  // namespace chalk::grading

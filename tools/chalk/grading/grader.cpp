@@ -132,8 +132,8 @@ struct Run {
   std::string folder;
 };
 
-Run run_case(const std::string& program, const Case& c, const Spec& spec, const std::string& folder,
-             const Options& options) {
+Run run_case(const std::string& program, const Case& c, const Assignment& assignment,
+             const std::string& folder, const Options& options) {
   Run r;
   r.folder = folder;
   fs::create_directories(folder);
@@ -145,8 +145,8 @@ Run run_case(const std::string& program, const Case& c, const Spec& spec, const 
   launch.env.insert(
       launch.env.end(),
       {"HOME=" + folder, "BGI_BACKEND=headless", "BGI_SCRIPT=" + folder + "/script.txt",
-       "BGI_REPLY=" + folder + "/reply.txt", "BGI_SCREEN=" + spec.screen});
-  if (!spec.start.empty()) launch.env.push_back("BGI_START=" + spec.start);
+       "BGI_REPLY=" + folder + "/reply.txt", "BGI_SCREEN=" + assignment.screen});
+  if (!assignment.start.empty()) launch.env.push_back("BGI_START=" + assignment.start);
   launch.folder = folder;
   launch.read_only = options.tool_paths;
   launch.read_only.push_back(program);
@@ -279,10 +279,10 @@ bool find_submission(const std::string& path, Submission& s, std::string& error)
   return false;
 }
 
-bool grade(const Spec& spec, const std::vector<Submission>& submissions, const Options& options,
-           Grading& grading, std::string& error) {
+bool grade(const Assignment& assignment, const std::vector<Submission>& submissions,
+           const Options& options, Grading& grading, std::string& error) {
   const auto began = std::chrono::steady_clock::now();
-  grading.spec = spec;
+  grading.assignment = assignment;
   grading.isolation = isolation();
   char work[] = "/tmp/chalk-test-XXXXXX";
   if (::mkdtemp(work) == nullptr) {
@@ -305,9 +305,9 @@ bool grade(const Spec& spec, const std::vector<Submission>& submissions, const O
   Submission reference;
   // The pictures come from the expected folder when there is one, else from the
   // reference; a case file with neither takes no snapshots (its reader sees to that).
-  const bool from_reference = spec.expected.empty() && !spec.reference.empty();
+  const bool from_reference = assignment.expected.empty() && !assignment.reference.empty();
   if (from_reference) {
-    const std::string ref_path = (fs::path(spec.folder) / spec.reference).string();
+    const std::string ref_path = (fs::path(assignment.folder) / assignment.reference).string();
     if (!find_submission(ref_path, reference, error)) return false;
     reference.name = "(reference)";
   }
@@ -323,13 +323,15 @@ bool grade(const Spec& spec, const std::vector<Submission>& submissions, const O
   const std::string expected = w + "/expected";
   if (from_reference) {
     if (!builds[0].ok) {
-      error = "the reference solution " + spec.reference + " does not build:\n" + builds[0].log;
+      error =
+          "the reference solution " + assignment.reference + " does not build:\n" + builds[0].log;
       return false;
     }
-    std::vector<std::string> faults(spec.cases.size());
-    in_parallel(spec.cases.size(), options.jobs, [&](std::size_t i) {
-      const Case& c = spec.cases[i];
-      const Run r = run_case(builds[0].program, c, spec, w + "/runs/reference/" + c.name, options);
+    std::vector<std::string> faults(assignment.cases.size());
+    in_parallel(assignment.cases.size(), options.jobs, [&](std::size_t i) {
+      const Case& c = assignment.cases[i];
+      const Run r =
+          run_case(builds[0].program, c, assignment, w + "/runs/reference/" + c.name, options);
       fs::create_directories(expected + "/" + c.name);
       if (r.outcome.end != Outcome::End::exited) faults[i] = describe(r.outcome, c.limits);
       for (const std::string& name : c.snaps) {
@@ -341,15 +343,15 @@ bool grade(const Spec& spec, const std::vector<Submission>& submissions, const O
     });
     for (std::size_t i = 0; i < faults.size(); ++i)
       if (!faults[i].empty()) {
-        error = "the reference solution fails case " + spec.cases[i].name + ": " + faults[i];
+        error = "the reference solution fails case " + assignment.cases[i].name + ": " + faults[i];
         return false;
       }
-  } else if (!spec.expected.empty()) {
-    for (const Case& c : spec.cases) {
+  } else if (!assignment.expected.empty()) {
+    for (const Case& c : assignment.cases) {
       fs::create_directories(expected + "/" + c.name);
       for (const std::string& name : c.snaps) {
         const fs::path from =
-            fs::path(spec.folder) / spec.expected / (c.name + "-" + name + ".png");
+            fs::path(assignment.folder) / assignment.expected / (c.name + "-" + name + ".png");
         fs::copy_file(from, expected + "/" + c.name + "/" + name + ".png", ec);
         if (ec) {
           error = from.string() + ": the expected picture of case " + c.name + ": " + ec.message();
@@ -371,24 +373,24 @@ bool grade(const Spec& spec, const std::vector<Submission>& submissions, const O
     result.submission = submissions[s];
     result.built = builds[first + s].ok;
     result.build_log = builds[first + s].log;
-    result.cases.resize(spec.cases.size());
+    result.cases.resize(assignment.cases.size());
     fs::create_directories(options.report + "/" + report_name(submissions[s]), ec);
-    for (std::size_t c = 0; c < spec.cases.size(); ++c) {
-      result.max_points += spec.cases[c].points;
+    for (std::size_t c = 0; c < assignment.cases.size(); ++c) {
+      result.max_points += assignment.cases[c].points;
       if (result.built) {
         tasks.push_back(Task{s, c});
       } else {
         CaseResult& r = result.cases[c];
-        r.c = &spec.cases[c];
+        r.c = &assignment.cases[c];
         r.faults.push_back("it does not build");
       }
     }
   }
   in_parallel(tasks.size(), options.jobs, [&](std::size_t i) {
     const Task& t = tasks[i];
-    const Case& c = spec.cases[t.c];
+    const Case& c = assignment.cases[t.c];
     const std::string name = report_name(submissions[t.submission]);
-    const Run r = run_case(builds[first + t.submission].program, c, spec,
+    const Run r = run_case(builds[first + t.submission].program, c, assignment,
                            w + "/runs/" + std::to_string(t.submission) + "/" + c.name, options);
     judge(r, c, expected + "/" + c.name, options.report, name + "/" + c.name,
           grading.results[t.submission].cases[t.c]);

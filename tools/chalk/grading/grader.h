@@ -57,7 +57,7 @@ struct Options {
 };
 
 struct Grading {
-  Spec spec;
+  Assignment assignment;
   Isolation isolation = Isolation::limits_only;
   std::vector<SubmissionResult> results;
   double seconds = 0;
@@ -66,7 +66,7 @@ struct Grading {
 
 // False with `error` when the grading itself cannot go on (the reference does not
 // build or does not take its snapshots, the work folder cannot be made).
-bool grade(const Spec& spec, const std::vector<Submission>& submissions, const Options& options,
-           Grading& grading, std::string& error);
+bool grade(const Assignment& assignment, const std::vector<Submission>& submissions,
+           const Options& options, Grading& grading, std::string& error);
 
 }  // namespace chalk::grading

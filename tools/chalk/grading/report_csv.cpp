@@ -7,7 +7,7 @@ namespace chalk::grading {
 
 bool write_csv(const Grading& g, const std::string& path, std::string& error) {
   std::string s = "submission,points,max_points";
-  for (const Case& c : g.spec.cases) s += "," + escape_csv(c.name);
+  for (const Case& c : g.assignment.cases) s += "," + escape_csv(c.name);
   s += "\n";
   for (const SubmissionResult& r : g.results) {
     s += escape_csv(r.submission.name) + "," + std::to_string(r.points) + "," +

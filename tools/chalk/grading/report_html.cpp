@@ -36,7 +36,7 @@ std::string figure(const std::string& src, const std::string& caption) {
 
 std::string submission_page(const Grading& g, const SubmissionResult& r) {
   char line[256];
-  std::string h = page_start(r.submission.name + " — " + g.spec.title);
+  std::string h = page_start(r.submission.name + " — " + g.assignment.title);
   h += "<p><a href=\"index.html\">all submissions</a></p>\n<h1>" + escape_xml(r.submission.name) +
        "</h1>\n";
   std::snprintf(line, sizeof line, "<p>%d of %d points.</p>\n", r.points, r.max_points);
@@ -77,8 +77,10 @@ std::string submission_page(const Grading& g, const SubmissionResult& r) {
 }  // namespace
 
 bool write_html(const Grading& g, const std::string& folder, std::string& error) {
-  std::string index = page_start(g.spec.title.empty() ? "chalk test" : g.spec.title);
-  index += "<h1>" + escape_xml(g.spec.title.empty() ? g.spec.path : g.spec.title) + "</h1>\n";
+  std::string index = page_start(g.assignment.title.empty() ? "chalk test" : g.assignment.title);
+  index += "<h1>" +
+           escape_xml(g.assignment.title.empty() ? g.assignment.path : g.assignment.title) +
+           "</h1>\n";
   index += "<p>Sandbox: " + escape_xml(what_a_run_can_reach(g.isolation)) + ".</p>\n";
   index += "<table><tr><th>submission</th><th>points</th><th>cases passed</th></tr>\n";
   for (const SubmissionResult& r : g.results) {

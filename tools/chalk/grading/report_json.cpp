@@ -13,7 +13,7 @@ std::string quoted(const std::string& s) { return "\"" + escape_json(s) + "\""; 
 
 bool write_json(const Grading& g, const std::string& path, std::string& error) {
   char number[64];
-  std::string j = "{\n  \"title\": " + quoted(g.spec.title) +
+  std::string j = "{\n  \"title\": " + quoted(g.assignment.title) +
                   ",\n  \"sandbox\": " + quoted(what_a_run_can_reach(g.isolation)) + ",\n";
   std::snprintf(number, sizeof number, "%.3f", g.seconds);
   j += std::string("  \"seconds\": ") + number + ",\n  \"submissions\": [";

@@ -18,7 +18,7 @@ bool write_junit(const Grading& g, const std::string& path, std::string& error) 
   std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   std::snprintf(line, sizeof line,
                 "<testsuites name=\"%s\" tests=\"%d\" failures=\"%d\" time=\"%.3f\">\n",
-                escape_xml(g.spec.title).c_str(), tests, failures, g.seconds);
+                escape_xml(g.assignment.title).c_str(), tests, failures, g.seconds);
   x += line;
   for (const SubmissionResult& r : g.results) {
     int failed = 0;
