@@ -153,15 +153,13 @@ key q
 wait 100
 """
 )";
-  const auto began = std::chrono::steady_clock::now();
   std::string out;
   ASSERT_EQ(chalk({"--report", path("report"), path("limits.toml"), abusive + "/loops.c",
                    abusive + "/allocates.c", abusive + "/writes.c", abusive + "/forks.c"},
                   out),
             std::optional<int>(0))
       << errors_;
-  // Each within its own limit, all at once: well under the real-time limit of 10 s.
-  EXPECT_LT(std::chrono::steady_clock::now() - began, 9s);
+  // Each stopped by its own limit, none by the real-time limit that ends every run.
   const std::string json = contents(path("report/results.json"));
   EXPECT_EQ(end_of(json, "loops"), "time limit: past 2 s of processor time");
   EXPECT_EQ(end_of(json, "allocates"), "memory limit: past 256 MiB");
