@@ -290,6 +290,15 @@ bool grade(const Assignment& assignment, const std::vector<Submission>& submissi
     return false;
   }
   grading.work = work;
+  // The work folder goes when the grading ends, however it ends, unless it is kept.
+  struct Removal {
+    std::string folder;
+    bool keep;
+    ~Removal() {
+      std::error_code ignored;
+      if (!keep) fs::remove_all(folder, ignored);
+    }
+  } removal{work, options.keep};
   // A grader that runs as root runs its sandboxes as nobody, who must reach the runs'
   // folders through it (but may not list it).
   ::chmod(work, 0711);
@@ -398,7 +407,6 @@ bool grade(const Assignment& assignment, const std::vector<Submission>& submissi
   for (SubmissionResult& result : grading.results)
     for (const CaseResult& r : result.cases) result.points += r.points;
   grading.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  if (!options.keep) fs::remove_all(w, ec);
   return true;
 }
 
