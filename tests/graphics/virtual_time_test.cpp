@@ -176,7 +176,9 @@ TEST_F(VirtualTime, ProgramsOnTheirOwnClockDrawTheSamePixelsEveryRun) {
   }
 }
 
-// Without the headless backend the program's clock is the machine's.
+// Without the headless backend the program's clock is the machine's; with BGI_BACKEND
+// unset the build's first backend decides (SDL where the build has it), even before the
+// program opens its window.
 TEST_F(VirtualTime, OtherBackendsKeepTheRealClock) {
   support::Child::Launch launch;
   launch.drop_prefix = "BGI_";
@@ -186,7 +188,11 @@ TEST_F(VirtualTime, OtherBackendsKeepTheRealClock) {
   const std::string out = child.output(30s);
   ASSERT_EQ(child.wait_for(30s), std::optional<int>(0));
   const long printed = std::stol(out.substr(out.find(' ') + 1));
-  EXPECT_LT(std::labs(printed - static_cast<long>(std::time(nullptr))), 60);
+  if (BGI_HAVE_SDL) {
+    EXPECT_LT(std::labs(printed - static_cast<long>(std::time(nullptr))), 60);
+  } else {
+    EXPECT_EQ(printed, 1788253200);
+  }
 }
 
 }  // namespace

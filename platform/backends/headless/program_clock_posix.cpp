@@ -115,11 +115,25 @@ void read_start() {
         text, default_start);
 }
 
+// The backends of this build in the table's order: unset, BGI_BACKEND is the first.
+constexpr const char* backends[] = {
+#define BGI_BACKEND(name, slow_start) #name,
+#include "backend_list.h"
+#undef BGI_BACKEND
+};
+
+// Whether this run's backend is the headless one, from the setting alone (the backend
+// may not be made yet: a program reads its clock before it opens its window).
+bool headless_run() {
+  const char* backend = std::getenv("BGI_BACKEND");
+  if (backend == nullptr || *backend == '\0') backend = backends[0];
+  return std::strcmp(backend, "headless") == 0;
+}
+
 void decide(bool headless_started) {
   std::call_once(decided, [headless_started] {
     clock_thread.store(static_cast<pid_t>(::getpid()));
-    const char* backend = std::getenv("BGI_BACKEND");
-    if (headless_started || (backend != nullptr && std::strcmp(backend, "headless") == 0)) {
+    if (headless_started || headless_run()) {
       read_start();
       mode.store(Mode::virtual_clock);
     }
