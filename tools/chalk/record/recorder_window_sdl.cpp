@@ -1,11 +1,11 @@
 // The recorder's window, through SDL2 (see recorder_window.h).
-#include "recorder_window.h"
-
 #include <SDL.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "recorder_window.h"
 
 namespace chalk::record {
 namespace {
