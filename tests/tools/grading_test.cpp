@@ -113,6 +113,20 @@ TEST_F(Grading, TheExampleAssignmentGetsItsVerdicts) {
   EXPECT_NE(out.find("right                      10/10"), std::string::npos) << out;
 }
 
+// A submission that does not build fails every case, and its page shows why.
+TEST_F(Grading, ASubmissionThatDoesNotBuildFailsEveryCase) {
+  std::string out;
+  ASSERT_EQ(
+      chalk({"--report", path("report"), example + "/cases.toml", abusive + "/broken.c"}, out),
+      std::optional<int>(0))
+      << errors_;
+  EXPECT_EQ(contents(path("report/points.csv")),
+            "submission,points,max_points,start,countdown,liftoff,eight\nbroken,0,10,0,0,0,0\n");
+  const std::string page = contents(path("report/broken.html"));
+  EXPECT_NE(page.find("It does not build"), std::string::npos);
+  EXPECT_NE(page.find("broken.c:4:52: error: expected"), std::string::npos) << page;
+}
+
 // The reference solution graded as a submission, ten times with eight jobs and once
 // with one: every snapshot the same bytes.
 TEST_F(Grading, TheReferencesSnapshotsAreTheSameEveryRun) {

@@ -78,7 +78,9 @@ Build build(const Submission& s, const std::string& folder, const Options& optio
       b.log = "cannot copy " + source + ": " + ec.message();
       return b;
     }
-    launch.argv.push_back(copy);
+    // Named from the build's folder, where the build starts, so that the compiler's
+    // messages name the submission's own files.
+    launch.argv.push_back(fs::path(source).filename().string());
   }
   // Headers beside the sources (a folder's own .h files) come along.
   if (fs::is_directory(s.path))
