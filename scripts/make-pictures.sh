@@ -7,9 +7,9 @@
 #                               docs/pictures/slider.png, blaster.png and house.png
 #
 # BGI_BUILD_DIR overrides the build directory, as for setup.sh. The pictures come out
-# the same on every run: time is virtual on the headless backend, and slider's random
-# scramble is seeded from a clock that faketime holds still (scripts/setup.sh installs
-# it). Fonts are what fontconfig finds, so another set of fonts draws other text.
+# the same on every run: time is virtual on the headless backend, the program's own
+# clock too, and slider's random scramble is seeded from that clock, which BGI_START
+# sets. Fonts are what fontconfig finds, so another set of fonts draws other text.
 set -euo pipefail
 # shellcheck source=lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
@@ -17,9 +17,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bgi_parse '' "$@"
 dir="$(bgi_path "${BGI_BUILD_DIR:-build}")"
 out="$bgi_root/docs/pictures"
-
-command -v faketime >/dev/null ||
-  bgi_fail "faketime is missing (scripts/setup.sh --no-build installs it)"
 
 [[ -f "$dir/CMakeCache.txt" ]] || bgi_configure "$dir"
 bgi_build "$dir" slider blaster example_house
@@ -50,9 +47,11 @@ shoot() {
 
 # slider: the title, the opening scramble, then the first level's board (scrambled
 # from the seed of 2026-01-01 12:00:00 UTC, which leaves the empty place at the top
-# left) after the player has slid three tiles; then q and N end the program.
-shoot slider "$dir/games/slider/slider" faketime -f '2026-01-01 12:00:00' <<'EOF'
-wait 3000
+# left) after the player has slid three tiles; then q and N end the program. Its read
+# of the clock at its start lets 1 ms of virtual time pass, so the first key comes at
+# 3001 ms, where the title has been up for 3 s.
+shoot slider "$dir/games/slider/slider" env BGI_START=2026-01-01T12:00:00 <<'EOF'
+wait 3001
 key Space
 wait 500
 key Space
@@ -85,7 +84,9 @@ move 400 560
 wait 100
 EOF
   for ((i = 0; i < 40; ++i)); do printf 'key c\nwait 20\n'; done
-  printf 'wait 300\nkey Space\nwait 50\n'
+  # 51 ms: a wait of 50 would end as a frame's delay ends, where the script's next line
+  # (the first move) is read before the frame goes on; one later, after it, as always.
+  printf 'wait 300\nkey Space\nwait 51\n'
   for ((i = 0; i <= 12; ++i)); do
     x=$((250 + (i * 37) % 300))
     printf 'move %d 560\nclick %d 560\nwait 120\n' "$x" "$x"

@@ -1,10 +1,12 @@
 # Fails unless the shared library exports exactly the operations of its public headers:
 # every function that graphics.h, conio.h, dos.h, alloc.h and process.h declare, and
-# nothing else (no C++ symbol, nothing of the platform layer or of the runtime it was
-# built with). The C library's declarations that the headers bring in are not theirs.
+# the C library's clock calls that it stands in for (the program's clock in a headless
+# run), and nothing else (no C++ symbol, nothing of the platform layer or of the
+# runtime it was built with). The C library's declarations that the headers bring in
+# are not theirs.
 #
 #   cmake -DLIBRARY=libbgi.so -DNM=nm -DCC=cc -DINCLUDE_DIR=graphics/include
-#         -DWORK_DIR=dir -P exports.cmake
+#         -DWORK_DIR=dir [-DCLOCK_CALLS=ON] -P exports.cmake
 foreach(variable LIBRARY NM CC INCLUDE_DIR WORK_DIR)
   if(NOT ${variable})
     message(FATAL_ERROR "exports.cmake needs -D${variable}=...")
@@ -77,6 +79,12 @@ foreach(name initgraph initgraph3)
     message(FATAL_ERROR "the headers declare no ${name}")
   endif()
 endforeach()
+
+# The program's own clock (platform/backends/headless/program_clock.h), in a build for
+# Linux with the headless backend.
+if(CLOCK_CALLS)
+  list(APPEND declared time clock gettimeofday clock_gettime timespec_get)
+endif()
 
 set(extra ${exported})
 list(REMOVE_ITEM extra ${declared})

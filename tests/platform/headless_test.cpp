@@ -384,18 +384,18 @@ struct ClockStep {
 TEST_F(Headless, ClockFollowsDeadlinesAndScriptWaits) {
   script("wait 100\nkey x\nwait 50\nsync\nkey y\nwait 3\nsync\nkey z\n");
   const std::vector<ClockStep> steps = {
-      {"wait", 30000, 30000, {}},    // a deadline before the wait's end: the clock goes there
-      {"wait", 20000, 30000, {}},    // a deadline in the past: time never runs backwards
-      {"idle", 0, 31000, {}},        // an empty poll lets 1 ms pass
-      {"poll", 0, 31000, {}},        // polling lets none pass, reads nothing mid-wait
-      {"wait", 100000, 100000, {}},  // a deadline right at the wait's end: the wait goes on
-      {"wait", no_deadline, 100000, {"down none 120", "up none 120"}},
+      {"wait", 30000, 30000, {}},  // a deadline before the wait's end: the clock goes there
+      {"wait", 20000, 30000, {}},  // a deadline in the past: time never runs backwards
+      {"idle", 0, 31000, {}},      // an empty poll lets 1 ms pass
+      {"poll", 0, 31000, {}},      // polling lets none pass, reads nothing mid-wait
+      // A deadline right at the wait's end: the script's next lines come first.
+      {"wait", 100000, 100000, {"down none 120", "up none 120"}},
       {"wait", 120000, 120000, {}},  // starts `wait 50` at 100000, stops at the deadline
       {"wait", 160000, 150000, {"down none 121", "up none 121"}},  // ends it, sync, key y
       {"idle", 0, 151000, {}},                                     // `wait 3` starts at 150000
       {"idle", 0, 152000, {}},
-      {"idle", 0, 153000, {}},
-      {"idle", 0, 153000, {"down none 122", "up none 122"}},  // the wait ends, sync, key z
+      // An empty poll's step that ends with the wait: sync and key z come first.
+      {"idle", 0, 153000, {"down none 122", "up none 122"}},
   };
   auto backend = start();
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -408,6 +408,15 @@ TEST_F(Headless, ClockFollowsDeadlinesAndScriptWaits) {
     EXPECT_EQ(sink_.take(), step.events);
   }
   EXPECT_EQ(replies(), (Lines{"sync 150.000", "sync 153.000"}));
+}
+
+// A script whose last wait ends with the program's leaves the program to go on: it is
+// used up only when the program waits beyond it.
+TEST_F(Headless, AScriptEndingWithTheProgramsWaitLetsItGoOn) {
+  script("wait 100\n");
+  auto backend = start();
+  backend->wait(100000);
+  EXPECT_EQ(backend->now_us(), 100000);
 }
 
 TEST_F(Headless, SyncRepliesTheVirtualTime) {
@@ -561,7 +570,7 @@ TEST_F(Headless, SnappageWritesTheLastRepaintSource) {
   Surface source{page.data(), 3, 2, 5};
   paint(source, {"RGB", "x.R"});
   backend->repainted_from(source);
-  backend->wait(2000);
+  backend->wait(1500);
   backend->repainted_from(Surface{});
   backend->wait(no_deadline);
   EXPECT_EQ(read_png(path("page.png")), (Lines{"RGB", "x.R"}));

@@ -10,5 +10,7 @@ int command_build(int argc, char** argv);
 int command_web(int argc, char** argv);
 int command_windows(int argc, char** argv);
 int command_shot(int argc, char** argv);
+int command_test(int argc, char** argv);
+int command_record(int argc, char** argv);
 
 }  // namespace chalk

@@ -24,6 +24,8 @@ const Command commands[] = {
     {"web", chalk::command_web, "web SOURCE... [-o DIR] [--serve [--port N]]", "the program as a web page in DIR (Emscripten)"},
     {"windows", chalk::command_windows, "windows SOURCE... [-o DIR] [--arch x86_64|i686]", "a Windows .exe with its faces\\ beside it (MinGW-w64)"},
     {"shot", chalk::command_shot, "shot SOURCE... --script FILE [--out DIR]", "run headless on a script and write its snapshots into DIR"},
+    {"test", chalk::command_test, "test CASES.toml SUBMISSION... [--jobs N] [--shard I/N] [--report DIR]", "grade submissions headless, each case in a sandbox"},
+    {"record", chalk::command_record, "record SOURCE... -o CASES.toml", "record a case while playing the program in a window"},
 };
 // clang-format on
 

@@ -78,14 +78,22 @@ void Run::wait(std::int64_t deadline_us) {
   const long handed_before = events_handed_;
   for (;;) {
     if (waiting_) {
-      if (deadline_us <= wait_end_) {
+      // When the script's wait and the program's end at the same instant, the script's
+      // next lines are taken first: a snapshot there shows what the program showed
+      // while it waited, as a person looking at that instant would see it.
+      if (deadline_us < wait_end_) {
         now_ = std::max(now_, deadline_us);
         return;
       }
       now_ = std::max(now_, wait_end_);
       waiting_ = false;
     }
-    if (!run_next_line()) used_up();
+    if (!run_next_line()) {
+      // A script that ends as the program's wait does leaves the program to go on: it
+      // is used up only when the program waits beyond it.
+      if (now_ >= deadline_us) return;
+      used_up();
+    }
     if (events_handed_ != handed_before) return;
   }
 }

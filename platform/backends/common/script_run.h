@@ -41,9 +41,16 @@ class Run {
   // program waits).
   void poll();
   // Reads lines until the deadline passes in a wait, or lines handed events up. A
-  // script used up here ends the program (status 3).
+  // script wait that ends at the deadline itself has its next lines read before the
+  // program goes on. A script used up before the deadline ends the program (status 3).
   void wait(std::int64_t deadline_us);
   void idle() { wait(now_ + 1000); }
+  // Lets time pass outside a wait (the program read its own clock): no line is read;
+  // the lines that fall due meanwhile are read at the program's next poll or wait.
+  void pass(std::int64_t us) {
+    now_ += us;
+    if (waiting_ && now_ >= wait_end_) waiting_ = false;
+  }
 
  private:
   bool run_next_line();

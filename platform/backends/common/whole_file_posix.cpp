@@ -5,6 +5,7 @@
 // meanwhile.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,8 +24,10 @@ namespace {
 // Six characters for a name that no other writer is likely to have chosen.
 std::string unique_suffix() {
   static std::atomic<std::uint64_t> counter{0};
+  // The real time, straight from the kernel: in a headless run the program's clock
+  // calls follow the virtual clock, and a read of it there would let time pass.
   timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+  ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
   std::uint64_t x =
       static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
       static_cast<std::uint64_t>(::getpid()) << 40 ^ counter.fetch_add(1) * 0x9E3779B97F4A7C15u;

@@ -20,6 +20,7 @@
 #include "image_file.h"
 #include "memory_window.h"
 #include "port/files.h"
+#include "program_clock.h"
 #include "reply_channel.h"
 #include "script.h"
 #include "script_run.h"
@@ -64,7 +65,10 @@ int clamp_side(int side) { return std::clamp(side, 0, max_side); }
 
 // ---- the backend ---------------------------------------------------------------------
 
-class Headless final : public Backend, private script::Host, private MemoryWindow::Owner {
+class Headless final : public Backend,
+                       private script::Host,
+                       private MemoryWindow::Owner,
+                       private program_clock::Source {
  public:
   Headless() {
     read_screen_setting(screen_width_, screen_height_);
@@ -85,7 +89,10 @@ class Headless final : public Backend, private script::Host, private MemoryWindo
     }
     std::string named = script.path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script.path();
     run_.emplace(std::move(script), std::move(named), static_cast<script::Host&>(*this), window_);
+    // The program's own clock calls follow this backend's clock while it runs.
+    program_clock::attach(static_cast<program_clock::Source&>(*this));
   }
+  ~Headless() override { program_clock::detach(); }
 
   void set_sink(EventSink* sink) override { sink_ = sink; }
 
@@ -115,8 +122,14 @@ class Headless final : public Backend, private script::Host, private MemoryWindo
 
   std::int64_t now_us() override { return run_->now_us(); }
   void poll() override { run_->poll(); }
-  void wait(std::int64_t deadline_us) override { run_->wait(deadline_us); }
-  void idle() override { run_->idle(); }
+  void wait(std::int64_t deadline_us) override {
+    run_->wait(deadline_us);
+    program_clock::publish();
+  }
+  void idle() override {
+    run_->idle();
+    program_clock::publish();
+  }
 
  private:
   void hand_up(const Event& event) {
@@ -146,6 +159,10 @@ class Headless final : public Backend, private script::Host, private MemoryWindo
   }
 
   void script_reply(const std::string& line) override { reply_channel::write_line(line); }
+
+  // ---- what the program's own clock asks
+  // (Source::now_us is the backend's own now_us above.)
+  void pass(std::int64_t us) override { run_->pass(us); }
 
   EventSink* sink_ = nullptr;
   int screen_width_ = 0, screen_height_ = 0;
