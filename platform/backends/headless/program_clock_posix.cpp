@@ -118,8 +118,10 @@ void read_start() {
 // The backends of this build in the table's order: unset, BGI_BACKEND is the first.
 constexpr const char* backends[] = {
 #define BGI_BACKEND(name, slow_start) #name,
+#define BGI_BACKEND_MODULE(name, slow_start) #name,
 #include "backend_list.h"
 #undef BGI_BACKEND
+#undef BGI_BACKEND_MODULE
 };
 
 // Whether this run's backend is the headless one, from the setting alone (the backend
