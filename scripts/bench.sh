@@ -22,6 +22,10 @@ dir="$(bgi_path "${BGI_BENCH_DIR:-build-bench}")"
 bgi_build "$dir" figures_bench text_bench figure_counts game_frames slider_passes >/dev/null
 build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$dir/CMakeCache.txt")"
 
+# The benchmarks time their loops by the machine's clock, also those that draw into a
+# headless window (whose program clock is otherwise virtual: docs/settings.md).
+export BGI_CLOCK=real
+
 results="$dir/bench/results"
 mkdir -p "$results"
 # The last of the processors this process may run on.

@@ -195,4 +195,23 @@ TEST_F(VirtualTime, OtherBackendsKeepTheRealClock) {
   }
 }
 
+// BGI_CLOCK=real keeps the machine's clock in a headless run, before the window and
+// after it opens (what the benchmarks need); a value other than real or virtual is a
+// bad setting.
+TEST_F(VirtualTime, TheRealClockCanBeAskedForInAHeadlessRun) {
+  for (const char* how : {"now", "seed"}) {
+    SCOPED_TRACE(how);
+    std::string out;
+    ASSERT_EQ(run(how, "wait 10\nkey q\n", out, {{"BGI_CLOCK", "real"}}), std::optional<int>(0))
+        << errors_;
+    const long printed = std::stol(out.substr(out.find(' ') + 1));
+    EXPECT_LT(std::labs(printed - static_cast<long>(std::time(nullptr))), 60) << out;
+  }
+  std::string out;
+  EXPECT_EQ(run("seed", "wait 10\nkey q\n", out, {{"BGI_CLOCK", "machine"}}),
+            std::optional<int>(2));
+  EXPECT_NE(errors_.find("BGI_CLOCK=machine: expected real or virtual"), std::string::npos)
+      << errors_;
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 // meanwhile.
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/syscall.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -26,8 +28,13 @@ std::string unique_suffix() {
   static std::atomic<std::uint64_t> counter{0};
   // The real time, straight from the kernel: in a headless run the program's clock
   // calls follow the virtual clock, and a read of it there would let time pass.
+  // (A web page has no program clock of its own: the C library's call serves.)
   timespec now{};
+#ifdef __EMSCRIPTEN__
+  clock_gettime(CLOCK_REALTIME, &now);
+#else
   ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
+#endif
   std::uint64_t x =
       static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
       static_cast<std::uint64_t>(::getpid()) << 40 ^ counter.fetch_add(1) * 0x9E3779B97F4A7C15u;

@@ -132,10 +132,19 @@ bool headless_run() {
   return std::strcmp(backend, "headless") == 0;
 }
 
+// BGI_CLOCK=real keeps the machine's clocks in a headless run (what a benchmark that
+// times its own loops needs); unset or "virtual", a headless run's clock is virtual.
+bool real_clock_asked() {
+  const char* value = std::getenv("BGI_CLOCK");
+  if (value == nullptr || *value == '\0' || std::strcmp(value, "virtual") == 0) return false;
+  if (std::strcmp(value, "real") == 0) return true;
+  bad_setting("BGI_CLOCK=%s: expected real or virtual", value);
+}
+
 void decide(bool headless_started) {
   std::call_once(decided, [headless_started] {
     clock_thread.store(static_cast<pid_t>(::getpid()));
-    if (headless_started || headless_run()) {
+    if ((headless_started || headless_run()) && !real_clock_asked()) {
       read_start();
       mode.store(Mode::virtual_clock);
     }
@@ -243,7 +252,7 @@ void attach(Source& clock_source) {
   decide(true);
   clock_thread.store(static_cast<pid_t>(::syscall(SYS_gettid)));
   source = &clock_source;
-  if (mode.load() != Mode::virtual_clock) {
+  if (mode.load() != Mode::virtual_clock && !real_clock_asked()) {
     read_start();
     mode.store(Mode::virtual_clock);
   }
