@@ -1,7 +1,8 @@
 // Drivers and modes: the mode table, each driver's name and range of modes, the queries
 // of the driver and mode in force (detectgraph, getgraphmode, getmaxmode, getmoderange,
-// getmodename, getdrivername), the sizes and colour limits (getmaxx, getmaxy,
-// getmaxcolor, getpalettesize) and the aspect ratio.
+// getmodename, getdrivername), the sizes and colour limits (getmaxx, getmaxy, the
+// screen's getmaxwidth and getmaxheight, getmaxcolor, getpalettesize) and the aspect
+// ratio.
 #include <cstdio>
 
 #include "graphics.h"
@@ -128,6 +129,8 @@ char* getdrivername() {
 
 int getmaxx() { return lib.opening.requestedwidth - 1; }
 int getmaxy() { return lib.opening.requestedheight - 1; }
+int getmaxwidth() { return plat::get_system_metrics(plat::SystemMetric::screen_width); }
+int getmaxheight() { return plat::get_system_metrics(plat::SystemMetric::screen_height); }
 int getmaxcolor() { return MAXCOLORS; }
 int getpalettesize() { return MAXCOLORS + 1; }
 

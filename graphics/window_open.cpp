@@ -247,6 +247,13 @@ void closegraph(int which) {
   closebyprogram();
 }
 
+int getcurrentwindow() { return lib.opening.windownumber; }
+
+void setcurrentwindow(int which) {
+  if (which != lib.opening.windownumber || !plat::is_window(lib.window.window))
+    lib.grapherror = grInvalidDeviceNum;
+}
+
 void setgraphmode(int mode) {
   if (lib.opening.driverinforce == 0) {
     lib.grapherror = grNoInitGraph;

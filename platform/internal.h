@@ -39,6 +39,9 @@ inline backend::Backend& the_backend() {
 // The queue's receiver of backend events.
 backend::EventSink& event_sink();
 
+// The keyboard's state takes each backend event as it arrives (key_state.cpp).
+void key_state_event(const backend::Event& event);
+
 // Areas of the window surface drawn since the last present, merged into their
 // bounding box when there are more than the list holds. Its room is made when the
 // window is (allocate) and given back when the window goes (release): a window that

@@ -64,6 +64,7 @@ void Queue::move_pointer(Window* w, int x, int y) {
 
 void Queue::backend_event(const backend::Event& e) {
   using K = backend::Event::Kind;
+  key_state_event(e);
   Window* w = current_window();
   if (w == nullptr || !w->shown) return;
   switch (e.kind) {

@@ -243,6 +243,12 @@ bool get_client_rect(Window* w, Rect& r) {
   return true;
 }
 
+int get_system_metrics(SystemMetric metric) {
+  int width = 0, height = 0;
+  the_backend().screen_size(width, height);
+  return metric == SystemMetric::screen_width ? width : height;
+}
+
 bool get_window_rect(Window* w, Rect& r) {
   if (!live(w)) return fail(Error::invalid_window);
   r = Rect{w->x, w->y, outer_edge(w->x, w->client_width, frame_width),

@@ -129,7 +129,14 @@ std::string describe(const Event& e) {
                        : e.button == Button::right ? "right"
                                                    : "middle";
   auto key = [&] {
-    return std::string(keys[static_cast<int>(e.key)]) + " " + std::to_string(e.character);
+    const int k = static_cast<int>(e.key);
+    const int letter = k - static_cast<int>(plat::backend::Key::letter_a);
+    const int digit = k - static_cast<int>(plat::backend::Key::digit_0);
+    const std::string name =
+        letter >= 0 && letter < 26 ? std::string(1, static_cast<char>('A' + letter))
+        : digit >= 0 && digit < 10 ? std::string(1, static_cast<char>('0' + digit))
+                                   : std::string(keys[k]);
+    return name + " " + std::to_string(e.character);
   };
   switch (e.kind) {
     case Event::Kind::key_down:
@@ -296,7 +303,7 @@ TEST_F(Headless, EachLineHandsUpItsEventsInOrder) {
       {"# input of every kind\r\n", {}},
       {"\n", {}},
       {"   \t\n", {}},
-      {"key a\n", {"down none 97", "up none 97"}},
+      {"key a\n", {"down A 97", "up A 97"}},
       {"key Esc\r\n", {"down escape 27", "up escape 27"}},
       {"key Left\n", {"down left -1", "up left -1"}},
       {"key ctrl+c\n", {"down none 3", "up none 3"}},
@@ -317,7 +324,7 @@ TEST_F(Headless, EachLineHandsUpItsEventsInOrder) {
       {"key Center\n", {"down center -1", "up center -1"}},
       {"resize 3 2\n", {"resized 3 2"}},
       {"expose\n", {"exposed"}},
-      {"key z\n", {"down none 122", "up none 122"}},
+      {"key z\n", {"down Z 122", "up Z 122"}},
       {"close", {"close"}},  // a last line without a line feed
   };
   std::string text;
@@ -338,12 +345,12 @@ TEST_F(Headless, PollReadsUpToAWaitAndNoFurther) {
   script("key a\nwait 10\nkey b\n");
   auto backend = start();
   backend->poll();
-  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
   backend->poll();
   EXPECT_EQ(sink_.take(), Lines{}) << "the wait is still in progress";
   EXPECT_EQ(backend->now_us(), 0);
   backend->wait(no_deadline);
-  EXPECT_EQ(sink_.take(), (Lines{"down none 98", "up none 98"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down B 98", "up B 98"}));
   EXPECT_EQ(backend->now_us(), 10000);
   backend->poll();  // at the end of the script a poll just returns
   EXPECT_EQ(sink_.take(), Lines{});
@@ -359,17 +366,17 @@ TEST_F(Headless, PollReadsNothingAfterCloseUntilTheProgramWaits) {
   backend->poll();
   EXPECT_EQ(sink_.take(), Lines{});
   backend->wait(no_deadline);  // a program that lives on after close reads on
-  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
 }
 
 TEST_F(Headless, WaitReturnsAfterTheFirstLineWithEvents) {
   script("sync\nkey a\nkey b\n");
   auto backend = start();
   backend->wait(no_deadline);
-  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
   EXPECT_EQ(replies(), Lines{"sync 0.000"});
   backend->wait(no_deadline);
-  EXPECT_EQ(sink_.take(), (Lines{"down none 98", "up none 98"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down B 98", "up B 98"}));
 }
 
 // ---- the virtual clock ---------------------------------------------------------------
@@ -389,13 +396,13 @@ TEST_F(Headless, ClockFollowsDeadlinesAndScriptWaits) {
       {"idle", 0, 31000, {}},        // an empty poll lets 1 ms pass
       {"poll", 0, 31000, {}},        // polling lets none pass, reads nothing mid-wait
       {"wait", 100000, 100000, {}},  // a deadline right at the wait's end: the wait goes on
-      {"wait", no_deadline, 100000, {"down none 120", "up none 120"}},
+      {"wait", no_deadline, 100000, {"down X 120", "up X 120"}},
       {"wait", 120000, 120000, {}},  // starts `wait 50` at 100000, stops at the deadline
-      {"wait", 160000, 150000, {"down none 121", "up none 121"}},  // ends it, sync, key y
-      {"idle", 0, 151000, {}},                                     // `wait 3` starts at 150000
+      {"wait", 160000, 150000, {"down Y 121", "up Y 121"}},  // ends it, sync, key y
+      {"idle", 0, 151000, {}},                               // `wait 3` starts at 150000
       {"idle", 0, 152000, {}},
       {"idle", 0, 153000, {}},
-      {"idle", 0, 153000, {"down none 122", "up none 122"}},  // the wait ends, sync, key z
+      {"idle", 0, 153000, {"down Z 122", "up Z 122"}},  // the wait ends, sync, key z
   };
   auto backend = start();
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -426,7 +433,7 @@ TEST_F(Headless, WaitZeroStopsAPoll) {
   backend->poll();
   EXPECT_EQ(sink_.take(), Lines{});
   backend->idle();
-  EXPECT_EQ(sink_.take(), (Lines{"down none 98", "up none 98"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down B 98", "up B 98"}));
   EXPECT_EQ(backend->now_us(), 0);
 }
 
@@ -505,7 +512,7 @@ TEST_F(Headless, WindowLinesWithoutAWindowDoNothing) {
   script("resize 5 5\nminimize\nrestore\nexpose\nclose\nsnap a.png\nkey a\n");
   auto backend = start();
   backend->wait(no_deadline);
-  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
   EXPECT_EQ(backend->surface().pixels, nullptr);
 }
 
@@ -869,7 +876,7 @@ TEST_F(Headless, DriverTalksThroughFifos) {
   backend->wait(no_deadline);
   driver.join();
   EXPECT_EQ(answers, (Lines{"sync 0.000", "snap " + path("shot.png"), "file written"}));
-  EXPECT_EQ(sink_.take(), (Lines{"down none 113", "up none 113"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down Q 113", "up Q 113"}));
   EXPECT_EQ(backend->now_us(), 20000);
   EXPECT_EQ(read_png(path("shot.png")), (Lines{"RG", "Bx"}));
 }

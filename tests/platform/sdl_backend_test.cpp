@@ -475,11 +475,11 @@ TEST_F(SdlBackend, PrintScreenGivesNoEvent) {
   std::vector<Key> ups;
   for (const Event& e : events)
     if (e.kind == Kind::key_up) ups.push_back(e.key);
-  EXPECT_EQ(ups, (std::vector<Key>{Key::shift, Key::other}));
+  EXPECT_EQ(ups, (std::vector<Key>{Key::shift, Key::letter_a}));
   std::vector<Key> downs;
   for (const Event& e : events)
     if (e.kind == Kind::key_down && e.character < 0) downs.push_back(e.key);
-  EXPECT_EQ(downs, (std::vector<Key>{Key::shift, Key::other, Key::other}));
+  EXPECT_EQ(downs, (std::vector<Key>{Key::shift, Key::letter_a, Key::other}));
   std::vector<std::filesystem::path> pictures;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     pictures.push_back(entry.path());

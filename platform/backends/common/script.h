@@ -40,6 +40,13 @@ struct Keys {
   bool operator==(const Keys&) const = default;
 };
 
+// `keydown K` and `keyup K`: half a stroke, so that a key stays down in between.
+struct Hold {
+  Stroke stroke;
+  bool down = true;
+  bool operator==(const Hold&) const = default;
+};
+
 // `move`, `press`, `release`, `click` and `dblclick` (two clicks at one moment).
 struct Pointer {
   enum class Action { move, press, release, click, double_click };
@@ -80,8 +87,8 @@ struct Sync {
   bool operator==(const Sync&) const = default;
 };
 
-using Command = std::variant<Nothing, Wait, Keys, Pointer, Resize, Minimize, Restore, Expose, Close,
-                             Snap, Sync>;
+using Command = std::variant<Nothing, Wait, Keys, Hold, Pointer, Resize, Minimize, Restore, Expose,
+                             Close, Snap, Sync>;
 
 // The result of parsing one line: `error` is empty when the line is well formed.
 struct Parsed {

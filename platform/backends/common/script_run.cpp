@@ -130,6 +130,14 @@ void Run::run(const Keys& command) {
   events_of(command, [this](const Event& event) { emit(event); });
 }
 
+void Run::run(const Hold& command) {
+  Event event;
+  event.kind = command.down ? Event::Kind::key_down : Event::Kind::key_up;
+  event.key = command.stroke.key;
+  event.character = command.down ? command.stroke.character : -1;
+  emit(event);
+}
+
 void Run::run(const Pointer& command) {
   events_of(command, [this](const Event& event) { emit(event); });
 }

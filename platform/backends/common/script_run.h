@@ -53,6 +53,7 @@ class Run {
   void run(const Nothing&) {}
   void run(const Wait& command);
   void run(const Keys& command);
+  void run(const Hold& command);
   void run(const Pointer& command);
   // The window's lines hand up the window's event, when there is one.
   void run(const Resize& command) {

@@ -111,8 +111,14 @@ Key key_of(SDL_Keycode sym) {
     case SDLK_RCTRL: return Key::ctrl;
     case SDLK_LALT:
     case SDLK_RALT: return Key::alt;
-    default: return Key::other;
+    default: break;
   }
+  // Letters and digits name their keys (their characters come as text).
+  if (sym >= SDLK_a && sym <= SDLK_z)
+    return static_cast<Key>(static_cast<int>(Key::letter_a) + static_cast<int>(sym - SDLK_a));
+  if (sym >= SDLK_0 && sym <= SDLK_9)
+    return static_cast<Key>(static_cast<int>(Key::digit_0) + static_cast<int>(sym - SDLK_0));
+  return Key::other;
 }
 
 // The keypad without Num Lock: its digit keys move like the keys they share, and its 5

@@ -11,6 +11,8 @@
 //   post_message          PostMessage            post_quit_message PostQuitMessage
 //   set_timer             SetTimer               kill_timer      KillTimer
 //   get_message_time      GetMessageTime
+//   get_async_key_state   GetAsyncKeyState
+//   get_system_metrics    GetSystemMetrics
 #pragma once
 
 #include <cstdint>
@@ -60,6 +62,11 @@ bool invalidate_rect(Window* window, const Rect* rect);
 bool validate_rect(Window* window, const Rect* rect);
 
 bool get_client_rect(Window* window, Rect& rect);
+
+// The screen's width and height in pixels (the backend's desktop mode); the backend is
+// started for it when no window has started it yet.
+enum class SystemMetric { screen_width, screen_height };
+int get_system_metrics(SystemMetric metric);
 bool get_window_rect(Window* window, Rect& rect);
 
 // The queue. Retrieval order: posted messages, the quit request, input (keys, buttons,
@@ -102,6 +109,16 @@ enum class TimerPacing { ticks, exact };
 unsigned set_timer(Window* window, unsigned id, unsigned period_ms,
                    TimerPacing pacing = TimerPacing::ticks);
 bool kill_timer(Window* window, unsigned id);
+
+// The keyboard's state as the backend last reported it (the mouse buttons included):
+// whether the key is down now, and whether it was pressed since the last query of it,
+// which the query clears. What the backend has to report is taken first; a window
+// losing the focus lets every key go up.
+struct KeyState {
+  bool down = false;
+  bool pressed = false;
+};
+KeyState get_async_key_state(Key key);
 
 // The clock that all platform time comes from, in microseconds.
 std::int64_t now_us();
