@@ -31,4 +31,4 @@ int consolegetch(bool echo) {
 
 }  // namespace bgi
 
-int getche() { return bgi::lib.opening.closedbyprogram ? bgi::consolegetch(true) : getch(); }
+int getche() { return bgi::lib.cur->opening.closedbyprogram ? bgi::consolegetch(true) : getch(); }

@@ -22,8 +22,8 @@ constexpr unsigned delaytimer = 1;
 // Waiting or polling without a window would wait for ever: after the user closed it the
 // program ends normally; with no window ever opened it is a fault of the program.
 void endifclosed() {
-  if (plat::is_window(lib.window.window)) return;
-  if (lib.window.window == nullptr) {
+  if (plat::is_window(lib.cur->window.window)) return;
+  if (lib.cur->window.window == nullptr) {
     std::fputs("graphics: no window is open (initgraph was not called or failed)\n", stderr);
     std::exit(plat::exit_no_window);
   }
@@ -48,7 +48,7 @@ void waitanddispatch() {
 // Dispatches every queued message and returns. Once the program has closed its window
 // there is nothing to dispatch: the mouse queries answer from what they know.
 void dispatchqueued() {
-  if (lib.opening.closedbyprogram) return;
+  if (lib.cur->opening.closedbyprogram) return;
   endifclosed();
   plat::Message m;
   while (plat::peek_message(m, plat::Remove::yes)) {
@@ -58,8 +58,8 @@ void dispatchqueued() {
 }
 
 void timermessage() {
-  plat::kill_timer(lib.window.window, delaytimer);
-  lib.input.timerflag = 1;
+  plat::kill_timer(lib.cur->window.window, delaytimer);
+  lib.cur->input.timerflag = 1;
 }
 
 }  // namespace bgi
@@ -67,8 +67,8 @@ void timermessage() {
 using namespace bgi;
 
 void delay(int ms) {
-  if (lib.opening.closedbyprogram) return consoledelay(ms);
-  lib.input.timerflag = 0;
+  if (lib.cur->opening.closedbyprogram) return consoledelay(ms);
+  lib.cur->input.timerflag = 0;
   endifclosed();
   // A negative period would wrap to the platform's longest timer (about 24 days). The
   // classic screen's delay lasts its milliseconds; this library's own window's ends on
@@ -76,17 +76,17 @@ void delay(int ms) {
   const plat::TimerPacing pacing =
       classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks;
   const std::int64_t end = plat::now_us() + std::int64_t{ms < 0 ? 0 : ms} * 1000;
-  plat::Window* timed = lib.window.window;
+  plat::Window* timed = lib.cur->window.window;
   plat::set_timer(timed, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms), pacing);
-  while (lib.input.timerflag == 0) {
+  while (lib.cur->input.timerflag == 0) {
     waitanddispatch();
     // A mouse handler that ran meanwhile may have closed the window (the delay goes on
     // on the console, as it would have begun there) or opened another (whose timer now
     // counts the rest: the old window's went with it).
     const std::int64_t left_ms = (end - plat::now_us() + 999) / 1000;
-    if (lib.opening.closedbyprogram) return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
-    if (lib.window.window != timed && lib.input.timerflag == 0) {
-      timed = lib.window.window;
+    if (lib.cur->opening.closedbyprogram) return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
+    if (lib.cur->window.window != timed && lib.cur->input.timerflag == 0) {
+      timed = lib.cur->window.window;
       plat::set_timer(timed, delaytimer, left_ms > 0 ? static_cast<unsigned>(left_ms) : 0u,
                       classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks);
     }

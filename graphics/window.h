@@ -22,10 +22,10 @@ namespace bgi {
 void repaintfrompage();
 template <typename Draw>
 void drawboth(Draw&& draw) {
-  plat::Dc* const pagedc = lib.window.pagedc;
-  plat::Dc* const windowdc = lib.window.windowdc;
+  plat::Dc* const pagedc = lib.cur->window.pagedc;
+  plat::Dc* const windowdc = lib.cur->window.windowdc;
   if (pagedc == nullptr || windowdc == nullptr) return;
-  if (lib.pages.activepage != lib.pages.visualpage) {
+  if (lib.cur->pages.activepage != lib.cur->pages.visualpage) {
     draw(pagedc);
   } else if (plat::begin_echo(windowdc, pagedc)) {
     draw(pagedc);
@@ -42,8 +42,8 @@ void drawboth(Draw&& draw) {
 // Device-context state goes to the window DC first, then the page DC.
 template <typename Apply>
 void applyboth(Apply&& apply) {
-  if (lib.window.windowdc != nullptr) apply(lib.window.windowdc);
-  if (lib.window.pagedc != nullptr) apply(lib.window.pagedc);
+  if (lib.cur->window.windowdc != nullptr) apply(lib.cur->window.windowdc);
+  if (lib.cur->window.pagedc != nullptr) apply(lib.cur->window.pagedc);
 }
 
 // The profile of a window opened the way that asks for `asked`: that one, unless

@@ -14,15 +14,15 @@ std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wpara
       paintmessage(w);
       return 0;
     case plat::msg::size:
-      lib.window.windowwidth = static_cast<int>(plat::low_word(lparam));
-      lib.window.windowheight = static_cast<int>(plat::high_word(lparam));
+      lib.cur->window.windowwidth = static_cast<int>(plat::low_word(lparam));
+      lib.cur->window.windowheight = static_cast<int>(plat::high_word(lparam));
       return 0;
     case plat::msg::destroy:
       destroymessage();
       return 0;
     case plat::msg::close:
       // Without closeboxends (initwindow's closeflag false) the close box is ignored.
-      if (!lib.opening.closeboxends) return 0;
+      if (!lib.cur->opening.closeboxends) return 0;
       return plat::default_window_proc(w, message, wparam, lparam);
     case plat::msg::set_focus:
       setfocusmessage();
