@@ -139,12 +139,13 @@ int kbhit() {
 
 int getch() {
   if (lib.cur->opening.closedbyprogram) return consolegetch(false);
-  KeyBuffer& keybuffer = lib.cur->input.keybuffer;
-  while (keybuffer.writepos == keybuffer.readpos) {
+  // The current window's keys: when it closes while another stays open, that one's.
+  while (lib.cur->input.keybuffer.writepos == lib.cur->input.keybuffer.readpos) {
     waitanddispatch();
     // A mouse handler that closed the window meanwhile: the key comes from the console.
     if (lib.cur->opening.closedbyprogram) return consolegetch(false);
   }
+  KeyBuffer& keybuffer = lib.cur->input.keybuffer;
   const unsigned char c = keybuffer.storage[keybuffer.readpos];
   keybuffer.readpos = nextpos(keybuffer.readpos);
   return c;

@@ -98,7 +98,14 @@ void runhandlers() {
     const HandlerCall call = mouse.handlercalls[mouse.firstcall];
     mouse.firstcall = (mouse.firstcall + 1) % handlercallcapacity;
     --mouse.callcount;
-    if (auto* handler = mouse.handlers[call.kind - firstmousekind]) handler(call.at.x, call.at.y);
+    // A handler is the program's code: it draws into the program's current window,
+    // whichever window its event came from.
+    if (auto* handler = mouse.handlers[call.kind - firstmousekind]) {
+      WindowSlot* const own = lib.cur;
+      lib.cur = lib.chosen;
+      handler(call.at.x, call.at.y);
+      lib.cur = own;
+    }
   }
   mouse.handlerrunning = false;
 }

@@ -8,6 +8,7 @@
 #include "console.h"
 #include "graphics.h"
 #include "input.h"
+#include "window.h"
 
 namespace bgi {
 
@@ -68,7 +69,10 @@ using namespace bgi;
 
 void delay(int ms) {
   if (lib.cur->opening.closedbyprogram) return consoledelay(ms);
-  lib.cur->input.timerflag = 0;
+  // The delay belongs to the current window: its timer runs there, and it ends when
+  // that window closes while another stays open.
+  WindowSlot* const slot = lib.cur;
+  slot->input.timerflag = 0;
   endifclosed();
   // A negative period would wrap to the platform's longest timer (about 24 days). The
   // classic screen's delay lasts its milliseconds; this library's own window's ends on
@@ -76,19 +80,22 @@ void delay(int ms) {
   const plat::TimerPacing pacing =
       classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks;
   const std::int64_t end = plat::now_us() + std::int64_t{ms < 0 ? 0 : ms} * 1000;
-  plat::Window* timed = lib.cur->window.window;
+  plat::Window* timed = slot->window.window;
   plat::set_timer(timed, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms), pacing);
-  while (lib.cur->input.timerflag == 0) {
+  while (slot->input.timerflag == 0) {
     waitanddispatch();
     // A mouse handler that ran meanwhile may have closed the window (the delay goes on
-    // on the console, as it would have begun there) or opened another (whose timer now
-    // counts the rest: the old window's went with it).
+    // on the console, as it would have begun there, when no other window is open) or
+    // opened it again (whose timer now counts the rest: the old window's went with it).
     const std::int64_t left_ms = (end - plat::now_us() + 999) / 1000;
-    if (lib.cur->opening.closedbyprogram) return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
-    if (lib.cur->window.window != timed && lib.cur->input.timerflag == 0) {
-      timed = lib.cur->window.window;
+    if (!slotopen(*slot) && otherwindowopen(*slot)) return;
+    if (slot->opening.closedbyprogram)
+      return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
+    if (slot->window.window != timed && slot->input.timerflag == 0) {
+      timed = slot->window.window;
       plat::set_timer(timed, delaytimer, left_ms > 0 ? static_cast<unsigned>(left_ms) : 0u,
-                      classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks);
+                      slot->opening.profile == Profile::classic ? plat::TimerPacing::exact
+                                                                : plat::TimerPacing::ticks);
     }
   }
 }

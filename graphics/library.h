@@ -69,6 +69,7 @@ struct OpeningState {
   int windownumber = -1;         // the window that is open, or was the last one (-1: none)
   bool closedbyprogram = false;  // closegraph or restorecrtmode closed it (the waiting
                                  // calls then act on the terminal); the next one clears it
+  bool closedbyuser = false;     // its close box closed it while another window stayed open
   bool doublebuffered = false;   // initwindow's dbflag: drawing starts on page 1
   bool closeboxends = true;      // initwindow's closeflag: the close box closes the window
 };

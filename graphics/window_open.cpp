@@ -4,6 +4,7 @@
 // closegraph and restorecrtmode, which close the window as the program's own act.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "colour.h"
 #include "drawing.h"
@@ -98,11 +99,43 @@ void takequeuedinput() {
   if (quit) plat::post_quit_message(0);
 }
 
-// Closes the window that is open, as the program's own act.
-void closebyprogram() {
-  if (lib.cur->opening.windownumber < 0) return;  // no window was ever opened
-  lib.cur->opening.closedbyprogram = true;
-  if (plat::is_window(lib.cur->window.window)) plat::destroy_window(lib.cur->window.window);
+// Closes the window of a slot, as the program's own act.
+void closebyprogram(WindowSlot& slot) {
+  if (slot.opening.windownumber < 0) return;  // no window was ever opened there
+  slot.opening.closedbyprogram = true;
+  if (plat::is_window(slot.window.window)) plat::destroy_window(slot.window.window);
+}
+void closebyprogram() { closebyprogram(*lib.cur); }
+
+// A slot taken for a window opened beside others starts with no keys, no clicks and
+// no mouse handlers (a slot's own window opened again keeps them); its KeyBuffer's
+// storage is made the first time. False when there is no memory for it.
+bool takeslot(WindowSlot& slot) {
+  KeyBuffer& keybuffer = slot.input.keybuffer;
+  if (keybuffer.storage == nullptr) {
+    keybuffer.storage = new (std::nothrow) unsigned char[256]();
+    if (keybuffer.storage == nullptr) return false;
+  }
+  keybuffer.readpos = keybuffer.writepos = 0;
+  slot.mouse = MouseState{};
+  return true;
+}
+
+// initwindow's steps in the slot it chose.
+bool opennewwindow(int width, int height, const char* title, int left, int top, bool dbflag,
+                   bool closeflag) {
+  lib.cur->opening.profile = openingprofile(Profile::window);
+  if (!beginopening()) return false;
+  lib.cur->window.windowwidth = width;
+  lib.cur->window.windowheight = height;
+  graphdefaults();
+  recordopening(VGA, VGAHI, title != nullptr ? title : "Windows BGI",
+                std::clamp(left, -farthestcorner, farthestcorner),
+                std::clamp(top, -farthestcorner, farthestcorner));
+  lib.cur->opening.doublebuffered = dbflag;
+  lib.cur->opening.closeboxends = closeflag;
+  lib.cur->input.extendedkeys = true;
+  return openwindow(lasttitle(), lib.cur->opening.lastleft, lib.cur->opening.lasttop, false);
 }
 
 // The steps of initgraph for the driver in force and this mode, with the last
@@ -172,6 +205,7 @@ void recordopening(int driver, int mode, const char* title, int left, int top) {
   lib.cur->opening.requestedheight = lib.cur->window.windowheight;
   lib.cur->opening.xaspect = lib.cur->opening.yaspect = squareaspect;
   lib.cur->opening.closedbyprogram = false;
+  lib.cur->opening.closedbyuser = false;
 }
 
 bool openwindow(const char* title, int left, int top, bool maximised) {
@@ -226,35 +260,44 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     lib.grapherror = grError;
     return -1;
   }
-  lib.cur->opening.profile = openingprofile(Profile::window);
-  if (!beginopening()) return -1;
-  lib.cur->window.windowwidth = width;
-  lib.cur->window.windowheight = height;
-  graphdefaults();
-  recordopening(VGA, VGAHI, title != nullptr ? title : "Windows BGI",
-                std::clamp(left, -farthestcorner, farthestcorner),
-                std::clamp(top, -farthestcorner, farthestcorner));
-  lib.cur->opening.doublebuffered = dbflag;
-  lib.cur->opening.closeboxends = closeflag;
-  lib.cur->input.extendedkeys = true;
-  if (!openwindow(lasttitle(), lib.cur->opening.lastleft, lib.cur->opening.lasttop, false))
+  // Beside a window that is open, the new one takes a slot of its own and becomes the
+  // current window; it fails as a whole when no slot is free or the slot's keys cannot
+  // be kept, and the current window stays.
+  WindowSlot* const previous = lib.chosen;
+  WindowSlot* const slot = freeslot();
+  if (slot == nullptr) {
+    lib.grapherror = grError;
     return -1;
+  }
+  if (slot != lib.cur && !takeslot(*slot)) {
+    lib.grapherror = grNoLoadMem;
+    return -1;
+  }
+  choose(slot);
+  if (!opennewwindow(width, height, title, left, top, dbflag, closeflag)) {
+    if (slot != previous) choose(previous);
+    return -1;
+  }
   return lib.cur->opening.windownumber;
 }
 
+// One window by its number, or all of them. When the current window closes and others
+// stay open, the one opened last becomes current.
 void closegraph(int which) {
-  if (which != ALL_WINDOWS && which != lib.cur->opening.windownumber) {
-    lib.grapherror = grInvalidDeviceNum;
+  if (which == ALL_WINDOWS) {
+    closebyprogram();  // the current one first: with no window open, it alone is marked
+    for (WindowSlot& slot : lib.slots)
+      if (slotopen(slot)) closebyprogram(slot);
     return;
   }
-  closebyprogram();
-}
-
-int getcurrentwindow() { return lib.cur->opening.windownumber; }
-
-void setcurrentwindow(int which) {
-  if (which != lib.cur->opening.windownumber || !plat::is_window(lib.cur->window.window))
-    lib.grapherror = grInvalidDeviceNum;
+  WindowSlot* slot = slotnumbered(which);
+  if (slot == nullptr) {
+    // The current window's number, once it is closed, closes nothing and is no fault.
+    if (which < 0 || which != lib.cur->opening.windownumber) lib.grapherror = grInvalidDeviceNum;
+    return;
+  }
+  closebyprogram(*slot);
+  chooseanotherwindow();
 }
 
 void setgraphmode(int mode) {

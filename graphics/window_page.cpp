@@ -73,8 +73,15 @@ void destroymessage() {
   // select their pen and font into the contexts of the next window.
   lib.cur->drawing.currentpen = nullptr;
   lib.cur->text.currentfont = nullptr;
-  // A window that the program closes leaves the program running.
-  if (!lib.cur->opening.closedbyprogram) plat::post_quit_message(0);
+  // A window that the program closes leaves the program running; so does one that the
+  // user closes while another stays open: then the one opened last becomes current.
+  if (lib.cur->opening.closedbyprogram) return;
+  if (otherwindowopen(*lib.cur)) {
+    lib.cur->opening.closedbyuser = true;
+    chooseanotherwindow(lib.cur);
+    return;
+  }
+  plat::post_quit_message(0);
 }
 
 }  // namespace bgi

@@ -1,6 +1,7 @@
 // The window procedure of the library's window class: each message the library handles
-// goes to the step of its topic (the page, colour, keys, the timer, the mouse); every
-// other message to the platform's default procedure.
+// goes to the step of its topic (the page, colour, keys, the timer, the mouse), with
+// the state of the message's window; every other message to the platform's default
+// procedure.
 #include "colour.h"
 #include "input.h"
 #include "window.h"
@@ -9,6 +10,7 @@ namespace bgi {
 
 std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wparam,
                          std::intptr_t lparam) {
+  const MessageSlot slot(w);
   switch (message) {
     case plat::msg::paint:
       paintmessage(w);

@@ -35,7 +35,11 @@ class Closing : public ::testing::Test {
 };
 
 void close_in_handler(int, int) { closegraph(); }
-void reopen_in_handler(int, int) { initwindow(120, 80, "second"); }
+void open_beside_in_handler(int, int) { initwindow(120, 80, "second"); }
+void reopen_in_handler(int, int) {
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "", 130, 90);
+}
 
 std::int64_t virtual_ms() { return plat::now_us() / 1000; }
 
@@ -76,10 +80,10 @@ TEST_F(Closing, AHandlerThatClosesTheWindowDuringGetchLetsGetchReadTheConsole) {
   EXPECT_EQ(getch(), -1) << "the console's end of input";
 }
 
-// The delay's timer belonged to the window that went: the new window counts the rest,
-// and the delay ends when it would have (before, it waited for ever; headless, the
-// script ran out).
-TEST_F(Closing, AHandlerThatOpensAnotherWindowDuringADelayLetsTheDelayEnd) {
+// initgraph closes the window whose timer the delay had: the new window counts the
+// rest, and the delay ends when it would have (before, it waited for ever; headless,
+// the script ran out).
+TEST_F(Closing, AHandlerThatOpensTheWindowAgainDuringADelayLetsTheDelayEnd) {
   support::HeadlessScript script("wait 20\nclick 10 10\nwait 200\n", "640x480");
   initwindow(100, 100);
   registermousehandler(WM_LBUTTONDOWN, reopen_in_handler);
@@ -88,7 +92,22 @@ TEST_F(Closing, AHandlerThatOpensAnotherWindowDuringADelayLetsTheDelayEnd) {
   const std::int64_t took = virtual_ms() - start;
   EXPECT_GE(took, 100);
   EXPECT_LT(took, 150);
-  EXPECT_EQ(getmaxx(), 119) << "the second window is open";
+  EXPECT_EQ(getmaxx(), 129) << "the new window is open";
+}
+
+// initwindow opens a window beside: the delay keeps the time of the window it began
+// in, and the new window is current when it ends.
+TEST_F(Closing, AHandlerThatOpensAnotherWindowDuringADelayLeavesTheDelayItsTime) {
+  support::HeadlessScript script("wait 20\nclick 10 10\nwait 200\n", "640x480");
+  initwindow(100, 100);
+  registermousehandler(WM_LBUTTONDOWN, open_beside_in_handler);
+  const std::int64_t start = virtual_ms();
+  delay(100);
+  const std::int64_t took = virtual_ms() - start;
+  EXPECT_GE(took, 100);
+  EXPECT_LT(took, 150);
+  EXPECT_EQ(getmaxx(), 119) << "the second window is current";
+  EXPECT_EQ(getcurrentwindow(), 1);
 }
 
 }  // namespace

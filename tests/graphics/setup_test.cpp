@@ -195,14 +195,17 @@ TEST_F(GraphicsSetup, CProgramsLeaveOutTheTrailingArgumentsAsCppOnesDo) {
     EXPECT_EQ(c.call(), number++);
     expect_opened(c.opened);
   }
-  setup_closegraph1(number);  // not the open window's number
+  // Each opened beside the others, the last one current.
+  EXPECT_EQ(getcurrentwindow(), number - 1);
+  setup_closegraph1(number);  // no window's number
   EXPECT_EQ(graphresult(), grInvalidDeviceNum);
   EXPECT_TRUE(plat::is_window(inspect::window().window));
-  setup_closegraph1(number - 1);
-  EXPECT_FALSE(plat::is_window(inspect::window().window));
+  setup_closegraph1(number - 1);  // the current one: the one opened before it is current now
+  EXPECT_EQ(getcurrentwindow(), number - 2);
+  EXPECT_TRUE(plat::is_window(inspect::window().window));
   setup_initwindow2();
   setup_closegraph0();  // ALL_WINDOWS
-  EXPECT_FALSE(plat::is_window(inspect::window().window));
+  for (const auto& w : plat::made_windows()) EXPECT_FALSE(plat::is_window(w.get()));
   EXPECT_EQ(graphresult(), grOk);
 }
 
@@ -212,13 +215,13 @@ TEST_F(GraphicsSetup, ReopeningKeepsTheKeysAndClicksAndResetsTheDrawingState) {
   struct Case {
     const char* name;
     bool dispatchfirst;  // a polling call has taken the input before the window closes
-    bool withinitwindow;
+    bool withsetgraphmode;
   };
   const Case cases[] = {
       {"taken, initgraph", true, false},
-      {"taken, initwindow", true, true},
+      {"taken, setgraphmode", true, true},
       {"still queued, initgraph", false, false},
-      {"still queued, initwindow", false, true},
+      {"still queued, setgraphmode", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,8 +234,8 @@ TEST_F(GraphicsSetup, ReopeningKeepsTheKeysAndClicksAndResetsTheDrawingState) {
           setcolor(RED);
           setfillstyle(HATCH_FILL, GREEN);
           settextstyle(GOTHIC_FONT, VERT_DIR, 4);
-          if (c.withinitwindow)
-            initwindow(320, 200);
+          if (c.withsetgraphmode)
+            setgraphmode(VGAMED);
           else
             open(VGA, VGAMED);
           if (!plat::is_window(inspect::window().window) || inspect::opening().windownumber != 1)

@@ -200,9 +200,9 @@ class Headless : public ::testing::Test {
   // Opens a window and paints it with a pixel map.
   void open(Backend& backend, const Lines& map) {
     int w = 0, h = 0;
-    backend.open_window("test", 0, 0, static_cast<int>(map[0].size()), static_cast<int>(map.size()),
-                        false, w, h);
-    paint(backend.surface(), map);
+    backend.open_window(0, "test", 0, 0, static_cast<int>(map[0].size()),
+                        static_cast<int>(map.size()), false, w, h);
+    paint(backend.surface(0), map);
   }
 
   Lines replies() const {
@@ -229,10 +229,10 @@ TEST_F(Headless, ScreenSizeAndWindowSizes) {
     backend->screen_size(w, h);
     EXPECT_EQ(w, 1920);
     EXPECT_EQ(h, 1080);
-    Surface none = backend->surface();
+    Surface none = backend->surface(0);
     EXPECT_EQ(none.pixels, nullptr);
     EXPECT_EQ(none.width, 0);
-    backend->open_window("t", 0, 0, 640, 480, false, w, h);
+    backend->open_window(0, "t", 0, 0, 640, 480, false, w, h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
   }
@@ -242,17 +242,17 @@ TEST_F(Headless, ScreenSizeAndWindowSizes) {
   backend->screen_size(w, h);
   EXPECT_EQ(w, 100);
   EXPECT_EQ(h, 80);
-  backend->open_window("t", 0, 0, 10, 10, true, w, h);
+  backend->open_window(0, "t", 0, 0, 10, 10, true, w, h);
   EXPECT_EQ(w, 92);
   EXPECT_EQ(h, 53);
-  Surface s = backend->surface();
+  Surface s = backend->surface(0);
   ASSERT_NE(s.pixels, nullptr);
   EXPECT_EQ(s.width, 92);
   EXPECT_EQ(s.height, 53);
   EXPECT_EQ(s.stride, 92);
   for (int i = 0; i < 92 * 53; ++i) ASSERT_EQ(s.pixels[i], 0u) << "a new surface is black";
-  backend->close_window();
-  EXPECT_EQ(backend->surface().pixels, nullptr);
+  backend->close_window(0);
+  EXPECT_EQ(backend->surface(0).pixels, nullptr);
 }
 
 TEST_F(Headless, ScreenSizesAtTheLimitsAreAccepted) {
@@ -450,12 +450,12 @@ void check_steps(Backend& backend, Recorder& sink, const std::vector<WindowStep>
                  bool paint_white) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
-    Surface before = backend.surface();
+    Surface before = backend.surface(0);
     if (paint_white && before.pixels)
       paint(before, Lines(before.height, std::string(before.width, 'W')));
     backend.wait(no_deadline);
     EXPECT_EQ(sink.take(), steps[i].events);
-    Surface after = backend.surface();
+    Surface after = backend.surface(0);
     if (steps[i].surface.empty()) {
       EXPECT_EQ(after.pixels, nullptr);
       EXPECT_EQ(after.width, 0);
@@ -513,7 +513,7 @@ TEST_F(Headless, WindowLinesWithoutAWindowDoNothing) {
   auto backend = start();
   backend->wait(no_deadline);
   EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
-  EXPECT_EQ(backend->surface().pixels, nullptr);
+  EXPECT_EQ(backend->surface(0).pixels, nullptr);
 }
 
 // ---- snapshots -----------------------------------------------------------------------
@@ -534,7 +534,7 @@ TEST_F(Headless, SnapshotShowsTheSurfaceAtThatInstant) {
   auto backend = start();
   open(*backend, {"RG"});
   backend->poll();
-  paint(backend->surface(), {"Bx"});
+  paint(backend->surface(0), {"Bx"});
   backend->wait(no_deadline);
   EXPECT_EQ(read_png(path("first.png")), Lines{"RG"});
   EXPECT_EQ(read_ppm(path("second.ppm")), Lines{"Bx"});
@@ -546,7 +546,7 @@ TEST_F(Headless, EmptySurfacesWriteNoFile) {
   auto backend = start();
   backend->poll();  // before the window opens
   int w, h;
-  backend->open_window("t", 0, 0, 2, 2, false, w, h);
+  backend->open_window(0, "t", 0, 0, 2, 2, false, w, h);
   backend->wait(no_deadline);  // minimised
   backend->wait(no_deadline);  // no page was ever repainted from
   EXPECT_EQ(replies(), (Lines{"snap " + path("before.png") + " empty",
@@ -567,9 +567,9 @@ TEST_F(Headless, SnappageWritesTheLastRepaintSource) {
   std::vector<std::uint32_t> page(10, colour_of('W'));
   Surface source{page.data(), 3, 2, 5};
   paint(source, {"RGB", "x.R"});
-  backend->repainted_from(source);
+  backend->repainted_from(0, source);
   backend->wait(2000);
-  backend->repainted_from(Surface{});
+  backend->repainted_from(0, Surface{});
   backend->wait(no_deadline);
   EXPECT_EQ(read_png(path("page.png")), (Lines{"RGB", "x.R"}));
   EXPECT_EQ(read_ppm(path("page.ppm")), (Lines{"RGB", "x.R"}));
@@ -607,8 +607,8 @@ TEST_F(HeadlessDeath, SnapshotThatCannotBeWrittenStops) {
           auto backend = start();
           int w = 0;
           int h = 0;
-          backend->open_window("t", 0, 0, 2, 2, false, w, h);
-          backend->repainted_from(Surface{page.data(), 2, 2, 2});
+          backend->open_window(0, "t", 0, 0, 2, 2, false, w, h);
+          backend->repainted_from(0, Surface{page.data(), 2, 2, 2});
           backend->wait(no_deadline);
         },
         ::testing::ExitedWithCode(2), "^BGI_SCRIPT line 2: " + c.message + "\n$");
@@ -712,8 +712,8 @@ TEST_F(HeadlessDeath, SnapshotThatFailsLeavesTheOldFileAsItWas) {
             auto backend = start();
             int w = 0;
             int h = 0;
-            backend->open_window("t", 0, 0, 100, 100, false, w, h);
-            paint_noise(backend->surface());
+            backend->open_window(0, "t", 0, 0, 100, 100, false, w, h);
+            paint_noise(backend->surface(0));
             backend->wait(no_deadline);
           },
           ::testing::ExitedWithCode(2),

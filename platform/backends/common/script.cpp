@@ -269,6 +269,13 @@ Parsed parse(std::string_view line) {
     if (!h) return fail(error);
     return done(Resize{static_cast<int>(*w), static_cast<int>(*h)});
   }
+  if (command == "window") {
+    std::string_view which = words.next();
+    if (which == "current") return done(Target{-1});
+    std::optional<std::int64_t> n = number(which, 0, INT_MAX, error);
+    if (!n) return fail("window " + error + " (a window's number, or current)");
+    return done(Target{static_cast<int>(*n)});
+  }
   if (command == "minimize") return done(Minimize{});
   if (command == "restore") return done(Restore{});
   if (command == "expose") return done(Expose{});

@@ -359,7 +359,7 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
       page_script_copy(text.data(), length + 1);
       text.resize(static_cast<std::size_t>(length));
       script_.emplace(script::Reader(script::text_source(std::move(text)), "(the page's script)"),
-                      "the page's script", static_cast<script::Host&>(*this), window_);
+                      "the page's script", static_cast<script::Host&>(*this), windows_);
     }
   }
 
@@ -373,28 +373,35 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
   // The page's viewport: the screen a page's program can have.
   void screen_size(int& width, int& height) override { page_viewport(&width, &height); }
 
-  void open_window(const char* title, int left, int top, int width, int height, bool maximised,
-                   int& client_width, int& client_height) override {
+  // The page has one canvas: one window at a time.
+  bool open_window(int window, const char* title, int left, int top, int width, int height,
+                   bool maximised, int& client_width, int& client_height) override {
     (void)left;
     (void)top;
+    if (windows_.any_open()) return false;
     maximised_ = maximised;
     if (maximised) maximised_size(width, height);
     client_width = std::clamp(width, 1, largest_side);
     client_height = std::clamp(height, 1, largest_side);
-    window_.open(client_width, client_height);
+    windows_.open(window, client_width, client_height);
+    number_ = window;
     page_open(title, client_width, client_height);
+    return true;
   }
 
-  void close_window() override {
-    if (!window_.is_open()) return;
+  void close_window(int window) override {
+    if (windows_.find(window) == nullptr) return;
     page_close();
-    window_.close();
+    windows_.close(window);
   }
 
-  Surface surface() override { return window_.surface(); }
+  Surface surface(int window) override {
+    const MemoryWindow* w = windows_.find(window);
+    return w != nullptr ? w->surface() : Surface{};
+  }
 
-  void present(std::span<const Area> areas) override {
-    const Surface s = window_.surface();
+  void present(int window, std::span<const Area> areas) override {
+    const Surface s = surface(window);
     if (!s.pixels) return;
     bool shown = false;
     for (const Area& a : areas) {
@@ -408,7 +415,11 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
     if (shown) page_presented();
   }
 
-  void repainted_from(const Surface& source) override { window_.repainted_from(source); }
+  void repainted_from(int window, const Surface& source) override {
+    if (MemoryWindow* w = windows_.find(window)) w->repainted_from(source);
+  }
+
+  void activate(int window) override { windows_.activate(window); }
 
   std::int64_t now_us() override {
     if (script_) return script_->now_us();
@@ -472,7 +483,9 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
   }
 
   void emit(const Event& event) {
-    if (sink_) sink_->backend_event(event);
+    Event e = event;
+    e.window = number_;
+    if (sink_) sink_->backend_event(e);
   }
 
   // The size a maximised window has: the viewport less the frame.
@@ -485,7 +498,8 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
 
   // ---- the window held in memory: a new size, or blacked (an exposure) ----
   // The canvas follows the surface (0 by 0 hides it), and shows it whole again.
-  void window_surface_changed(const Surface& s, bool new_size) override {
+  void window_surface_changed(int window, const Surface& s, bool new_size) override {
+    (void)window;
     if (new_size && !page_resize(s.width, s.height)) {
       page_out_of_memory();
       out_of_memory("web backend: a %d by %d canvas", s.width, s.height);
@@ -497,16 +511,18 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
 
   // ---- a scripted run's requests ----
   void script_event(const Event& event) override {
-    if (window_.is_open()) emit(event);
+    if (windows_.find(event.window) != nullptr && sink_) sink_->backend_event(event);
   }
-  bool script_snap(const std::string& name, bool page) override {
+  bool script_snap(int window, const std::string& name, bool page) override {
+    MemoryWindow* w = windows_.find(window);
+    if (w == nullptr) return false;
     if (page) {
-      const Surface& p = window_.page();
+      const Surface& p = w->page();
       if (!p.pixels) return false;
       page_snap(name.c_str(), p.pixels, p.width, p.height, p.stride);
       return true;
     }
-    if (!window_.visible()) return false;
+    if (!w->visible()) return false;
     page_snap(name.c_str(), nullptr, 0, 0, 0);
     return true;
   }
@@ -525,7 +541,8 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
   }
 
   bool handle(int kind, const int* numbers, std::string_view key) {
-    const bool open = window_.is_open();
+    MemoryWindow* window = windows_.find(number_);
+    const bool open = window != nullptr;
     Event e;
     switch (kind) {
       case page_key_down: {
@@ -573,19 +590,19 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
         break;
       case page_viewport_changed: {
         // A maximised window follows the viewport; other windows keep their size.
-        const Surface shown = window_.surface();
-        if (!window_.visible() || !maximised_) return false;
+        if (!open || !window->visible() || !maximised_) return false;
+        const Surface shown = window->surface();
         int width = 0, height = 0;
         maximised_size(width, height);
         width = std::clamp(width, 1, largest_side);
         height = std::clamp(height, 1, largest_side);
         if (width == shown.width && height == shown.height) return false;
-        return window_.resize(width, height);
+        return window->resize(width, height);
       }
       case page_canvas_restored: {
         // The browser dropped the canvas's pixels: the whole client needs repainting.
-        const Surface shown = window_.surface();
-        if (!window_.visible()) return false;
+        if (!open || !window->visible()) return false;
+        const Surface shown = window->surface();
         if (shown.pixels) page_present(shown.pixels, shown.stride, 0, 0, shown.width, shown.height);
         e.kind = Event::Kind::exposed;
         break;
@@ -602,7 +619,8 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
   double start_ms_;
   double last_yield_ms_ = 0;
   bool maximised_ = false;
-  MemoryWindow window_{static_cast<MemoryWindow::Owner&>(*this)};
+  MemoryWindows windows_{static_cast<MemoryWindow::Owner&>(*this)};
+  int number_ = 0;                     // the number of the window the canvas shows
   std::optional<script::Run> script_;  // made once the backend is: it drives the window
 };
 
