@@ -79,6 +79,9 @@ void destroymessage() {
   if (otherwindowopen(*lib.cur)) {
     lib.cur->opening.closedbyuser = true;
     chooseanotherwindow(lib.cur);
+    // A message for no window wakes the call that waits, for a wait of the window that
+    // went (a delay) to end there.
+    plat::post_message(nullptr, plat::msg::null, 0, 0);
     return;
   }
   plat::post_quit_message(0);
