@@ -77,8 +77,7 @@ const Example examples[] = {
     {"sprite",
      {},
      "wait 100\ncheck sprite\nkeydown Right\nwait 500\nkeyup Right\nkeydown Up\nkeydown Left\n"
-     "wait 250\nkeyup Up\nkeyup Left\nwait 100\ncheck sprite-flown\nkeydown Esc\nwait 100\n"
-     "keyup Esc\n",
+     "wait 250\nkeyup Up\nkeyup Left\nwait 100\ncheck sprite-flown\nkeydown Esc\n",
      0},
     {"lines", {}, "wait 50\nmove 700 100\nwait 50\nmove 800 300\nwait 50\ncheck lines\nkey a\n", 0},
     {"colours", {}, "wait 50\ncheck colours\nkey a\nwait 50\ncheck colours-background\nkey a\n", 0},
