@@ -126,7 +126,10 @@ class Win32Backend final : public Backend {
                    bool maximised, int& client_width, int& client_height) override {
     close_window(window);
     windows_.push_back(std::make_unique<Win>());
-    w_ = windows_.back().get();
+    // The system sends messages to this window and the others while it is made and
+    // shown, each selecting its own: this one is selected again after each such call.
+    Win* const made = windows_.back().get();
+    creating_ = w_ = made;
     w_->number = window;
     w_->scale = none_.scale;
     width = std::clamp(width, 1, largest_side);
@@ -145,9 +148,11 @@ class Win32Backend final : public Backend {
     RECT outer{0, 0, width * w_->scale, height * w_->scale};
     AdjustWindowRectEx(&outer, window_style, FALSE, window_ex_style);
     const std::wstring name = utf16_of_cp1252(title);
-    w_->window = CreateWindowExW(window_ex_style, class_name, name.c_str(), window_style, left, top,
-                                 outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                 nullptr, GetModuleHandleW(nullptr), this);
+    made->window = CreateWindowExW(window_ex_style, class_name, name.c_str(), window_style, left,
+                                   top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), this);
+    creating_ = nullptr;
+    w_ = made;
     if (!w_->window) {
       std::fprintf(stderr, "cannot open a window (error %lu)\n", GetLastError());
       std::exit(exit_no_window);
@@ -157,12 +162,17 @@ class Win32Backend final : public Backend {
     if (!w_->memory_dc) out_of_memory("the window's device context");
     SetStretchBltMode(w_->window_dc, COLORONCOLOR);
     fit_client(width * w_->scale, height * w_->scale);
+    w_ = made;
     ShowWindow(w_->window, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    w_ = made;
     UpdateWindow(w_->window);
+    w_ = made;
     size_from_window();
     // What the window sent while it was made and shown is told by the size reported
     // here; only focus is still to be handed up.
-    std::erase_if(pending_, [](const Event& e) { return e.kind == Event::Kind::resized; });
+    std::erase_if(pending_, [&](const Event& e) {
+      return e.window == window && e.kind == Event::Kind::resized;
+    });
     client_width = w_->reported.width();
     client_height = w_->reported.height();
     return true;
@@ -184,9 +194,12 @@ class Win32Backend final : public Backend {
     w_->pixels = nullptr;
     w_->width = w_->height = 0;
     w_->window_dc = nullptr;
+    // Destroying it sends messages to the other windows too (one of them is activated),
+    // which select their own records meanwhile.
+    const Win* const closing = w_;
     DestroyWindow(w);
     std::erase_if(pending_, [&](const Event& e) { return e.window == window; });
-    std::erase_if(windows_, [&](const std::unique_ptr<Win>& o) { return o.get() == w_; });
+    std::erase_if(windows_, [&](const std::unique_ptr<Win>& o) { return o.get() == closing; });
     w_ = &none_;
   }
 
@@ -287,14 +300,15 @@ class Win32Backend final : public Backend {
   // frame as the window really has it (its metrics depend on the monitor's DPI and
   // the desktop's theme).
   void fit_client(int width, int height) {
+    const HWND window = w_->window;
     for (int i = 0; i < size_corrections; ++i) {
       RECT client, outer;
-      GetClientRect(w_->window, &client);
-      GetWindowRect(w_->window, &outer);
+      GetClientRect(window, &client);
+      GetWindowRect(window, &outer);
       const int dw = width - (client.right - client.left);
       const int dh = height - (client.bottom - client.top);
       if (dw == 0 && dh == 0) return;
-      SetWindowPos(w_->window, nullptr, 0, 0, outer.right - outer.left + dw,
+      SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + dw,
                    outer.bottom - outer.top + dh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
@@ -566,13 +580,14 @@ class Win32Backend final : public Backend {
 
   // The window a call concerns (none_ for one not open), chosen at the start of each
   // call of the interface; a message of the system's selects its window (one being
-  // made, not yet known by its handle, stays selected).
+  // made, not yet known by its handle, is the one being made; one going, none).
   void select(int number) {
     w_ = &none_;
     for (const auto& w : windows_)
       if (w->number == number) w_ = w.get();
   }
   void select_window(HWND window) {
+    w_ = creating_ != nullptr ? creating_ : &none_;
     for (const auto& w : windows_)
       if (w->window == window) w_ = w.get();
   }
@@ -582,6 +597,7 @@ class Win32Backend final : public Backend {
   std::vector<std::unique_ptr<Win>> windows_;  // those open, in the order they opened
   Win none_;
   Win* w_ = &none_;
+  Win* creating_ = nullptr;  // the window being made, until it has its handle
   bool registered_ = false;
   bool inside_ = false;  // inside poll or wait: events go straight up
   bool handed_ = false;  // an event went up during this poll or wait
