@@ -6,6 +6,7 @@
 #include "drawing.h"
 #include "input.h"
 #include "library.h"
+#include "window.h"
 
 namespace bgi::inspect {
 
@@ -17,6 +18,13 @@ const TextState& text() { return lib.cur->text; }
 const PagesState& pages() { return lib.cur->pages; }
 const InputState& input() { return lib.cur->input; }
 const MouseState& mouse() { return lib.cur->mouse; }
+
+bool windowopen(int number) { return slotnumbered(number) != nullptr; }
+bool anywindowopen() {
+  for (const WindowSlot& slot : lib.slots)
+    if (slotopen(slot)) return true;
+  return false;
+}
 
 Offset ellipsepoint(int angle, double a, double b) {
   const PointOffset p = bgi::ellipsepoint(angle, a, b);

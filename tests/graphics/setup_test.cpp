@@ -14,6 +14,7 @@
 #include <string>
 
 #include "graphics.h"
+#include "ending_inside.h"
 #include "headless_script.h"
 #include "inspect.h"
 #include "internal.h"  // plat::Window, for the title
@@ -23,23 +24,10 @@ namespace inspect = bgi::inspect;
 
 namespace {
 
-// A waiting call that ended the program would end the test with status 0 too, which
-// looks like a pass: while a test runs, ending the program is a failure.
-bool testrunning = false;
-void endedinsidethetest() {
-  if (!testrunning) return;
-  std::fputs("the program ended inside the test\n", stderr);
-  std::_Exit(97);
-}
-
 class GraphicsSetup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static const bool registered = std::atexit(endedinsidethetest) == 0;
-    ASSERT_TRUE(registered);
-    testrunning = true;
-  }
-  void TearDown() override { testrunning = false; }
+  void SetUp() override { ASSERT_TRUE(support::case_begins()); }
+  void TearDown() override { support::case_ends(); }
 
   // The headless backend on a script of these lines, on a 1280 by 1024 screen.
   void start(const std::string& script = "wait 100000\n") { script_.emplace(script, "1280x1024"); }
@@ -227,7 +215,7 @@ TEST_F(GraphicsSetup, ReopeningKeepsTheKeysAndClicksAndResetsTheDrawingState) {
     SCOPED_TRACE(c.name);
     EXPECT_EXIT(
         {
-          testrunning = false;
+          support::case_ends();
           start("key a\nkey b\nclick 30 40\nmove 7 8\nwait 100000\n");
           open(DETECT, 0, 640, 480);
           if (c.dispatchfirst && kbhit() != 1) std::exit(2);
@@ -335,7 +323,7 @@ TEST_F(GraphicsSetup, ClosingBeforeAnyWindowChangesNothing) {
 TEST_F(GraphicsSetup, TheCloseBoxEndsTheProgramOnlyWhenInitwindowSaysSo) {
   EXPECT_EXIT(
       {
-        testrunning = false;
+        support::case_ends();
         start("wait 10\nclose\nwait 100000\n");
         initwindow(100, 100);  // closeflag true
         delay(50);

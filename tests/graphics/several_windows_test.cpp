@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphics.h"
+#include "ending_inside.h"
 #include "headless_script.h"
 #include "inspect.h"
 #include "internal.h"  // plat::made_windows
@@ -26,23 +27,10 @@ namespace inspect = bgi::inspect;
 
 namespace {
 
-// A waiting call that ended the program would end the test with status 0, which looks
-// like a pass: while a test runs, ending the program is a failure.
-bool testrunning = false;
-void endedinsidethetest() {
-  if (!testrunning) return;
-  std::fputs("the program ended inside the test\n", stderr);
-  std::_Exit(97);
-}
-
 class SeveralWindows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static const bool registered = std::atexit(endedinsidethetest) == 0;
-    ASSERT_TRUE(registered);
-    testrunning = true;
-  }
-  void TearDown() override { testrunning = false; }
+  void SetUp() override { ASSERT_TRUE(support::case_begins()); }
+  void TearDown() override { support::case_ends(); }
 
   void start(const std::string& script = "wait 100000\n") { script_.emplace(script, "640x480"); }
 
@@ -247,7 +235,7 @@ TEST_F(SeveralWindows, AWindowsMouseHandlerRunsForItsOwnEvents) {
 TEST_F(SeveralWindows, TheCloseBoxOfOneOfSeveralWindowsClosesItAlone) {
   EXPECT_EXIT(
       {
-        testrunning = false;
+        support::case_ends();
         start("wait 30\nwindow 2\nclose\nwait 100\nwindow 1\nclose\nwait 100\nwindow 0\nclose\n");
         initwindow(100, 80);
         initwindow(60, 40);
