@@ -177,6 +177,14 @@ void open_window(Input& in) {
            "initwindow's refusal changed the window");
     return;
   }
+  if (number == -1 && inspect::windowsopen() == bgi::windowslots) {
+    // Beside as many windows as can be open at once: refused, and the current one stays.
+    expect(graphresult() == grError, "initwindow beside the most windows without grError");
+    const Seen after = seen();
+    expect(after.maxx == before.maxx && after.maxy == before.maxy && closed() == wasclosed,
+           "initwindow's refusal changed the window");
+    return;
+  }
   expect(number > lastnumber, "initwindow's number is not past every number before");
   lastnumber = number;
   const Seen after = seen();
@@ -215,12 +223,12 @@ void close_graph(Input& in) {
   (void)graphresult();
   closegraph(which);
   if (which == ALL_WINDOWS) {
-    expect(closed() && !inspect::anywindowopen(), "closegraph() left a window open");
+    expect(closed() && inspect::windowsopen() == 0, "closegraph() left a window open");
   } else if (whichopen) {
     expect(!inspect::windowopen(which), "closegraph left the window open");
     // The current window closed: another open one became current, or none is open.
     if (which == number)
-      expect(closed() != inspect::anywindowopen(), "the closed window stayed current");
+      expect(closed() != (inspect::windowsopen() > 0), "the closed window stayed current");
   } else if (which == number) {
     expect(closed() == wasclosed, "closegraph of the closed current window changed it");
   } else {

@@ -20,10 +20,10 @@ const InputState& input() { return lib.cur->input; }
 const MouseState& mouse() { return lib.cur->mouse; }
 
 bool windowopen(int number) { return slotnumbered(number) != nullptr; }
-bool anywindowopen() {
-  for (const WindowSlot& slot : lib.slots)
-    if (slotopen(slot)) return true;
-  return false;
+int windowsopen() {
+  int open = 0;
+  for (const WindowSlot& slot : lib.slots) open += slotopen(slot) ? 1 : 0;
+  return open;
 }
 
 Offset ellipsepoint(int angle, double a, double b) {

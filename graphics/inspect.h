@@ -25,9 +25,9 @@ const PagesState& pages();      // the four pages
 const InputState& input();      // the KeyBuffer, extended keys, delay's timer
 const MouseState& mouse();      // the mouse state and the classic mouse's queues
 
-// Several windows: whether the window of this number is open, and whether any is.
+// Several windows: whether the window of this number is open, and how many are.
 bool windowopen(int number);
-bool anywindowopen();
+int windowsopen();
 
 // ---- the internal steps that tests call
 

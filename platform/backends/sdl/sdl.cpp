@@ -688,12 +688,13 @@ class SdlBackend final : public Backend {
 
   bool button_event(const SDL_MouseButtonEvent& b) {
     // A button outside every window (SDL gives up the mouse focus when the pointer
-    // leaves) belongs to the window the pointer was last in.
+    // leaves) belongs to the window the pointer was last in (else the one opened last).
     if (b.windowID != 0) {
       if (!select_sdl(b.windowID)) return false;
       mouse_window_ = w_->number;
     } else {
       select(mouse_window_);
+      if (!w_->window && !windows_.empty()) w_ = windows_.back().get();
     }
     if (!w_->window) return false;
     Event e;
