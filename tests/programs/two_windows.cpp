@@ -9,16 +9,11 @@
 #include <cstdio>
 
 #include "graphics.h"
+#include "record.h"
 
 namespace {
 
-std::FILE* record = nullptr;
-
-void note(const char* format, int a = 0, int b = 0, int c = 0) {
-  std::fprintf(record, format, a, b, c);
-  std::fputc('\n', record);
-  std::fflush(record);
-}
+using record::note;
 
 void drawfirst() {
   setfillstyle(SOLID_FILL, RED);
@@ -39,15 +34,7 @@ void drawsecond() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s RECORD-FILE\n", argv[0]);
-    return 2;
-  }
-  record = std::fopen(argv[1], "w");
-  if (record == nullptr) {
-    std::perror(argv[1]);
-    return 2;
-  }
+  if (!record::open(argc, argv)) return 2;
   const int first = initwindow(300, 200, "first", 0, 0);
   const int second = initwindow(200, 150, "second", 400, 0);
   drawsecond();  // the current window: the one opened last
