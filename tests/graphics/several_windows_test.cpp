@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics.h"
 #include "ending_inside.h"
+#include "graphics.h"
 #include "headless_script.h"
 #include "inspect.h"
 #include "internal.h"  // plat::made_windows
@@ -206,6 +206,22 @@ TEST_F(SeveralWindows, InputReachesItsWindowAndEachKeepsItsOwnMouseAndKeys) {
   EXPECT_EQ(getch(), 'a');
   EXPECT_EQ(kbhit(), 0);
 }
+
+#ifndef _WIN32  // there GetAsyncKeyState is the system's
+// Held keys are the keyboard's: a key held in one window is down for the program
+// whichever window is current, and the key buffers keep their own windows' keys.
+TEST_F(SeveralWindows, HeldKeysAreTheKeyboardsWhicheverWindowIsCurrent) {
+  start("wait 10\nwindow 1\nkeydown Left\nwait 100\nkeyup Left\nwait 100000\n");
+  initwindow(100, 80);
+  initwindow(60, 40);
+  setcurrentwindow(0);
+  delay(50);
+  EXPECT_NE(GetAsyncKeyState(VK_LEFT) & 0x8000, 0);
+  EXPECT_EQ(kbhit(), 0);  // the key has no character, and was window 1's
+  delay(100);
+  EXPECT_EQ(GetAsyncKeyState(VK_LEFT) & 0x8000, 0);
+}
+#endif
 
 // A mouse handler of one window runs for that window's events, and draws into the
 // program's current window.
