@@ -67,15 +67,15 @@ int main(int argc, char** argv) {
     Sink sink;
     backend->set_sink(&sink);
     int cw = 0, ch = 0;
-    backend->open_window("present", 0, 0, run.width, run.height, false, cw, ch);
+    backend->open_window(0, "present", 0, 0, run.width, run.height, false, cw, ch);
     backend->wait(backend->now_us() + 200'000);
-    const Surface s = backend->surface();
+    const Surface s = backend->surface(0);
     const Area all{0, 0, s.width, s.height};
     std::vector<double> present, copy;
     for (int i = 0; i < rounds; ++i) {
       fill(s, (i & 1) ? 0x00336699u : 0x00996633u);
       auto start = Clock::now();
-      backend->present({&all, 1});
+      backend->present(0, {&all, 1});
       present.push_back(microseconds_since(start));
       backend->poll();
     }

@@ -65,7 +65,8 @@ void check_window_shows_page(int op) {
   if (const auto at = fuzz::window_differs_from_page()) {
     const auto [x, y] = *at;
     const plat::Bitmap* page = inspect::pages().pagebitmaps[inspect::pages().visualpage];
-    const plat::backend::Surface surface = plat::the_backend().surface();
+    const plat::backend::Surface surface =
+        plat::the_backend().surface(inspect::window().window->number);
     std::fprintf(stderr, "drawing: window pixel (%d, %d) is %06X, the page's %06X\n", x, y,
                  surface.pixels[y * surface.stride + x] & 0xFFFFFF,
                  page->pixels[y * page->width + x] & 0xFFFFFF);

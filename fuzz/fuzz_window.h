@@ -33,7 +33,8 @@ inline void use_headless_backend(const char* screen) {
 // window is compared as a present leaves it.
 inline std::optional<std::pair<int, int>> window_differs_from_page() {
   if (inspect::window().window != nullptr) plat::bring_up_to_date(inspect::window().window);
-  const plat::backend::Surface surface = plat::the_backend().surface();
+  const plat::backend::Surface surface = plat::the_backend().surface(
+      inspect::window().window != nullptr ? inspect::window().window->number : -1);
   const plat::Bitmap* page = inspect::pages().pagebitmaps[inspect::pages().visualpage];
   if (surface.pixels == nullptr || page == nullptr) return std::nullopt;
   const int w = std::min(surface.width, page->width);

@@ -28,7 +28,7 @@
 //   - the window holds the pixels of the page it shows, after every operation;
 //   - what docs/window.md and docs/input.md say each call does, as far as its result
 //     shows: initwindow's number, sizes and refusals; initgraph's driver, mode and sizes;
-//     closegraph of another number refused; setgraphmode's refusal and its reopening
+//     closegraph of one window, of all, and of a number of no open window refused; setgraphmode's refusal and its reopening
 //     after restorecrtmode at the same size; the default palette; grapherrormsg's
 //     messages; once the program has closed the window, getch and getche give EOF,
 //     kbhit 1, and the mouse's positions stay as they were.
@@ -177,6 +177,14 @@ void open_window(Input& in) {
            "initwindow's refusal changed the window");
     return;
   }
+  if (number == -1 && inspect::windowsopen() == bgi::windowslots) {
+    // Beside as many windows as can be open at once: refused, and the current one stays.
+    expect(graphresult() == grError, "initwindow beside the most windows without grError");
+    const Seen after = seen();
+    expect(after.maxx == before.maxx && after.maxy == before.maxy && closed() == wasclosed,
+           "initwindow's refusal changed the window");
+    return;
+  }
   expect(number > lastnumber, "initwindow's number is not past every number before");
   lastnumber = number;
   const Seen after = seen();
@@ -207,14 +215,22 @@ void open_graph(Input& in) {
 }
 
 void close_graph(Input& in) {
-  const int number = inspect::opening().windownumber;
+  const int number = inspect::opening().windownumber;  // the current window's
   const std::uint8_t b = in.byte();
   const int which = b < 100 ? ALL_WINDOWS : b < 200 ? number : in.any();
   const bool wasclosed = closed();
+  const bool whichopen = which != ALL_WINDOWS && inspect::windowopen(which);
   (void)graphresult();
   closegraph(which);
-  if (which == ALL_WINDOWS || which == number) {
-    expect(closed(), "closegraph left the window open");
+  if (which == ALL_WINDOWS) {
+    expect(closed() && inspect::windowsopen() == 0, "closegraph() left a window open");
+  } else if (whichopen) {
+    expect(!inspect::windowopen(which), "closegraph left the window open");
+    // The current window closed: another open one became current, or none is open.
+    if (which == number)
+      expect(closed() != (inspect::windowsopen() > 0), "the closed window stayed current");
+  } else if (which == number) {
+    expect(closed() == wasclosed, "closegraph of the closed current window changed it");
   } else {
     expect(graphresult() == grInvalidDeviceNum, "closegraph of another number was not refused");
     expect(closed() == wasclosed, "closegraph of another number changed the window");

@@ -65,16 +65,16 @@ void setbackground(int value) {
     lib.grapherror = grNoLoadMem;
     return;
   }
-  plat::delete_object(lib.colour.backgroundbrush);
-  lib.colour.backgroundbrush = brush;
-  lib.colour.bkcolor = value;
-  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(lib.colour.bkcolor)); });
+  plat::delete_object(lib.cur->colour.backgroundbrush);
+  lib.cur->colour.backgroundbrush = brush;
+  lib.cur->colour.bkcolor = value;
+  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(lib.cur->colour.bkcolor)); });
 }
 
 }  // namespace
 
 bool colourfirstcall() {
-  if (lib.colour.backgroundbrush != nullptr) return true;  // an earlier opening made them
+  if (lib.cur->colour.backgroundbrush != nullptr) return true;  // an earlier opening made them
   // All or nothing: when one cannot be made, those made so far go again.
   plat::Brush* background = plat::create_solid_brush(colourref(0));
   plat::Brush* made[fillstylecount] = {};
@@ -88,18 +88,18 @@ bool colourfirstcall() {
     if (background != nullptr) plat::delete_object(background);
     return false;
   }
-  lib.colour.backgroundbrush = background;
-  lib.colour.fillbrushes[EMPTY_FILL] =
+  lib.cur->colour.backgroundbrush = background;
+  lib.cur->colour.fillbrushes[EMPTY_FILL] =
       static_cast<plat::Brush*>(plat::get_stock_object(plat::Stock::null_brush));
-  for (int s = SOLID_FILL; s <= USER_FILL; ++s) lib.colour.fillbrushes[s] = made[s];
+  for (int s = SOLID_FILL; s <= USER_FILL; ++s) lib.cur->colour.fillbrushes[s] = made[s];
   return true;
 }
 
 void colourfirstpaint() {
-  settextcolourboth(lib.colour.dctextcolor);
-  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(lib.colour.bkcolor)); });
+  settextcolourboth(lib.cur->colour.dctextcolor);
+  applyboth([](plat::Dc* dc) { plat::set_bk_color(dc, colourref(lib.cur->colour.bkcolor)); });
   applyboth([](plat::Dc* dc) {
-    plat::select_object(dc, lib.colour.fillbrushes[lib.colour.fillpattern]);
+    plat::select_object(dc, lib.cur->colour.fillbrushes[lib.cur->colour.fillpattern]);
   });
   // The classic screen draws only the glyphs' pixels of text: no box behind them.
   if (classicscreen())
@@ -107,20 +107,21 @@ void colourfirstpaint() {
 }
 
 void applyfillcolor() {
-  if (lib.colour.fillcolor == lib.colour.dctextcolor) return;
-  lib.colour.dctextcolor = lib.colour.fillcolor;
-  settextcolourboth(lib.colour.fillcolor);
+  if (lib.cur->colour.fillcolor == lib.cur->colour.dctextcolor) return;
+  lib.cur->colour.dctextcolor = lib.cur->colour.fillcolor;
+  settextcolourboth(lib.cur->colour.fillcolor);
 }
 
 void applytextcolor() {
-  if (lib.colour.drawcolor == lib.colour.dctextcolor) return;
-  lib.colour.dctextcolor = lib.colour.drawcolor;
-  settextcolourboth(lib.colour.drawcolor);
+  if (lib.cur->colour.drawcolor == lib.cur->colour.dctextcolor) return;
+  lib.cur->colour.dctextcolor = lib.cur->colour.drawcolor;
+  settextcolourboth(lib.cur->colour.drawcolor);
 }
 
 void restorecolours() {
   restorepalette();
-  if (lib.colour.bkcolor != BLACK && lib.colour.backgroundbrush != nullptr) setbackground(BLACK);
+  if (lib.cur->colour.bkcolor != BLACK && lib.cur->colour.backgroundbrush != nullptr)
+    setbackground(BLACK);
 }
 
 }  // namespace bgi
@@ -128,33 +129,33 @@ void restorecolours() {
 using namespace bgi;
 
 void setcolor(int color) {
-  lib.colour.drawcolor = colourvalue(color);
-  settextcolourboth(lib.colour.drawcolor);
-  lib.colour.dctextcolor = lib.colour.drawcolor;
+  lib.cur->colour.drawcolor = colourvalue(color);
+  settextcolourboth(lib.cur->colour.drawcolor);
+  lib.cur->colour.dctextcolor = lib.cur->colour.drawcolor;
 }
 
-int getcolor() { return lib.colour.drawcolor; }
+int getcolor() { return lib.cur->colour.drawcolor; }
 
 void setfillstyle(int pattern, int color) {
   // A style number outside the table of brushes is ignored as a whole: the fill style
   // and fill colour in force stay, and nothing indexes past the table.
   if (pattern < 0 || pattern >= fillstylecount) return;
-  lib.colour.fillpattern = pattern;
-  lib.colour.fillcolor = colourvalue(color);
+  lib.cur->colour.fillpattern = pattern;
+  lib.cur->colour.fillcolor = colourvalue(color);
   applyboth([](plat::Dc* dc) {
-    plat::select_object(dc, lib.colour.fillbrushes[lib.colour.fillpattern]);
+    plat::select_object(dc, lib.cur->colour.fillbrushes[lib.cur->colour.fillpattern]);
   });
 }
 
 void setbkcolor(int color) {
-  if (lib.colour.backgroundbrush == nullptr) {
+  if (lib.cur->colour.backgroundbrush == nullptr) {
     lib.grapherror = grNoInitGraph;
     return;
   }
   const int value = colourvalue(color);
   // The classic screen's background is colour number 0, whose register follows.
   if (classicscreen()) return classicsetbkcolor(value);
-  if (value != lib.colour.bkcolor) setbackground(value);
+  if (value != lib.cur->colour.bkcolor) setbackground(value);
 }
 
-int getbkcolor() { return lib.colour.bkcolor; }
+int getbkcolor() { return lib.cur->colour.bkcolor; }

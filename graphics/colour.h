@@ -40,7 +40,7 @@ inline std::int32_t colourkey(int c) {
   return istruecolour(c) ? c : static_cast<std::int32_t>(colourentry(colourvalue(c)));
 }
 // The key of the drawing colour's pen.
-inline std::int32_t drawcolorkey() { return colourkey(lib.colour.drawcolor); }
+inline std::int32_t drawcolorkey() { return colourkey(lib.cur->colour.drawcolor); }
 constexpr plat::Colour keycolour(std::int32_t key) {
   return istruecolour(key) ? static_cast<plat::Colour>(key) & 0x00FFFFFFu
                            : plat::palette_index(static_cast<std::uint32_t>(key) & 0xFFFFu);

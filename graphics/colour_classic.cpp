@@ -35,33 +35,33 @@ std::uint8_t dacchannel(int value) {
 
 // The colour that colour number n shows: its register's DAC colour, or its true colour.
 plat::PaletteEntry shown(int n) {
-  const int value = lib.colour.paletteregisters[n];
+  const int value = lib.cur->colour.paletteregisters[n];
   if (istruecolour(value))
     return plat::PaletteEntry{static_cast<std::uint8_t>(RED_VALUE(value)),
                               static_cast<std::uint8_t>(GREEN_VALUE(value)),
                               static_cast<std::uint8_t>(BLUE_VALUE(value)), plat::pc_nocollapse};
-  return lib.colour.dac[value];
+  return lib.cur->colour.dac[value];
 }
 
 // The palette entries of colour numbers first..first + count - 1 show their colours
 // now, in the palette and in the block, and so does every pixel drawn in them.
 void showrun(int first, int count) {
-  plat::PaletteEntry* entries = &lib.colour.paletteblock->entries[colourentry(first)];
+  plat::PaletteEntry* entries = &lib.cur->colour.paletteblock->entries[colourentry(first)];
   for (int n = 0; n < count; ++n) entries[n] = shown(first + n);
-  const unsigned changed = plat::animate_palette(lib.colour.palette, colourentry(first),
+  const unsigned changed = plat::animate_palette(lib.cur->colour.palette, colourentry(first),
                                                  static_cast<unsigned>(count), entries);
   if (changed != static_cast<unsigned>(count)) {
     lib.grapherror = grError;
     return;
   }
-  lib.colour.palettemodified = true;
+  lib.cur->colour.palettemodified = true;
 }
 
 void show(int n) { showrun(n, 1); }
 
 // The palette operations need the window's palette.
 bool ready() {
-  if (lib.colour.palette != nullptr && lib.colour.paletteblock != nullptr) return true;
+  if (lib.cur->colour.palette != nullptr && lib.cur->colour.paletteblock != nullptr) return true;
   lib.grapherror = grNoInitGraph;
   return false;
 }
@@ -69,15 +69,15 @@ bool ready() {
 }  // namespace
 
 void classicdefaultcolours() {
-  for (int k = 0; k < dacregisters; ++k) lib.colour.dac[k] = egacolour(k);
+  for (int k = 0; k < dacregisters; ++k) lib.cur->colour.dac[k] = egacolour(k);
   for (int n = 0; n < classiccolours; ++n) {
-    lib.colour.paletteregisters[n] = classicdefaultpalette[n];
-    lib.colour.paletteblock->entries[colourentry(n)] = shown(n);
+    lib.cur->colour.paletteregisters[n] = classicdefaultpalette[n];
+    lib.cur->colour.paletteblock->entries[colourentry(n)] = shown(n);
   }
-  if (lib.colour.palette != nullptr)
-    plat::animate_palette(lib.colour.palette, colourentry(0), classiccolours,
-                          &lib.colour.paletteblock->entries[colourentry(0)]);
-  lib.colour.palettemodified = false;
+  if (lib.cur->colour.palette != nullptr)
+    plat::animate_palette(lib.cur->colour.palette, colourentry(0), classiccolours,
+                          &lib.cur->colour.paletteblock->entries[colourentry(0)]);
+  lib.cur->colour.palettemodified = false;
 }
 
 bool classicbindpage(plat::Bitmap* page, plat::Palette* palette) {
@@ -91,7 +91,8 @@ void classicsetpalette(int colornum, int color) {
     lib.grapherror = grError;
     return;
   }
-  lib.colour.paletteregisters[colornum] = istruecolour(color) ? color : color & (dacregisters - 1);
+  lib.cur->colour.paletteregisters[colornum] =
+      istruecolour(color) ? color : color & (dacregisters - 1);
   show(colornum);
 }
 
@@ -102,7 +103,7 @@ void classicsetallpalette(const struct palettetype* palette, int size) {
   int first = classiccolours, last = -1;
   for (int n = 0; n < size; ++n) {
     if (palette->colors[n] == -1) continue;
-    lib.colour.paletteregisters[n] = palette->colors[n] & (dacregisters - 1);
+    lib.cur->colour.paletteregisters[n] = palette->colors[n] & (dacregisters - 1);
     if (first > n) first = n;
     last = n;
   }
@@ -115,16 +116,16 @@ void classicsetrgbpalette(int colornum, int red, int green, int blue) {
     lib.grapherror = grError;
     return;
   }
-  lib.colour.dac[colornum] =
+  lib.cur->colour.dac[colornum] =
       plat::PaletteEntry{dacchannel(red), dacchannel(green), dacchannel(blue), plat::pc_nocollapse};
   for (int n = 0; n < classiccolours; ++n)
-    if (lib.colour.paletteregisters[n] == colornum) show(n);
+    if (lib.cur->colour.paletteregisters[n] == colornum) show(n);
 }
 
 void classicgetpalette(struct palettetype* palette) {
   palette->size = classiccolours;
   for (int n = 0; n < classiccolours; ++n) {
-    const int value = lib.colour.paletteregisters[n];
+    const int value = lib.cur->colour.paletteregisters[n];
     palette->colors[n] = istruecolour(value) ? -1 : static_cast<signed char>(value);
   }
 }
@@ -133,11 +134,12 @@ void classicsetbkcolor(int value) {
   if (!ready()) return;
   // Colour number 0 shows what colour `value` shows: its register (or the true colour);
   // setbkcolor(BLACK) makes it black again.
-  lib.colour.bkcolor = value;
+  lib.cur->colour.bkcolor = value;
   if (istruecolour(value))
-    lib.colour.paletteregisters[0] = value;
+    lib.cur->colour.paletteregisters[0] = value;
   else
-    lib.colour.paletteregisters[0] = value == BLACK ? 0 : lib.colour.paletteregisters[value];
+    lib.cur->colour.paletteregisters[0] =
+        value == BLACK ? 0 : lib.cur->colour.paletteregisters[value];
   show(0);
 }
 

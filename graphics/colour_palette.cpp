@@ -45,19 +45,19 @@ constexpr int classicsize = MAXCOLORS + 1;
 // palette is made again) and in the palette that both DCs hold.
 bool setentry(int n, const plat::PaletteEntry& entry, signed char reported) {
   const unsigned index = colourentry(n);
-  if (plat::set_palette_entries(lib.colour.palette, index, 1, &entry) != 1) {
+  if (plat::set_palette_entries(lib.cur->colour.palette, index, 1, &entry) != 1) {
     lib.grapherror = grError;
     return false;
   }
-  lib.colour.paletteblock->entries[index] = entry;
-  lib.colour.palettecolours[n] = reported;
-  lib.colour.palettemodified = true;
+  lib.cur->colour.paletteblock->entries[index] = entry;
+  lib.cur->colour.palettecolours[n] = reported;
+  lib.cur->colour.palettemodified = true;
   return true;
 }
 
 // The palette operations need the window's palette; the colour number must be 0..63.
 bool paletteready(int n) {
-  if (lib.colour.palette == nullptr || lib.colour.paletteblock == nullptr) {
+  if (lib.cur->colour.palette == nullptr || lib.cur->colour.paletteblock == nullptr) {
     lib.grapherror = grNoInitGraph;
     return false;
   }
@@ -89,81 +89,85 @@ bool makepaletteblock() {
   // it after another window has changed the system palette.
   void* memory = std::calloc(1, paletteblocksize);
   if (memory == nullptr) return false;
-  lib.colour.paletteblock = new (memory) plat::LogPalette;
-  lib.colour.paletteblock->version = 0x300;
-  lib.colour.paletteblock->count = 256;
-  for (auto& e : lib.colour.paletteblock->entries) e = PaletteEntry{};
+  lib.cur->colour.paletteblock = new (memory) plat::LogPalette;
+  lib.cur->colour.paletteblock->version = 0x300;
+  lib.cur->colour.paletteblock->count = 256;
+  for (auto& e : lib.cur->colour.paletteblock->entries) e = PaletteEntry{};
   for (int i = 0; i < 64; ++i) {
-    lib.colour.paletteblock->entries[i] = {static_cast<std::uint8_t>(i), 0, 0, plat::pc_explicit};
-    lib.colour.paletteblock->entries[192 + i] = {static_cast<std::uint8_t>(192 + i), 0, 0,
-                                                 plat::pc_explicit};
+    lib.cur->colour.paletteblock->entries[i] = {static_cast<std::uint8_t>(i), 0, 0,
+                                                plat::pc_explicit};
+    lib.cur->colour.paletteblock->entries[192 + i] = {static_cast<std::uint8_t>(192 + i), 0, 0,
+                                                      plat::pc_explicit};
   }
   return true;
 }
 
 bool colourbuildpalette() {
-  for (int i = 10; i < 64; ++i) lib.colour.paletteblock->entries[i] = defaultcolors[0];
-  for (int i = 0; i < 64; ++i) lib.colour.paletteblock->entries[colourentry(i)] = defaultcolors[i];
+  for (int i = 10; i < 64; ++i) lib.cur->colour.paletteblock->entries[i] = defaultcolors[0];
+  for (int i = 0; i < 64; ++i)
+    lib.cur->colour.paletteblock->entries[colourentry(i)] = defaultcolors[i];
   if (classicscreen()) classicdefaultcolours();
-  lib.colour.palette = plat::create_palette(lib.colour.paletteblock);
-  return lib.colour.palette != nullptr;
+  lib.cur->colour.palette = plat::create_palette(lib.cur->colour.paletteblock);
+  return lib.cur->colour.palette != nullptr;
 }
 
 void colourwindowdc() {
-  plat::select_palette(lib.window.windowdc, lib.colour.palette, false);
-  plat::realize_palette(lib.window.windowdc);
+  plat::select_palette(lib.cur->window.windowdc, lib.cur->colour.palette, false);
+  plat::realize_palette(lib.cur->window.windowdc);
 }
 
-void colourpagedc() { plat::select_palette(lib.window.pagedc, lib.colour.palette, false); }
+void colourpagedc() {
+  plat::select_palette(lib.cur->window.pagedc, lib.cur->colour.palette, false);
+}
 
 void colourrelease() {
-  plat::delete_object(lib.colour.palette);
-  lib.colour.palette = nullptr;
+  plat::delete_object(lib.cur->colour.palette);
+  lib.cur->colour.palette = nullptr;
 }
 
 void palettechangedmessage() {
-  plat::realize_palette(lib.window.windowdc);
-  plat::update_colors(lib.window.windowdc);
-  lib.colour.palettechanged = true;
+  plat::realize_palette(lib.cur->window.windowdc);
+  plat::update_colors(lib.cur->window.windowdc);
+  lib.cur->colour.palettechanged = true;
 }
 
 void setfocusmessage() {
-  if (!lib.colour.palettechanged) return;
-  plat::Palette* fresh = plat::create_palette(lib.colour.paletteblock);
+  if (!lib.cur->colour.palettechanged) return;
+  plat::Palette* fresh = plat::create_palette(lib.cur->colour.paletteblock);
   if (fresh == nullptr) return;  // the old palette stays; the next focus tries again
   // The classic screen's pages keep their entries in the fresh palette (deleting the
   // old one lets them go); when one cannot, the old palette stays for all.
   for (int p = 0; p < pagecount; ++p) {
-    plat::Bitmap* page = lib.pages.pagebitmaps[p];
+    plat::Bitmap* page = lib.cur->pages.pagebitmaps[p];
     if (page == nullptr || classicbindpage(page, fresh)) continue;
     for (int q = 0; q < p; ++q)
-      if (lib.pages.pagebitmaps[q] != nullptr)
-        classicbindpage(lib.pages.pagebitmaps[q], lib.colour.palette);
+      if (lib.cur->pages.pagebitmaps[q] != nullptr)
+        classicbindpage(lib.cur->pages.pagebitmaps[q], lib.cur->colour.palette);
     plat::delete_object(fresh);
     return;
   }
-  plat::select_palette(lib.window.windowdc, fresh, false);
-  plat::realize_palette(lib.window.windowdc);
-  plat::select_palette(lib.window.pagedc, fresh, false);
-  plat::delete_object(lib.colour.palette);
-  lib.colour.palette = fresh;
-  lib.colour.palettechanged = false;
+  plat::select_palette(lib.cur->window.windowdc, fresh, false);
+  plat::realize_palette(lib.cur->window.windowdc);
+  plat::select_palette(lib.cur->window.pagedc, fresh, false);
+  plat::delete_object(lib.cur->colour.palette);
+  lib.cur->colour.palette = fresh;
+  lib.cur->colour.palettechanged = false;
 }
 
 void restorepalette() {
-  if (!lib.colour.palettemodified || lib.colour.palette == nullptr ||
-      lib.colour.paletteblock == nullptr)
+  if (!lib.cur->colour.palettemodified || lib.cur->colour.palette == nullptr ||
+      lib.cur->colour.paletteblock == nullptr)
     return;
   if (classicscreen()) {
     classicdefaultcolours();
     return;
   }
   for (int n = 0; n < 64; ++n) {
-    lib.colour.paletteblock->entries[colourentry(n)] = defaultcolors[n];
-    lib.colour.palettecolours[n] = static_cast<signed char>(n);
+    lib.cur->colour.paletteblock->entries[colourentry(n)] = defaultcolors[n];
+    lib.cur->colour.palettecolours[n] = static_cast<signed char>(n);
   }
-  plat::set_palette_entries(lib.colour.palette, colourentry(0), 64, defaultcolors);
-  lib.colour.palettemodified = false;
+  plat::set_palette_entries(lib.cur->colour.palette, colourentry(0), 64, defaultcolors);
+  lib.cur->colour.palettemodified = false;
 }
 
 }  // namespace bgi
@@ -202,7 +206,7 @@ void getpalette(struct palettetype* p) {
   if (p == nullptr) return;
   if (classicscreen()) return classicgetpalette(p);
   p->size = classicsize;
-  for (int n = 0; n < classicsize; ++n) p->colors[n] = lib.colour.palettecolours[n];
+  for (int n = 0; n < classicsize; ++n) p->colors[n] = lib.cur->colour.palettecolours[n];
 }
 
 struct palettetype* getdefaultpalette() {

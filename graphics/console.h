@@ -15,7 +15,9 @@ namespace bgi {
 
 // No window is there to wait on: none was opened yet (or the last opening failed), or
 // the program closed its own (closegraph, restorecrtmode).
-inline bool onconsole() { return lib.opening.closedbyprogram || lib.window.window == nullptr; }
+inline bool onconsole() {
+  return lib.cur->opening.closedbyprogram || lib.cur->window.window == nullptr;
+}
 
 void consoledelay(int ms);
 int consolegetch(bool echo);

@@ -138,18 +138,18 @@ void keyboardservice(REGS& r) {
 // ---- the mouse
 
 int clampx(int x) {
-  const MouseState& m = lib.mouse;
-  const int right = m.xrangeset ? m.rangeright : lib.window.windowwidth - 1;
+  const MouseState& m = lib.cur->mouse;
+  const int right = m.xrangeset ? m.rangeright : lib.cur->window.windowwidth - 1;
   return std::max(m.xrangeset ? m.rangeleft : 0, std::min(x, right));
 }
 int clampy(int y) {
-  const MouseState& m = lib.mouse;
-  const int bottom = m.yrangeset ? m.rangebottom : lib.window.windowheight - 1;
+  const MouseState& m = lib.cur->mouse;
+  const int bottom = m.yrangeset ? m.rangebottom : lib.cur->window.windowheight - 1;
   return std::max(m.yrangeset ? m.rangetop : 0, std::min(y, bottom));
 }
 
 void mouseservice(REGS& r) {
-  MouseState& m = lib.mouse;
+  MouseState& m = lib.cur->mouse;
   const int service = r.x.ax;
   const int button = r.x.bx;
   dispatchqueued();

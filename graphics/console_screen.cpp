@@ -41,7 +41,7 @@ constexpr int cellwidth = 8;
 int cellindex(int height) { return height >= 400 ? 2 : height >= 340 ? 1 : 0; }
 
 plat::Font* cellfont() {
-  const int index = cellindex(lib.window.windowheight);
+  const int index = cellindex(lib.cur->window.windowheight);
   plat::Font*& font = lib.console.cellfonts[index];
   if (font == nullptr)
     font = plat::create_font(
@@ -78,21 +78,25 @@ bool stdioonscreen() { return consolestart.onscreen; }
 
 void consolewindowopened() {
   ConsoleState& console = lib.console;
+  // A window of this library's own opened beside the classic screen leaves the text
+  // layer with the classic screen; one opened in its place ends it.
   if (!classicscreen() || !stdioonscreen()) {
-    consolewindowclosed();
+    if (console.screenslot == lib.cur) consolewindowclosed();
     return;
   }
-  console.cellheight = cellheights[cellindex(lib.window.windowheight)];
-  const int columns = lib.window.windowwidth / cellwidth;
-  const int rows = lib.window.windowheight / console.cellheight;
+  console.screenslot = lib.cur;
+  console.cellheight = cellheights[cellindex(lib.cur->window.windowheight)];
+  const int columns = lib.cur->window.windowwidth / cellwidth;
+  const int rows = lib.cur->window.windowheight / console.cellheight;
   console.screen = TextScreen{columns, rows, 1, 1, columns, rows, 1, 1};
   console.onscreen = columns > 0 && rows > 0;
   if (console.onscreen) capturestdio();
 }
 
 void consolewindowclosed() {
-  if (!lib.console.onscreen) return;
+  if (!lib.console.onscreen || lib.console.screenslot != lib.cur) return;
   lib.console.onscreen = false;
+  lib.console.screenslot = nullptr;
   releasestdio();
 }
 

@@ -53,7 +53,7 @@ void solidpoly(int numpoints, const int* p, bool lastpoint) {
 // write mode in force.
 void thinpoly(int numpoints, const int* p, unsigned pattern) {
   const bool lastpoint = !closes(numpoints, p);
-  if (pattern != 0xFFFF || lib.drawing.writemode == XOR_PUT)
+  if (pattern != 0xFFFF || lib.cur->drawing.writemode == XOR_PUT)
     drawstyledpoly(numpoints, p, lastpoint);
   else
     solidpoly(numpoints, p, lastpoint);
@@ -85,9 +85,9 @@ void thicksegment(const int* a, const int* b, unsigned pattern) {
   const bool xmajor = std::llabs(static_cast<long long>(b[0]) - a[0]) >=
                       std::llabs(static_cast<long long>(b[1]) - a[1]);
   const int minor = xmajor ? 1 : 0;  // the coordinate the offsets move
-  const Viewport& viewport = lib.drawing.viewport;
+  const Viewport& viewport = lib.cur->drawing.viewport;
   const long long origin = xmajor ? viewport.top : viewport.left;
-  const Offsets k = across(lib.drawing.thickness, std::min(a[minor], b[minor]),
+  const Offsets k = across(lib.cur->drawing.thickness, std::min(a[minor], b[minor]),
                            std::max(a[minor], b[minor]), origin);
   for (long long o = k.first; o <= k.last; ++o) {
     int line[] = {a[0], a[1], b[0], b[1]};
@@ -104,8 +104,8 @@ plat::Point stepbeyond(plat::Point p) {
 
 bool drawclassicpoly(int numpoints, const int* polypoints) {
   const unsigned pattern = linestylepattern();
-  if (!selectstyledpen(drawcolorkey(), lib.drawing.linestyle, pattern, 1)) return false;
-  if (lib.drawing.thickness <= 1) {
+  if (!selectstyledpen(drawcolorkey(), lib.cur->drawing.linestyle, pattern, 1)) return false;
+  if (lib.cur->drawing.thickness <= 1) {
     thinpoly(numpoints, polypoints, pattern);
     return true;
   }

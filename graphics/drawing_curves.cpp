@@ -41,7 +41,7 @@ PointOffset ellipsepoint(int angle, double a, double b) {
 
 plat::WideRect curvebox(long long cx, long long cy, long long rx, long long ry) {
   if (!classicscreen()) return plat::WideRect{cx - rx, cy - ry, cx + rx, cy + ry};
-  const long long grow = lib.drawing.thickness > 1 ? lib.drawing.thickness / 2 : 0;
+  const long long grow = lib.cur->drawing.thickness > 1 ? lib.cur->drawing.thickness / 2 : 0;
   rx = (rx < 0 ? -rx : rx) + grow;
   ry = (ry < 0 ? -ry : ry) + grow;
   return plat::WideRect{cx - rx, cy - ry, cx + rx + 1, cy + ry + 1};
@@ -71,12 +71,12 @@ bool drawpoint(plat::Dc* dc, plat::WidePoint p) {
 
 void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend) {
   // Points of figures far beyond the page keep their low 32 bits, as an int does.
-  lib.drawing.arccoords = ArcCoords{x,
-                                    y,
-                                    static_cast<int>(xstart),
-                                    static_cast<int>(ystart),
-                                    static_cast<int>(xend),
-                                    static_cast<int>(yend)};
+  lib.cur->drawing.arccoords = ArcCoords{x,
+                                         y,
+                                         static_cast<int>(xstart),
+                                         static_cast<int>(ystart),
+                                         static_cast<int>(xend),
+                                         static_cast<int>(yend)};
 }
 
 namespace {
@@ -135,6 +135,6 @@ void circle(int x, int y, int radius) {
 
 void getarccoords(struct arccoordstype* arccoords) {
   if (arccoords == nullptr) return;
-  const ArcCoords& a = lib.drawing.arccoords;
+  const ArcCoords& a = lib.cur->drawing.arccoords;
   *arccoords = arccoordstype{a.x, a.y, a.xstart, a.ystart, a.xend, a.yend};
 }

@@ -60,7 +60,7 @@ void bar(int left, int top, int right, int bottom) {
   }
   applyfillcolor();
   drawboth([&](plat::Dc* dc) {
-    plat::fill_rect(dc, rect, lib.colour.fillbrushes[lib.colour.fillpattern]);
+    plat::fill_rect(dc, rect, lib.cur->colour.fillbrushes[lib.cur->colour.fillpattern]);
   });
 }
 
@@ -141,9 +141,9 @@ void floodfill(int x, int y, int border) {
   // of the page).
   int px = 0, py = 0;
   if (!pagepoint(x, y, px, py)) return;  // far outside the page: nothing to fill
-  plat::Rect within{0, 0, std::min(lib.window.windowwidth, lib.window.screenwidth),
-                    std::min(lib.window.windowheight, lib.window.screenheight)};
-  if (const Viewport& viewport = lib.drawing.viewport; viewport.clip) {
+  plat::Rect within{0, 0, std::min(lib.cur->window.windowwidth, lib.cur->window.screenwidth),
+                    std::min(lib.cur->window.windowheight, lib.cur->window.screenheight)};
+  if (const Viewport& viewport = lib.cur->drawing.viewport; viewport.clip) {
     within.left = std::max(within.left, viewport.left);
     within.top = std::max(within.top, viewport.top);
     within.right = std::min(within.right, viewport.right + 1);
@@ -161,7 +161,7 @@ void floodfill(int x, int y, int border) {
 void setfillpattern(const char* upattern, int color) {
   if (upattern == nullptr) return;
   // The fill brushes are made by the first initgraph.
-  if (lib.colour.fillbrushes[USER_FILL] == nullptr) {
+  if (lib.cur->colour.fillbrushes[USER_FILL] == nullptr) {
     lib.grapherror = grNoInitGraph;
     return;
   }
@@ -179,12 +179,12 @@ void setfillpattern(const char* upattern, int color) {
     lib.grapherror = grNoLoadMem;
     return;
   }
-  std::memcpy(lib.colour.userfillpattern, upattern, sizeof lib.colour.userfillpattern);
-  plat::Brush* old = lib.colour.fillbrushes[USER_FILL];
-  lib.colour.fillbrushes[USER_FILL] = brush;
-  lib.colour.fillpattern = USER_FILL;
-  lib.colour.fillcolor = colourvalue(color);
-  applyboth([](plat::Dc* dc) { plat::select_object(dc, lib.colour.fillbrushes[USER_FILL]); });
+  std::memcpy(lib.cur->colour.userfillpattern, upattern, sizeof lib.cur->colour.userfillpattern);
+  plat::Brush* old = lib.cur->colour.fillbrushes[USER_FILL];
+  lib.cur->colour.fillbrushes[USER_FILL] = brush;
+  lib.cur->colour.fillpattern = USER_FILL;
+  lib.cur->colour.fillcolor = colourvalue(color);
+  applyboth([](plat::Dc* dc) { plat::select_object(dc, lib.cur->colour.fillbrushes[USER_FILL]); });
   // No context holds the old brush any more; its bitmap goes with it.
   plat::Bitmap* oldbitmap = old->bitmap;
   if (plat::delete_object(old)) plat::delete_object(oldbitmap);
@@ -192,11 +192,11 @@ void setfillpattern(const char* upattern, int color) {
 
 void getfillpattern(char* pattern) {
   if (pattern != nullptr)
-    std::memcpy(pattern, lib.colour.userfillpattern, sizeof lib.colour.userfillpattern);
+    std::memcpy(pattern, lib.cur->colour.userfillpattern, sizeof lib.cur->colour.userfillpattern);
 }
 
 void getfillsettings(struct fillsettingstype* fillinfo) {
   if (fillinfo == nullptr) return;
-  fillinfo->pattern = lib.colour.fillpattern;
-  fillinfo->color = lib.colour.fillcolor;
+  fillinfo->pattern = lib.cur->colour.fillpattern;
+  fillinfo->color = lib.cur->colour.fillcolor;
 }

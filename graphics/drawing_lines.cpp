@@ -32,7 +32,7 @@ int offset(int v, int d) {
 }  // namespace
 
 unsigned linestylepattern() {
-  switch (lib.drawing.linestyle) {
+  switch (lib.cur->drawing.linestyle) {
     case DOTTED_LINE:
       return dottedpattern;
     case CENTER_LINE:
@@ -40,7 +40,7 @@ unsigned linestylepattern() {
     case DASHED_LINE:
       return dashedpattern;
     case USERBIT_LINE:
-      return lib.drawing.linepattern & 0xFFFF;
+      return lib.cur->drawing.linepattern & 0xFFFF;
     default:
       return 0xFFFF;
   }
@@ -65,7 +65,7 @@ void drawstyledpoly(int numpoints, const int* polypoints, bool lastpoint) {
   for (int i = 0; i < numpoints; ++i)
     points[i] = plat::Point{polypoints[2 * i], polypoints[2 * i + 1]};
   if (lastpoint) points[numpoints] = stepbeyond(points[numpoints - 1]);
-  const bool xored = lib.drawing.writemode == XOR_PUT;
+  const bool xored = lib.cur->drawing.writemode == XOR_PUT;
   if (xored) applyboth([](plat::Dc* dc) { plat::set_rop2(dc, plat::Rop2::xor_pen); });
   drawboth([&](plat::Dc* dc) { plat::polyline(dc, points, count); });
   if (xored) applyboth([](plat::Dc* dc) { plat::set_rop2(dc, plat::Rop2::copy_pen); });
@@ -82,8 +82,8 @@ void drawpoly(int numpoints, const int* polypoints) {
     return;
   }
   const unsigned pattern = linestylepattern();
-  if (!selectstyledpen(drawcolorkey(), lib.drawing.linestyle, pattern)) return;
-  if (lib.drawing.writemode == XOR_PUT || pattern != 0xFFFF) {
+  if (!selectstyledpen(drawcolorkey(), lib.cur->drawing.linestyle, pattern)) return;
+  if (lib.cur->drawing.writemode == XOR_PUT || pattern != 0xFFFF) {
     drawstyledpoly(numpoints, polypoints);
     return;
   }
@@ -114,24 +114,28 @@ void rectangle(int left, int top, int right, int bottom) {
 // ---- the current position
 
 void moveto(int x, int y) {
-  lib.drawing.cpx = x;
-  lib.drawing.cpy = y;
+  lib.cur->drawing.cpx = x;
+  lib.cur->drawing.cpy = y;
 }
 
-void moverel(int dx, int dy) { moveto(offset(lib.drawing.cpx, dx), offset(lib.drawing.cpy, dy)); }
+void moverel(int dx, int dy) {
+  moveto(offset(lib.cur->drawing.cpx, dx), offset(lib.cur->drawing.cpy, dy));
+}
 
-int getx() { return lib.drawing.cpx; }
+int getx() { return lib.cur->drawing.cpx; }
 
-int gety() { return lib.drawing.cpy; }
+int gety() { return lib.cur->drawing.cpy; }
 
 void lineto(int x, int y) {
   // The pen first: a line that cannot be drawn for want of a pen does not move.
-  if (!selectpen(colourkey(lib.colour.drawcolor))) return;
-  line(lib.drawing.cpx, lib.drawing.cpy, x, y);
+  if (!selectpen(colourkey(lib.cur->colour.drawcolor))) return;
+  line(lib.cur->drawing.cpx, lib.cur->drawing.cpy, x, y);
   moveto(x, y);
 }
 
-void linerel(int dx, int dy) { lineto(offset(lib.drawing.cpx, dx), offset(lib.drawing.cpy, dy)); }
+void linerel(int dx, int dy) {
+  lineto(offset(lib.cur->drawing.cpx, dx), offset(lib.cur->drawing.cpy, dy));
+}
 
 // ---- line style and write mode
 
@@ -140,18 +144,18 @@ void setlinestyle(int style, unsigned upattern, int width) {
     lib.grapherror = grError;
     return;
   }
-  lib.drawing.linestyle = style;
-  lib.drawing.linepattern = upattern & 0xFFFF;
-  lib.drawing.thickness = width;
+  lib.cur->drawing.linestyle = style;
+  lib.cur->drawing.linepattern = upattern & 0xFFFF;
+  lib.cur->drawing.thickness = width;
 }
 
 void getlinesettings(struct linesettingstype* lineinfo) {
   if (lineinfo == nullptr) return;
-  lineinfo->linestyle = lib.drawing.linestyle;
-  lineinfo->upattern = lib.drawing.linepattern;
-  lineinfo->thickness = lib.drawing.thickness;
+  lineinfo->linestyle = lib.cur->drawing.linestyle;
+  lineinfo->upattern = lib.cur->drawing.linepattern;
+  lineinfo->thickness = lib.cur->drawing.thickness;
 }
 
 void setwritemode(int mode) {
-  if (mode == COPY_PUT || mode == XOR_PUT) lib.drawing.writemode = mode;
+  if (mode == COPY_PUT || mode == XOR_PUT) lib.cur->drawing.writemode = mode;
 }

@@ -14,10 +14,10 @@ namespace bgi {
 // pattern, a user-style pen for any other.
 bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern, int width) {
   const PenKey key{colorkey, width, style, pattern};
-  const bool selected =
-      selectcached(lib.drawing.pencache, key, lib.drawing.currentpen, [colorkey, pattern, width] {
+  const bool selected = selectcached(
+      lib.cur->drawing.pencache, key, lib.cur->drawing.currentpen, [colorkey, pattern, width] {
         // The pen in the DCs stops being the PenCache's current one before another is made.
-        lib.drawing.currentpen = nullptr;
+        lib.cur->drawing.currentpen = nullptr;
         const plat::Colour colour = keycolour(colorkey);
         if (pattern == 0xFFFF) return plat::create_pen(plat::Pen::Style::solid, width, colour);
         return plat::create_styled_pen(width, colour, static_cast<std::uint16_t>(pattern));
@@ -27,11 +27,11 @@ bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern, int wid
 }
 
 bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern) {
-  return selectstyledpen(colorkey, style, pattern, lib.drawing.thickness);
+  return selectstyledpen(colorkey, style, pattern, lib.cur->drawing.thickness);
 }
 
 bool selectpen(std::int32_t colorkey) {
-  return selectstyledpen(colorkey, lib.drawing.linestyle, linestylepattern());
+  return selectstyledpen(colorkey, lib.cur->drawing.linestyle, linestylepattern());
 }
 
 bool selectcurvepen(std::int32_t colorkey) { return selectstyledpen(colorkey, SOLID_LINE, 0xFFFF); }

@@ -22,7 +22,7 @@ void unplace(plat::Dc* dc) {
 
 void applyviewport(plat::Dc* dc) {
   if (dc == nullptr) return;
-  const Viewport& viewport = lib.drawing.viewport;
+  const Viewport& viewport = lib.cur->drawing.viewport;
   if (!viewport.set) {
     unplace(dc);
     return;
@@ -37,30 +37,30 @@ void applyviewport(plat::Dc* dc) {
 }
 
 void suspendviewport() {
-  if (!lib.drawing.viewportapplied) return;
+  if (!lib.cur->drawing.viewportapplied) return;
   applyboth(unplace);
-  lib.drawing.viewportapplied = false;
+  lib.cur->drawing.viewportapplied = false;
 }
 
 void resumeviewport() {
-  if (lib.drawing.viewportapplied || !lib.drawing.viewport.set) return;
+  if (lib.cur->drawing.viewportapplied || !lib.cur->drawing.viewport.set) return;
   applyboth(applyviewport);
-  lib.drawing.viewportapplied = true;
+  lib.cur->drawing.viewportapplied = true;
 }
 
 void removeviewport() {
   // The DCs are touched only when a viewport was set.
-  if (!lib.drawing.viewport.set) return;
-  lib.drawing.viewport = Viewport{};
-  if (lib.drawing.viewportapplied) applyboth(unplace);
-  lib.drawing.viewportapplied = false;
+  if (!lib.cur->drawing.viewport.set) return;
+  lib.cur->drawing.viewport = Viewport{};
+  if (lib.cur->drawing.viewportapplied) applyboth(unplace);
+  lib.cur->drawing.viewportapplied = false;
 }
 
 // The page's point of (x, y), relative to the viewport; false when it lies beyond int,
 // where no page reaches (INT_MAX to the right of a viewport's origin).
 bool pagepoint(int x, int y, int& px, int& py) {
-  const long long wx = static_cast<long long>(lib.drawing.viewport.left) + x;
-  const long long wy = static_cast<long long>(lib.drawing.viewport.top) + y;
+  const long long wx = static_cast<long long>(lib.cur->drawing.viewport.left) + x;
+  const long long wy = static_cast<long long>(lib.cur->drawing.viewport.top) + y;
   if (wx > INT_MAX || wy > INT_MAX) return false;
   px = static_cast<int>(wx);
   py = static_cast<int>(wy);
@@ -72,40 +72,41 @@ bool pagepoint(int x, int y, int& px, int& py) {
 using namespace bgi;
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
-  if (lib.window.window == nullptr) {
+  if (lib.cur->window.window == nullptr) {
     lib.grapherror = grNoInitGraph;
     return;
   }
-  if (left < 0 || top < 0 || left > right || top > bottom || right >= lib.window.windowwidth ||
-      bottom >= lib.window.windowheight) {
+  if (left < 0 || top < 0 || left > right || top > bottom || right >= lib.cur->window.windowwidth ||
+      bottom >= lib.cur->window.windowheight) {
     lib.grapherror = grError;
     return;
   }
-  lib.drawing.viewport = Viewport{left, top, right, bottom, clip != 0, true};
+  lib.cur->drawing.viewport = Viewport{left, top, right, bottom, clip != 0, true};
   applyboth(applyviewport);
-  lib.drawing.viewportapplied = true;
-  lib.drawing.cpx = lib.drawing.cpy = 0;
+  lib.cur->drawing.viewportapplied = true;
+  lib.cur->drawing.cpx = lib.cur->drawing.cpy = 0;
 }
 
 void getviewsettings(struct viewporttype* settings) {
   if (settings == nullptr) return;
-  const Viewport& viewport = lib.drawing.viewport;
+  const Viewport& viewport = lib.cur->drawing.viewport;
   if (viewport.set) {
     *settings = viewporttype{viewport.left, viewport.top, viewport.right, viewport.bottom,
                              viewport.clip ? 1 : 0};
   } else {
-    *settings = viewporttype{0, 0, lib.window.windowwidth - 1, lib.window.windowheight - 1, 1};
+    *settings =
+        viewporttype{0, 0, lib.cur->window.windowwidth - 1, lib.cur->window.windowheight - 1, 1};
   }
 }
 
 void clearviewport() {
-  lib.drawing.cpx = lib.drawing.cpy = 0;
-  const Viewport& viewport = lib.drawing.viewport;
+  lib.cur->drawing.cpx = lib.cur->drawing.cpy = 0;
+  const Viewport& viewport = lib.cur->drawing.viewport;
   if (!viewport.set) {
     cleardevice();
     return;
   }
   const plat::Rect inside{0, 0, viewport.right - viewport.left + 1,
                           viewport.bottom - viewport.top + 1};
-  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, inside, lib.colour.backgroundbrush); });
+  drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, inside, lib.cur->colour.backgroundbrush); });
 }

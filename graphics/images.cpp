@@ -38,7 +38,7 @@ struct Box {
   long long height() const { return bottom - top; }
 };
 Box devicebox(int x1, int y1, int x2, int y2) {
-  const long long dx = lib.drawing.viewport.left, dy = lib.drawing.viewport.top;
+  const long long dx = lib.cur->drawing.viewport.left, dy = lib.cur->drawing.viewport.top;
   return Box{std::min(x1, x2) + dx, std::min(y1, y2) + dy, std::max(x1, x2) + 1LL + dx,
              std::max(y1, y2) + 1LL + dy};
 }
@@ -46,7 +46,7 @@ Box devicebox(int x1, int y1, int x2, int y2) {
 // Where drawing may reach: the viewport when it clips, else anywhere (the page and the
 // window clip by themselves).
 plat::Rect drawingclip() {
-  const Viewport& viewport = lib.drawing.viewport;
+  const Viewport& viewport = lib.cur->drawing.viewport;
   if (!viewport.clip) return plat::Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
   return plat::Rect{viewport.left, viewport.top, viewport.right + 1, viewport.bottom + 1};
 }
@@ -114,12 +114,12 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   std::memcpy(bytes, header, sizeof header);
   unsigned char* pixels = bytes + headerbytes;
   // A block that starts beyond the int range lies wholly outside the page: black.
-  if (lib.window.pagedc == nullptr || box.left > INT_MAX || box.top > INT_MAX ||
+  if (lib.cur->window.pagedc == nullptr || box.left > INT_MAX || box.top > INT_MAX ||
       box.left < INT_MIN || box.top < INT_MIN) {
     std::memset(pixels, 0, size - headerbytes);
     return;
   }
-  plat::get_di_bits(lib.window.pagedc, static_cast<int>(box.left), static_cast<int>(box.top),
+  plat::get_di_bits(lib.cur->window.pagedc, static_cast<int>(box.left), static_cast<int>(box.top),
                     header[0], header[1], pixels);
 }
 
@@ -135,15 +135,15 @@ void putimage(int left, int top, const void* bitmap, int op) {
     lib.grapherror = grError;
     return;
   }
-  const long long x = left + static_cast<long long>(lib.drawing.viewport.left);
-  const long long y = top + static_cast<long long>(lib.drawing.viewport.top);
+  const long long x = left + static_cast<long long>(lib.cur->drawing.viewport.left);
+  const long long y = top + static_cast<long long>(lib.cur->drawing.viewport.top);
   const plat::DibPixels pixels{static_cast<const unsigned char*>(bitmap) + headerbytes, header[0],
                                header[1], header[0]};
   paintblock(Box{x, y, x + header[0], y + header[1]}, pixels, rop);
 }
 
 void readimagefile(const char* filename, int left, int top, int right, int bottom) {
-  if (lib.window.pagedc == nullptr || lib.window.windowdc == nullptr) {
+  if (lib.cur->window.pagedc == nullptr || lib.cur->window.windowdc == nullptr) {
     lib.grapherror = grNoInitGraph;
     return;
   }
@@ -168,7 +168,7 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
 }
 
 void writeimagefile(const char* filename, int left, int top, int right, int bottom) {
-  if (lib.window.pagedc == nullptr) {
+  if (lib.cur->window.pagedc == nullptr) {
     lib.grapherror = grNoInitGraph;
     return;
   }
@@ -176,8 +176,8 @@ void writeimagefile(const char* filename, int left, int top, int right, int bott
   Box box = devicebox(left, top, right, bottom);
   box.left = std::max(box.left, 0LL);
   box.top = std::max(box.top, 0LL);
-  box.right = std::min<long long>(box.right, lib.window.pagebitmap->width);
-  box.bottom = std::min<long long>(box.bottom, lib.window.pagebitmap->height);
+  box.right = std::min<long long>(box.right, lib.cur->window.pagebitmap->width);
+  box.bottom = std::min<long long>(box.bottom, lib.cur->window.pagebitmap->height);
   if (filename == nullptr || box.width() < 1 || box.height() < 1) {
     lib.grapherror = filename == nullptr ? grIOerror : grError;
     return;
@@ -188,8 +188,8 @@ void writeimagefile(const char* filename, int left, int top, int right, int bott
     lib.grapherror = grNoLoadMem;
     return;
   }
-  plat::get_di_bits(lib.window.pagedc, static_cast<int>(box.left), static_cast<int>(box.top), w, h,
-                    image->pixels.data());
+  plat::get_di_bits(lib.cur->window.pagedc, static_cast<int>(box.left), static_cast<int>(box.top),
+                    w, h, image->pixels.data());
   const plat::ImageFormat format =
       endswithpng(filename) ? plat::ImageFormat::png : plat::ImageFormat::bmp;
   if (!plat::save_image(filename, image, format))

@@ -25,23 +25,25 @@ KeysSetting readkeyssetting() {
 }
 
 // Before main, BGI_KEYS is read (a bad value ends the program before it opens its
-// window) and the KeyBuffer's storage is made; the storage lasts until the program
-// exits.
+// window) and the first window's KeyBuffer storage is made (another window's is made
+// when a window first opens in its slot); the storage lasts until the program exits.
 struct KeyboardStart {
   KeyboardStart() {
-    lib.input.keyssetting = readkeyssetting();
-    lib.input.keybuffer.storage = new unsigned char[256]();
+    lib.program.keyssetting = readkeyssetting();
+    lib.slots[0].input.keybuffer.storage = new unsigned char[256]();
   }
   ~KeyboardStart() {
-    delete[] lib.input.keybuffer.storage;
-    lib.input.keybuffer.storage = nullptr;
+    for (WindowSlot& slot : lib.slots) {
+      delete[] slot.input.keybuffer.storage;
+      slot.input.keybuffer.storage = nullptr;
+    }
   }
 } keyboardstart;
 
-int nextpos(int pos) { return pos + 1 == lib.input.keybuffer.capacity ? 0 : pos + 1; }
+int nextpos(int pos) { return pos + 1 == lib.cur->input.keybuffer.capacity ? 0 : pos + 1; }
 
 int waitingbytes() {
-  const KeyBuffer& keybuffer = lib.input.keybuffer;
+  const KeyBuffer& keybuffer = lib.cur->input.keybuffer;
   const int n = keybuffer.writepos - keybuffer.readpos;
   return n < 0 ? n + keybuffer.capacity : n;
 }
@@ -77,7 +79,7 @@ int scancode(plat::Key key) {
 }  // namespace
 
 bool extendedkeyson() {
-  switch (lib.input.keyssetting) {
+  switch (lib.program.keyssetting) {
     case KeysSetting::extended:
       return true;
     case KeysSetting::plain:
@@ -85,14 +87,14 @@ bool extendedkeyson() {
     case KeysSetting::unset:
       break;
   }
-  return lib.input.extendedkeys;
+  return lib.cur->input.extendedkeys;
 }
 
 bool keybuffermakeroom(int bytes) {
-  KeyBuffer& keybuffer = lib.input.keybuffer;
+  KeyBuffer& keybuffer = lib.cur->input.keybuffer;
   const int room = keybuffer.capacity - 1;  // the ring holds one byte less than its storage
   while (waitingbytes() + bytes > room) {
-    const KeyPart oldest = lib.input.keyparts[keybuffer.readpos];
+    const KeyPart oldest = lib.cur->input.keyparts[keybuffer.readpos];
     // getch already returned this scan code's 0: the pair is half taken, so the new key
     // is the one that goes.
     if (oldest == KeyPart::pairend) return false;
@@ -103,9 +105,9 @@ bool keybuffermakeroom(int bytes) {
 }
 
 void keybufferstore(unsigned char byte, KeyPart part) {
-  KeyBuffer& keybuffer = lib.input.keybuffer;
+  KeyBuffer& keybuffer = lib.cur->input.keybuffer;
   keybuffer.storage[keybuffer.writepos] = byte;
-  lib.input.keyparts[keybuffer.writepos] = part;
+  lib.cur->input.keyparts[keybuffer.writepos] = part;
   keybuffer.writepos = nextpos(keybuffer.writepos);
 }
 
@@ -129,10 +131,10 @@ void modifierkey(std::uintptr_t key, bool down) {
 void keyupmessage(std::uintptr_t key) { modifierkey(key, false); }
 
 int keybufferpeek() {
-  const KeyBuffer& keybuffer = lib.input.keybuffer;
+  const KeyBuffer& keybuffer = lib.cur->input.keybuffer;
   if (keybuffer.writepos == keybuffer.readpos) return -1;
   const int first = keybuffer.storage[keybuffer.readpos];
-  if (lib.input.keyparts[keybuffer.readpos] != KeyPart::pairstart) return first;
+  if (lib.cur->input.keyparts[keybuffer.readpos] != KeyPart::pairstart) return first;
   return keybuffer.storage[nextpos(keybuffer.readpos)] << 8;
 }
 
@@ -159,18 +161,19 @@ using namespace bgi;
 int kbhit() {
   if (onconsole()) return consolekbhit();
   dispatchqueued();
-  const KeyBuffer& keybuffer = lib.input.keybuffer;
+  const KeyBuffer& keybuffer = lib.cur->input.keybuffer;
   return keybuffer.writepos != keybuffer.readpos ? 1 : 0;
 }
 
 int getch() {
   if (onconsole()) return consolegetch(false);
-  KeyBuffer& keybuffer = lib.input.keybuffer;
-  while (keybuffer.writepos == keybuffer.readpos) {
+  // The current window's keys: when it closes while another stays open, that one's.
+  while (lib.cur->input.keybuffer.writepos == lib.cur->input.keybuffer.readpos) {
     waitanddispatch();
     // A mouse handler that closed the window meanwhile: the key comes from the console.
-    if (lib.opening.closedbyprogram) return consolegetch(false);
+    if (lib.cur->opening.closedbyprogram) return consolegetch(false);
   }
+  KeyBuffer& keybuffer = lib.cur->input.keybuffer;
   const unsigned char c = keybuffer.storage[keybuffer.readpos];
   keybuffer.readpos = nextpos(keybuffer.readpos);
   return c;

@@ -13,18 +13,18 @@
 namespace bgi {
 
 void mousemove(std::intptr_t position) {
-  lib.mouse.pointerposx = static_cast<int>(plat::low_word(position));
-  lib.mouse.pointerposy = static_cast<int>(plat::high_word(position));
+  lib.cur->mouse.pointerposx = static_cast<int>(plat::low_word(position));
+  lib.cur->mouse.pointerposy = static_cast<int>(plat::high_word(position));
 }
 
 void buttonmessage(bool down, int button, std::intptr_t position) {
   if (down)
-    lib.mouse.presspending = true;
+    lib.cur->mouse.presspending = true;
   else
-    lib.mouse.clickpending = true;
-  lib.mouse.lastbutton = button;
-  lib.mouse.clickposx = static_cast<int>(plat::low_word(position));
-  lib.mouse.clickposy = static_cast<int>(plat::high_word(position));
+    lib.cur->mouse.clickpending = true;
+  lib.cur->mouse.lastbutton = button;
+  lib.cur->mouse.clickposx = static_cast<int>(plat::low_word(position));
+  lib.cur->mouse.clickposy = static_cast<int>(plat::high_word(position));
 }
 
 namespace {
@@ -41,7 +41,7 @@ bool validkind(int kind) {
 // The kind a press of `button` (0 left, 1 right, 2 middle) at this point and time is:
 // its button's down kind, or its double-click kind.
 int presskind(int button, Click at, std::int64_t time_us) {
-  Press& lastpress = lib.mouse.lastpress;
+  Press& lastpress = lib.cur->mouse.lastpress;
   const bool twice = lastpress.counts && lastpress.button == button &&
                      time_us - lastpress.time_us <= doubleclicktime_us &&
                      std::abs(at.x - lastpress.at.x) <= doubleclickdistance &&
@@ -73,7 +73,7 @@ int kindof(unsigned message, Click at) {
 }
 
 void queuehandlercall(int kind, Click at) {
-  MouseState& mouse = lib.mouse;
+  MouseState& mouse = lib.cur->mouse;
   if (mouse.callcount > 0 && kind == WM_MOUSEMOVE) {
     HandlerCall& last =
         mouse.handlercalls[(mouse.firstcall + mouse.callcount - 1) % handlercallcapacity];
@@ -91,14 +91,21 @@ void queuehandlercall(int kind, Click at) {
 // Runs the waiting handler calls, unless a handler is running already: then its caller
 // runs them once it returns. A kind whose handler was taken away meanwhile is skipped.
 void runhandlers() {
-  MouseState& mouse = lib.mouse;
+  MouseState& mouse = lib.cur->mouse;
   if (mouse.handlerrunning) return;
   mouse.handlerrunning = true;
   while (mouse.callcount > 0) {
     const HandlerCall call = mouse.handlercalls[mouse.firstcall];
     mouse.firstcall = (mouse.firstcall + 1) % handlercallcapacity;
     --mouse.callcount;
-    if (auto* handler = mouse.handlers[call.kind - firstmousekind]) handler(call.at.x, call.at.y);
+    // A handler is the program's code: it draws into the program's current window,
+    // whichever window its event came from.
+    if (auto* handler = mouse.handlers[call.kind - firstmousekind]) {
+      WindowSlot* const own = lib.cur;
+      lib.cur = lib.chosen;
+      handler(call.at.x, call.at.y);
+      lib.cur = own;
+    }
   }
   mouse.handlerrunning = false;
 }
@@ -106,7 +113,7 @@ void runhandlers() {
 // The PC mouse services' side of a press or release: the buttons held, and each
 // button's count and last position.
 void heldbuttons(unsigned message, Click at) {
-  MouseState& mouse = lib.mouse;
+  MouseState& mouse = lib.cur->mouse;
   const auto press = [&](int button) {
     mouse.buttonsheld |= 1 << button;
     ++mouse.presscounts[button];
@@ -140,15 +147,15 @@ void heldbuttons(unsigned message, Click at) {
 void mousemessage(unsigned message, std::intptr_t position) {
   const Click at{static_cast<int>(plat::low_word(position)),
                  static_cast<int>(plat::high_word(position))};
-  lib.mouse.mouseposx = at.x;
-  lib.mouse.mouseposy = at.y;
+  lib.cur->mouse.mouseposx = at.x;
+  lib.cur->mouse.mouseposy = at.y;
   heldbuttons(message, at);
   const int kind = kindof(message, at);
-  ClickQueue& queue = lib.mouse.clickqueues[kind - firstmousekind];
+  ClickQueue& queue = lib.cur->mouse.clickqueues[kind - firstmousekind];
   // Moves keep only the latest, as the window system coalesces them.
   if (kind == WM_MOUSEMOVE) queue.count = 0;
   queue.push(at);
-  if (lib.mouse.handlers[kind - firstmousekind] == nullptr) return;
+  if (lib.cur->mouse.handlers[kind - firstmousekind] == nullptr) return;
   queuehandlercall(kind, at);
   runhandlers();
 }
@@ -159,32 +166,32 @@ using namespace bgi;
 
 bool clickhit() {
   dispatchqueued();
-  if (!lib.mouse.clickpending) return false;
-  lib.mouse.clickpending = false;
+  if (!lib.cur->mouse.clickpending) return false;
+  lib.cur->mouse.clickpending = false;
   return true;
 }
 
 bool presshit() {
   dispatchqueued();
-  if (!lib.mouse.presspending) return false;
-  lib.mouse.presspending = false;
+  if (!lib.cur->mouse.presspending) return false;
+  lib.cur->mouse.presspending = false;
   return true;
 }
 
-int clickx() { return lib.mouse.clickposx; }
-int clicky() { return lib.mouse.clickposy; }
-int pointerx() { return lib.mouse.pointerposx; }
+int clickx() { return lib.cur->mouse.clickposx; }
+int clicky() { return lib.cur->mouse.clickposy; }
+int pointerx() { return lib.cur->mouse.pointerposx; }
 
 bool ismouseclick(int kind) {
   dispatchqueued();
-  return validkind(kind) && lib.mouse.clickqueues[kind - firstmousekind].count > 0;
+  return validkind(kind) && lib.cur->mouse.clickqueues[kind - firstmousekind].count > 0;
 }
 
 void getmouseclick(int kind, int& x, int& y) {
   dispatchqueued();
   x = y = -1;
   if (!validkind(kind)) return;
-  ClickQueue& queue = lib.mouse.clickqueues[kind - firstmousekind];
+  ClickQueue& queue = lib.cur->mouse.clickqueues[kind - firstmousekind];
   if (queue.count == 0) return;
   const Click c = queue.pop();
   x = c.x;
@@ -193,17 +200,17 @@ void getmouseclick(int kind, int& x, int& y) {
 
 void clearmouseclick(int kind) {
   dispatchqueued();
-  if (validkind(kind)) lib.mouse.clickqueues[kind - firstmousekind].count = 0;
+  if (validkind(kind)) lib.cur->mouse.clickqueues[kind - firstmousekind].count = 0;
 }
 
 int mousex() {
   dispatchqueued();
-  return lib.mouse.mouseposx;
+  return lib.cur->mouse.mouseposx;
 }
 
 int mousey() {
   dispatchqueued();
-  return lib.mouse.mouseposy;
+  return lib.cur->mouse.mouseposy;
 }
 
 void registermousehandler(int kind, void (*handler)(int x, int y)) {
@@ -211,5 +218,5 @@ void registermousehandler(int kind, void (*handler)(int x, int y)) {
     lib.grapherror = grError;
     return;
   }
-  lib.mouse.handlers[kind - firstmousekind] = handler;
+  lib.cur->mouse.handlers[kind - firstmousekind] = handler;
 }

@@ -8,6 +8,7 @@
 #include "console.h"
 #include "graphics.h"
 #include "input.h"
+#include "window.h"
 
 namespace bgi {
 
@@ -22,8 +23,8 @@ constexpr unsigned delaytimer = 1;
 // Waiting or polling without a window would wait for ever: after the user closed it the
 // program ends normally; with no window ever opened it is a fault of the program.
 void endifclosed() {
-  if (plat::is_window(lib.window.window)) return;
-  if (lib.window.window == nullptr) {
+  if (plat::is_window(lib.cur->window.window)) return;
+  if (lib.cur->window.window == nullptr) {
     std::fflush(stdout);  // what the program wrote comes before the line, not over it
     std::fputs("graphics: no window is open (initgraph was not called or failed)\n", stderr);
     std::exit(plat::exit_no_window);
@@ -60,8 +61,8 @@ void dispatchqueued() {
 }
 
 void timermessage() {
-  plat::kill_timer(lib.window.window, delaytimer);
-  lib.input.timerflag = 1;
+  plat::kill_timer(lib.cur->window.window, delaytimer);
+  lib.cur->input.timerflag = 1;
 }
 
 }  // namespace bgi
@@ -70,7 +71,10 @@ using namespace bgi;
 
 void delay(int ms) {
   if (onconsole()) return consoledelay(ms);
-  lib.input.timerflag = 0;
+  // The delay belongs to the current window: its timer runs there, and it ends when
+  // that window closes while another stays open.
+  WindowSlot* const slot = lib.cur;
+  slot->input.timerflag = 0;
   endifclosed();
   // A negative period would wrap to the platform's longest timer (about 24 days). The
   // classic screen's delay lasts its milliseconds; this library's own window's ends on
@@ -78,20 +82,22 @@ void delay(int ms) {
   const plat::TimerPacing pacing =
       classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks;
   const std::int64_t end = plat::now_us() + std::int64_t{ms < 0 ? 0 : ms} * 1000;
-  plat::Window* timed = lib.window.window;
+  plat::Window* timed = slot->window.window;
   plat::set_timer(timed, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms), pacing);
-  while (lib.input.timerflag == 0) {
+  while (slot->input.timerflag == 0) {
     waitanddispatch();
     // A mouse handler that ran meanwhile may have closed the window (the delay goes on
-    // on the console, as it would have begun there) or opened another (whose timer now
-    // counts the rest: the old window's went with it).
+    // on the console, as it would have begun there, when no other window is open) or
+    // opened it again (whose timer now counts the rest: the old window's went with it).
     const std::int64_t left_ms = (end - plat::now_us() + 999) / 1000;
-    if (lib.opening.closedbyprogram)
+    if (!slotopen(*slot) && otherwindowopen(*slot)) return;
+    if (slot->opening.closedbyprogram)
       return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
-    if (lib.window.window != timed && lib.input.timerflag == 0) {
-      timed = lib.window.window;
+    if (slot->window.window != timed && slot->input.timerflag == 0) {
+      timed = slot->window.window;
       plat::set_timer(timed, delaytimer, left_ms > 0 ? static_cast<unsigned>(left_ms) : 0u,
-                      classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks);
+                      slot->opening.profile == Profile::classic ? plat::TimerPacing::exact
+                                                                : plat::TimerPacing::ticks);
     }
   }
 }

@@ -6,17 +6,25 @@
 #include "drawing.h"
 #include "input.h"
 #include "library.h"
+#include "window.h"
 
 namespace bgi::inspect {
 
-const WindowState& window() { return lib.window; }
-const OpeningState& opening() { return lib.opening; }
-const DrawingState& drawing() { return lib.drawing; }
-const ColourState& colour() { return lib.colour; }
-const TextState& text() { return lib.text; }
-const PagesState& pages() { return lib.pages; }
-const InputState& input() { return lib.input; }
-const MouseState& mouse() { return lib.mouse; }
+const WindowState& window() { return lib.cur->window; }
+const OpeningState& opening() { return lib.cur->opening; }
+const DrawingState& drawing() { return lib.cur->drawing; }
+const ColourState& colour() { return lib.cur->colour; }
+const TextState& text() { return lib.cur->text; }
+const PagesState& pages() { return lib.cur->pages; }
+const InputState& input() { return lib.cur->input; }
+const MouseState& mouse() { return lib.cur->mouse; }
+
+bool windowopen(int number) { return slotnumbered(number) != nullptr; }
+int windowsopen() {
+  int open = 0;
+  for (const WindowSlot& slot : lib.slots) open += slotopen(slot) ? 1 : 0;
+  return open;
+}
 
 Offset ellipsepoint(int angle, double a, double b) {
   const PointOffset p = bgi::ellipsepoint(angle, a, b);
@@ -30,14 +38,14 @@ plat::Colour colourref(int c) { return bgi::colourref(c); }
 std::int32_t colourkey(int c) { return bgi::colourkey(c); }
 plat::Colour keycolour(std::int32_t key) { return bgi::keycolour(key); }
 
-void setextendedkeys(bool on) { lib.input.extendedkeys = on; }
-void setkeyssetting(KeysSetting setting) { lib.input.keyssetting = setting; }
-void setprofilesetting(ProfileSetting setting) { lib.opening.profilesetting = setting; }
+void setextendedkeys(bool on) { lib.cur->input.extendedkeys = on; }
+void setkeyssetting(KeysSetting setting) { lib.program.keyssetting = setting; }
+void setprofilesetting(ProfileSetting setting) { lib.program.profilesetting = setting; }
 void setuserfactors(int multx, int divx, int multy, int divy) {
-  lib.text.multx = multx;
-  lib.text.divx = divx;
-  lib.text.multy = multy;
-  lib.text.divy = divy;
+  lib.cur->text.multx = multx;
+  lib.cur->text.divx = divx;
+  lib.cur->text.multy = multy;
+  lib.cur->text.divy = divy;
 }
 
 }  // namespace bgi::inspect

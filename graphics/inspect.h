@@ -25,6 +25,10 @@ const PagesState& pages();      // the four pages
 const InputState& input();      // the KeyBuffer, extended keys, delay's timer
 const MouseState& mouse();      // the mouse state and the classic mouse's queues
 
+// Several windows: whether the window of this number is open, and how many are.
+bool windowopen(int number);
+int windowsopen();
+
 // ---- the internal steps that tests call
 
 // The offset from the centre to where the ray at `angle` degrees meets the ellipse of

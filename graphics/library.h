@@ -1,7 +1,14 @@
 // The library's state: one object, `lib`, whose parts follow the topics of the
 // reference (the window and its opening, drawing, colour, text, pages, input, the
-// mouse and the console's text layer). It lives as long as the process: there is one
-// window per program and one thread.
+// mouse and the console's text layer). It lives as long as the process, on one thread.
+//
+// A program may have several windows open at once, each with all of those parts of its
+// own: a `WindowSlot` each, in a fixed table, and `lib.cur` is the slot of the current
+// window, which every operation works on (setcurrentwindow chooses it; the window
+// procedure works on the slot of the window its message is for while it runs). What
+// belongs to the program rather than to a window (the window class, the settings read
+// at the start, the window numbers, the graph result, the console and its text layer)
+// is the library's own.
 //
 // Each member starts as a program finds it before its first window: zero, empty or
 // none, but for the few starting values given here (the KeyBuffer's capacity, the
@@ -32,7 +39,6 @@ struct WindowState {
   int windowwidth = 0, windowheight = 0;  // the client size as the library knows it
   int screenwidth = 0, screenheight = 0;  // the screen's size, read at the first paint
   unsigned lasterror = 0;                 // the platform's error when an opening failed
-  bool classregistered = false;           // the window class, registered once
   bool firstpaintfailed = false;          // the first paint could not make its objects
 };
 
@@ -52,8 +58,7 @@ enum class ProfileSetting { unset, window, classic };
 // What the program asked for when it last opened a window, which setgraphmode opens
 // again, and how that window behaves.
 struct OpeningState {
-  Profile profile = Profile::window;  // the rules of the window that is open, or was last
-  ProfileSetting profilesetting = ProfileSetting::unset;
+  Profile profile = Profile::window;            // the rules of the window that is open, or was last
   int driverinforce = 0, modeinforce = -1;      // until the first opening: 0 and -1
   int requestedwidth = 0, requestedheight = 0;  // getmaxx and getmaxy give them less one
   // The last window's title: in place when it fits, as titles mostly do (nothing is
@@ -63,9 +68,9 @@ struct OpeningState {
   int lastleft = 0, lasttop = 0;                       // the last window's outer top left corner
   int xaspect = squareaspect, yaspect = squareaspect;  // getaspectratio, setaspectratio
   int windownumber = -1;         // the window that is open, or was the last one (-1: none)
-  int nextwindownumber = 0;      // the number the next window gets
   bool closedbyprogram = false;  // closegraph or restorecrtmode closed it (the waiting
                                  // calls then act on the terminal); the next one clears it
+  bool closedbyuser = false;     // its close box closed it while another window stayed open
   bool doublebuffered = false;   // initwindow's dbflag: drawing starts on page 1
   bool closeboxends = true;      // initwindow's closeflag: the close box closes the window
 };
@@ -262,7 +267,6 @@ struct InputState {
   // getch gives keys without a character as 0 then their scan code (the program opened
   // its window with initwindow, or BGI_KEYS=extended).
   bool extendedkeys = false;
-  KeysSetting keyssetting = KeysSetting::unset;
   int timerflag = 0;  // set when delay's timer fires
 };
 
@@ -359,13 +363,16 @@ struct TextScreen {
 // blinking in bit 7) as normvideo puts it back, light grey on black.
 inline constexpr int normalattribute = 0x07;
 
+struct WindowSlot;
+
 struct ConsoleState {
   int attribute = normalattribute;  // what putch, cputs, cprintf and standard output write in
   TextScreen terminal;
-  bool terminalsized = false;     // the terminal's size has been asked for
-  TextScreen screen;              // the classic screen's text layer while it is open
-  bool onscreen = false;          // the classic screen is open: the text layer is its own
-  int cellheight = 16;            // its cells: 8 wide, 16, 14 or 8 high
+  bool terminalsized = false;        // the terminal's size has been asked for
+  TextScreen screen;                 // the classic screen's text layer while it is open
+  bool onscreen = false;             // the classic screen is open: the text layer is its own
+  WindowSlot* screenslot = nullptr;  // the slot of that classic screen
+  int cellheight = 16;               // its cells: 8 wide, 16, 14 or 8 high
   plat::Font* cellfonts[3] = {};  // the bitmap fonts of those cells (8, 14, 16), made at first use
   bool shift = false, ctrl = false, alt = false;  // the modifier keys held in the window
   int keptkey = -1;  // a console key that the keyboard services peeked, kept for their next read
@@ -373,7 +380,8 @@ struct ConsoleState {
 
 // ---- the library
 
-struct Library {
+// One window's state: the window that is open in the slot, or was the last one there.
+struct WindowSlot {
   WindowState window;
   OpeningState opening;
   DrawingState drawing;
@@ -382,6 +390,31 @@ struct Library {
   PagesState pages;
   InputState input;
   MouseState mouse;
+};
+
+// The most windows open at once.
+inline constexpr int windowslots = 16;
+
+// What belongs to the program: the window class, the settings read when it starts,
+// and the number the next window gets.
+struct ProgramState {
+  bool classregistered = false;  // the window class, registered once
+  ProfileSetting profilesetting = ProfileSetting::unset;
+  KeysSetting keyssetting = KeysSetting::unset;
+  int nextwindownumber = 0;
+};
+
+struct Library {
+  WindowSlot slots[windowslots];
+  // The current window's slot (the first until a program has several windows).
+  WindowSlot* cur = slots;
+  // The slot the program chose (setcurrentwindow, an opening), which the window
+  // procedure's messages leave current again when they are done.
+  WindowSlot* chosen = slots;
+  int messagedepth = 0;  // window procedure calls running, one inside another
+  ProgramState program;
+  // The console: the terminal's text and the classic screen's text layer, which
+  // standard output and conio.h's calls write to whichever window is current.
   ConsoleState console;
   int grapherror = grOk;  // what graphresult returns next
 };
@@ -390,6 +423,6 @@ struct Library {
 extern constinit Library lib;
 
 // Whether the window follows the rules of the classic screen.
-inline bool classicscreen() { return lib.opening.profile == Profile::classic; }
+inline bool classicscreen() { return lib.cur->opening.profile == Profile::classic; }
 
 }  // namespace bgi

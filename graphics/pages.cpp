@@ -21,48 +21,48 @@ namespace {
 // holds 0 in every pixel already: a background that gives 0 (black, the usual one) is
 // not written, so that the page takes memory only where it is drawn.
 bool makepage(int page) {
-  if (lib.pages.pagebitmaps[page] != nullptr) return true;
-  plat::Bitmap* bitmap = plat::create_compatible_bitmap(lib.window.windowdc, lib.window.screenwidth,
-                                                        lib.window.screenheight);
+  if (lib.cur->pages.pagebitmaps[page] != nullptr) return true;
+  plat::Bitmap* bitmap = plat::create_compatible_bitmap(
+      lib.cur->window.windowdc, lib.cur->window.screenwidth, lib.cur->window.screenheight);
   if (bitmap == nullptr) return false;
-  plat::Dc* dc = classicbindpage(bitmap, lib.colour.palette)
-                     ? plat::create_compatible_dc(lib.window.windowdc)
+  plat::Dc* dc = classicbindpage(bitmap, lib.cur->colour.palette)
+                     ? plat::create_compatible_dc(lib.cur->window.windowdc)
                      : nullptr;
   if (dc == nullptr) {
     plat::delete_object(bitmap);
     return false;
   }
   plat::Object* first = plat::select_object(dc, bitmap);
-  plat::select_palette(dc, lib.colour.palette, false);
-  if (!plat::fills_with_zero(dc, lib.colour.backgroundbrush))
-    plat::fill_rect(dc, plat::Rect{0, 0, lib.window.screenwidth, lib.window.screenheight},
-                    lib.colour.backgroundbrush);
+  plat::select_palette(dc, lib.cur->colour.palette, false);
+  if (!plat::fills_with_zero(dc, lib.cur->colour.backgroundbrush))
+    plat::fill_rect(dc, plat::Rect{0, 0, lib.cur->window.screenwidth, lib.cur->window.screenheight},
+                    lib.cur->colour.backgroundbrush);
   plat::select_object(dc, first);
   plat::delete_dc(dc);
-  lib.pages.pagebitmaps[page] = bitmap;
+  lib.cur->pages.pagebitmaps[page] = bitmap;
   return true;
 }
 
 // The window shows the visual page again, whole.
 void repaint() {
   withoutviewport([] {
-    plat::bit_blt(lib.window.windowdc, 0, 0, lib.window.windowwidth, lib.window.windowheight,
-                  visualpagedc(), 0, 0, plat::Rop::srccopy);
+    plat::bit_blt(lib.cur->window.windowdc, 0, 0, lib.cur->window.windowwidth,
+                  lib.cur->window.windowheight, visualpagedc(), 0, 0, plat::Rop::srccopy);
   });
-  plat::validate_rect(lib.window.window, nullptr);
+  plat::validate_rect(lib.cur->window.window, nullptr);
 }
 
 // Makes `active` the page drawn into and `visual` the page shown; a new visual page is
 // shown at once. Everything that can fail is made before anything changes: on failure
 // the pages stay as they were.
 int arrange(int active, int visual) {
-  PagesState& pages = lib.pages;
+  PagesState& pages = lib.cur->pages;
   const bool made[pagecount] = {pages.pagebitmaps[0] != nullptr, pages.pagebitmaps[1] != nullptr,
                                 pages.pagebitmaps[2] != nullptr, pages.pagebitmaps[3] != nullptr};
   // A page made here goes again when the call fails after it.
   const auto fail = [&made] {
     for (int p = 0; p < pagecount; ++p)
-      if (plat::Bitmap*& bitmap = lib.pages.pagebitmaps[p]; !made[p] && bitmap != nullptr) {
+      if (plat::Bitmap*& bitmap = lib.cur->pages.pagebitmaps[p]; !made[p] && bitmap != nullptr) {
         plat::delete_object(bitmap);
         bitmap = nullptr;
       }
@@ -70,14 +70,14 @@ int arrange(int active, int visual) {
   };
   if (!makepage(active) || !makepage(visual)) return fail();
   if (active != visual && pages.showdc == nullptr) {
-    pages.showdc = plat::create_compatible_dc(lib.window.windowdc);
+    pages.showdc = plat::create_compatible_dc(lib.cur->window.windowdc);
     if (pages.showdc == nullptr) return fail();
   }
   // A bitmap lives in one context at a time: the show DC lets its page go first.
   if (pages.activepage != pages.visualpage) plat::select_object(pages.showdc, pages.showdcfirst);
   if (active != pages.activepage) {
-    plat::select_object(lib.window.pagedc, pages.pagebitmaps[active]);
-    lib.window.pagebitmap = pages.pagebitmaps[active];
+    plat::select_object(lib.cur->window.pagedc, pages.pagebitmaps[active]);
+    lib.cur->window.pagebitmap = pages.pagebitmaps[active];
   }
   if (active != visual) {
     plat::Object* old = plat::select_object(pages.showdc, pages.pagebitmaps[visual]);
@@ -93,7 +93,8 @@ int arrange(int active, int visual) {
 // The pages need the window's contexts; without them nothing changes.
 int choose(int active, int visual) {
   if (active < 0 || active >= pagecount || visual < 0 || visual >= pagecount) return grError;
-  if (lib.window.pagedc == nullptr || lib.window.windowdc == nullptr) return grNoInitGraph;
+  if (lib.cur->window.pagedc == nullptr || lib.cur->window.windowdc == nullptr)
+    return grNoInitGraph;
   return arrange(active, visual);
 }
 
@@ -104,39 +105,40 @@ void record(int result) {
 }  // namespace
 
 plat::Dc* visualpagedc() {
-  return lib.pages.activepage == lib.pages.visualpage ? lib.window.pagedc : lib.pages.showdc;
+  return lib.cur->pages.activepage == lib.cur->pages.visualpage ? lib.cur->window.pagedc
+                                                                : lib.cur->pages.showdc;
 }
 
 bool pagesfirstpaint() {
-  lib.pages.pagebitmaps[0] = lib.window.pagebitmap;
-  lib.pages.activepage = lib.pages.visualpage = 0;
-  return !lib.opening.doublebuffered || arrange(1, 0) == grOk;
+  lib.cur->pages.pagebitmaps[0] = lib.cur->window.pagebitmap;
+  lib.cur->pages.activepage = lib.cur->pages.visualpage = 0;
+  return !lib.cur->opening.doublebuffered || arrange(1, 0) == grOk;
 }
 
 void pagesrelease() {
-  if (lib.pages.showdc != nullptr) plat::delete_dc(lib.pages.showdc);
-  for (plat::Bitmap* bitmap : lib.pages.pagebitmaps) {
+  if (lib.cur->pages.showdc != nullptr) plat::delete_dc(lib.cur->pages.showdc);
+  for (plat::Bitmap* bitmap : lib.cur->pages.pagebitmaps) {
     // The active page goes with the page DC, as page 0 always did.
-    if (bitmap != nullptr && bitmap != lib.window.pagebitmap) plat::delete_object(bitmap);
+    if (bitmap != nullptr && bitmap != lib.cur->window.pagebitmap) plat::delete_object(bitmap);
   }
-  lib.pages = PagesState{};
+  lib.cur->pages = PagesState{};
 }
 
 }  // namespace bgi
 
 using namespace bgi;
 
-void setactivepage(int page) { record(choose(page, lib.pages.visualpage)); }
+void setactivepage(int page) { record(choose(page, lib.cur->pages.visualpage)); }
 
-void setvisualpage(int page) { record(choose(lib.pages.activepage, page)); }
+void setvisualpage(int page) { record(choose(lib.cur->pages.activepage, page)); }
 
-int getactivepage(void) { return lib.pages.activepage; }
+int getactivepage(void) { return lib.cur->pages.activepage; }
 
-int getvisualpage(void) { return lib.pages.visualpage; }
+int getvisualpage(void) { return lib.cur->pages.visualpage; }
 
 int swapbuffers(void) {
-  if (lib.pages.activepage == lib.pages.visualpage) return grOk;
-  const int result = choose(lib.pages.visualpage, lib.pages.activepage);
+  if (lib.cur->pages.activepage == lib.cur->pages.visualpage) return grOk;
+  const int result = choose(lib.cur->pages.visualpage, lib.cur->pages.activepage);
   record(result);
   return result;
 }

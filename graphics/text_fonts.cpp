@@ -100,9 +100,9 @@ int scaled(int base, int mult, int div) {
 
 // Sizes below 1 are taken as size 1, above 10 as size 10.
 int sizeindex() {
-  return lib.text.charsize < 1            ? 1
-         : lib.text.charsize >= sizecount ? sizecount - 1
-                                          : lib.text.charsize;
+  return lib.cur->text.charsize < 1            ? 1
+         : lib.cur->text.charsize >= sizecount ? sizecount - 1
+                                               : lib.cur->text.charsize;
 }
 
 // A user factor as a stroke font's scale: 1 before setusercharsize sets the factors.
@@ -112,34 +112,35 @@ double userscale(int mult, int div) { return div == 0 ? 1 : static_cast<double>(
 // whole part of the vertical factor, at least 1), a stroke font at the character-size
 // table's height, USER_CHAR_SIZE at size 4's scaled by the user factors.
 FontKey classicfontkey(int row) {
-  const bool user = lib.text.charsize == USER_CHAR_SIZE;
+  const bool user = lib.cur->text.charsize == USER_CHAR_SIZE;
   if (row == DEFAULT_FONT) {
-    const int scale = user ? scaled(1, lib.text.multy, lib.text.divy) : sizeindex();
+    const int scale = user ? scaled(1, lib.cur->text.multy, lib.cur->text.divy) : sizeindex();
     const int whole = scale < 1 ? 1 : scale;
-    return {Profile::classic, row, lib.text.direction, whole, whole};
+    return {Profile::classic, row, lib.cur->text.direction, whole, whole};
   }
   if (!user)
-    return {Profile::classic, row, lib.text.direction, 0, charsizetable[row][sizeindex()].height};
+    return {Profile::classic, row, lib.cur->text.direction, 0,
+            charsizetable[row][sizeindex()].height};
   return {Profile::classic,
           row,
-          lib.text.direction,
+          lib.cur->text.direction,
           0,
           charsizetable[row][usersizebase[row]].height,
-          userscale(lib.text.multx, lib.text.divx),
-          userscale(lib.text.multy, lib.text.divy)};
+          userscale(lib.cur->text.multx, lib.cur->text.divx),
+          userscale(lib.cur->text.multy, lib.cur->text.divy)};
 }
 
 FontKey fontkey() {
-  const int row = fontrow(lib.text.font);
+  const int row = fontrow(lib.cur->text.font);
   if (classicscreen()) return classicfontkey(row);
-  if (lib.text.charsize == USER_CHAR_SIZE) {
+  if (lib.cur->text.charsize == USER_CHAR_SIZE) {
     const CharSize& base = charsizetable[row][usersizebase[row]];
-    return {Profile::window, row, lib.text.direction,
-            scaled(base.width, lib.text.multx, lib.text.divx),
-            scaled(base.height, lib.text.multy, lib.text.divy)};
+    return {Profile::window, row, lib.cur->text.direction,
+            scaled(base.width, lib.cur->text.multx, lib.cur->text.divx),
+            scaled(base.height, lib.cur->text.multy, lib.cur->text.divy)};
   }
   const CharSize& entry = charsizetable[row][sizeindex()];
-  return {Profile::window, row, lib.text.direction, entry.width, entry.height};
+  return {Profile::window, row, lib.cur->text.direction, entry.width, entry.height};
 }
 
 // The request for a classic screen's font (classicfontkey).
@@ -172,17 +173,18 @@ int escapement(int dir) {
 bool selecttextfont() { return selectfont(fontkey()); }
 
 bool selectfont(const FontKey& key) {
-  const bool selected = selectcached(lib.text.fontcache, key, lib.text.currentfont, [&key] {
-    if (key.profile == Profile::classic) return plat::create_font(classicrequest(key));
-    const FontEntry& entry = fonttable[fontrow(key.font)];
-    return plat::create_font({.height = -key.height,
-                              .width = key.width,
-                              .escapement = escapement(key.direction),
-                              .orientation = (key.direction & 1) * 900,
-                              .weight = entry.weight,
-                              .pitch_and_family = entry.pitchandfamily,
-                              .face = entry.face});
-  });
+  const bool selected =
+      selectcached(lib.cur->text.fontcache, key, lib.cur->text.currentfont, [&key] {
+        if (key.profile == Profile::classic) return plat::create_font(classicrequest(key));
+        const FontEntry& entry = fonttable[fontrow(key.font)];
+        return plat::create_font({.height = -key.height,
+                                  .width = key.width,
+                                  .escapement = escapement(key.direction),
+                                  .orientation = (key.direction & 1) * 900,
+                                  .weight = entry.weight,
+                                  .pitch_and_family = entry.pitchandfamily,
+                                  .face = entry.face});
+      });
   if (!selected) lib.grapherror = grNoLoadMem;
   return selected;
 }
@@ -192,10 +194,10 @@ bool selectfont(const FontKey& key) {
 using namespace bgi;
 
 void settextstyle(int fontnumber, int textdirection, int size) {
-  lib.text.direction = textdirection;
-  lib.text.font = fontnumber;
-  lib.text.charsize = size > 10 ? 10 : size;
-  lib.text.textalignstate = 0;
+  lib.cur->text.direction = textdirection;
+  lib.cur->text.font = fontnumber;
+  lib.cur->text.charsize = size > 10 ? 10 : size;
+  lib.cur->text.textalignstate = 0;
 }
 
 void setusercharsize(int xmult, int xdiv, int ymult, int ydiv) {
@@ -203,10 +205,10 @@ void setusercharsize(int xmult, int xdiv, int ymult, int ydiv) {
     lib.grapherror = grError;
     return;
   }
-  lib.text.multx = xmult;
-  lib.text.divx = xdiv;
-  lib.text.multy = ymult;
-  lib.text.divy = ydiv;
+  lib.cur->text.multx = xmult;
+  lib.cur->text.divx = xdiv;
+  lib.cur->text.multy = ymult;
+  lib.cur->text.divy = ydiv;
 }
 
 void gettextsettings(textsettingstype* texttypeinfo) {
@@ -214,6 +216,6 @@ void gettextsettings(textsettingstype* texttypeinfo) {
     lib.grapherror = grError;
     return;
   }
-  *texttypeinfo = {lib.text.font, lib.text.direction, lib.text.charsize, lib.text.horiz,
-                   lib.text.vert};
+  *texttypeinfo = {lib.cur->text.font, lib.cur->text.direction, lib.cur->text.charsize,
+                   lib.cur->text.horiz, lib.cur->text.vert};
 }

@@ -26,9 +26,9 @@ unsigned justify(const unsigned (&table)[3], int index) {
 // Direction 0 takes horiz from the horizontal table and vert from the vertical one;
 // any other direction swaps the tables.
 unsigned textalignment() {
-  if (lib.text.direction == HORIZ_DIR)
-    return justify(horiztable, lib.text.horiz) | justify(verttable, lib.text.vert);
-  return justify(horiztable, lib.text.vert) | justify(verttable, lib.text.horiz);
+  if (lib.cur->text.direction == HORIZ_DIR)
+    return justify(horiztable, lib.cur->text.horiz) | justify(verttable, lib.cur->text.vert);
+  return justify(horiztable, lib.cur->text.vert) | justify(verttable, lib.cur->text.horiz);
 }
 
 // An offset limited to the int range, as far off as the page can tell.
@@ -43,14 +43,15 @@ int shifted(int at, long long by) {
 // so the box's edge lies height / 2 before the point as the centre along the string
 // does with width / 2.
 void centreacross(int& x, int& y) {
-  const int across = lib.text.direction == HORIZ_DIR ? lib.text.vert : lib.text.horiz;
+  const int across =
+      lib.cur->text.direction == HORIZ_DIR ? lib.cur->text.vert : lib.cur->text.horiz;
   plat::TextMetrics metrics;
-  if (across != CENTER_TEXT || lib.window.pagedc == nullptr ||
-      !plat::get_text_metrics(lib.window.pagedc, &metrics))
+  if (across != CENTER_TEXT || lib.cur->window.pagedc == nullptr ||
+      !plat::get_text_metrics(lib.cur->window.pagedc, &metrics))
     return;
   const long long shift = metrics.ascent - metrics.height / 2;
   // The turn is a whole number of quarters: the direction times 900 tenths of a degree.
-  const int quarter = (escapement(lib.text.direction) % 3600 + 3600) % 3600 / 900;
+  const int quarter = (escapement(lib.cur->text.direction) % 3600 + 3600) % 3600 / 900;
   constexpr int cosine[4] = {1, 0, -1, 0}, sine[4] = {0, 1, 0, -1};
   x = shifted(x, shift * sine[quarter]);
   y = shifted(y, shift * cosine[quarter]);
@@ -62,14 +63,14 @@ void centreacross(int& x, int& y) {
 plat::TextSize textbox(const char* text) {
   plat::TextSize size;
   if (text == nullptr) return size;
-  if (lib.window.pagedc == nullptr) {
+  if (lib.cur->window.pagedc == nullptr) {
     lib.grapherror = grNoInitGraph;
     return size;
   }
   if (!selecttextfont()) return size;
   const std::size_t bytes = std::strlen(text);
   const int length = bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
-  if (!plat::get_text_extent(lib.window.pagedc, text, length, &size)) {
+  if (!plat::get_text_extent(lib.cur->window.pagedc, text, length, &size)) {
     if (plat::last_error() == plat::Error::out_of_memory) lib.grapherror = grNoLoadMem;
     return plat::TextSize{};
   }
@@ -80,8 +81,8 @@ plat::TextSize textbox(const char* text) {
 // (grNoLoadMem) when the font or a glyph cannot be made, and then nothing is drawn.
 bool textout(int x, int y, const char* text) {
   if (text == nullptr) return false;
-  if (lib.text.textalignstate != 2) {
-    lib.text.textalignstate = 2;
+  if (lib.cur->text.textalignstate != 2) {
+    lib.cur->text.textalignstate = 2;
     const unsigned alignment = textalignment();
     applyboth([&](plat::Dc* dc) { plat::set_text_align(dc, alignment); });
   }
@@ -106,10 +107,10 @@ using namespace bgi;
 void outtextxy(int x, int y, const char* text) { textout(x, y, text); }
 
 void outtext(const char* text) {
-  if (text == nullptr || !textout(lib.drawing.cpx, lib.drawing.cpy, text)) return;
-  if (lib.text.direction != HORIZ_DIR || lib.text.horiz != LEFT_TEXT) return;
-  const long long x = static_cast<long long>(lib.drawing.cpx) + textwidth(text);
-  lib.drawing.cpx = x > INT_MAX ? INT_MAX : static_cast<int>(x);
+  if (text == nullptr || !textout(lib.cur->drawing.cpx, lib.cur->drawing.cpy, text)) return;
+  if (lib.cur->text.direction != HORIZ_DIR || lib.cur->text.horiz != LEFT_TEXT) return;
+  const long long x = static_cast<long long>(lib.cur->drawing.cpx) + textwidth(text);
+  lib.cur->drawing.cpx = x > INT_MAX ? INT_MAX : static_cast<int>(x);
 }
 
 void settextjustify(int horizontal, int vertical) {
@@ -118,9 +119,9 @@ void settextjustify(int horizontal, int vertical) {
     lib.grapherror = grError;
     return;
   }
-  lib.text.horiz = horizontal;
-  lib.text.vert = vertical;
-  lib.text.textalignstate = 0;
+  lib.cur->text.horiz = horizontal;
+  lib.cur->text.vert = vertical;
+  lib.cur->text.textalignstate = 0;
 }
 
 int textwidth(const char* text) { return textbox(text).width; }

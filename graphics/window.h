@@ -22,10 +22,10 @@ namespace bgi {
 void repaintfrompage();
 template <typename Draw>
 void drawboth(Draw&& draw) {
-  plat::Dc* const pagedc = lib.window.pagedc;
-  plat::Dc* const windowdc = lib.window.windowdc;
+  plat::Dc* const pagedc = lib.cur->window.pagedc;
+  plat::Dc* const windowdc = lib.cur->window.windowdc;
   if (pagedc == nullptr || windowdc == nullptr) return;
-  if (lib.pages.activepage != lib.pages.visualpage) {
+  if (lib.cur->pages.activepage != lib.cur->pages.visualpage) {
     draw(pagedc);
   } else if (plat::begin_echo(windowdc, pagedc)) {
     draw(pagedc);
@@ -42,8 +42,8 @@ void drawboth(Draw&& draw) {
 // Device-context state goes to the window DC first, then the page DC.
 template <typename Apply>
 void applyboth(Apply&& apply) {
-  if (lib.window.windowdc != nullptr) apply(lib.window.windowdc);
-  if (lib.window.pagedc != nullptr) apply(lib.window.pagedc);
+  if (lib.cur->window.windowdc != nullptr) apply(lib.cur->window.windowdc);
+  if (lib.cur->window.pagedc != nullptr) apply(lib.cur->window.pagedc);
 }
 
 // The profile of a window opened the way that asks for `asked`: that one, unless
@@ -77,6 +77,38 @@ void closebeforeopening();
 bool beginopening();
 void recordopening(int driver, int mode, const char* title, int left, int top);
 bool openwindow(const char* title, int left, int top, bool maximised);
+
+// ---- several windows (window_current.cpp)
+
+// The slot that holds window `w`, or nullptr (a window being made is not yet in one).
+WindowSlot* slotof(plat::Window* w);
+// Whether a slot's window is open.
+bool slotopen(const WindowSlot& slot);
+// The program's current window becomes the one of `slot` (the platform is told when it
+// is open).
+void choose(WindowSlot* slot);
+// Whether a window other than the one of `slot` is open.
+bool otherwindowopen(const WindowSlot& slot);
+// The current window has closed (or is closing: `closing`): the one opened last of
+// those still open becomes current; with none open the current window stays the
+// closed one.
+void chooseanotherwindow(const WindowSlot* closing = nullptr);
+// The slot that a window opened by initwindow goes into: the current one when its
+// window is closed, else one whose window is closed; nullptr when every slot holds an
+// open window.
+WindowSlot* freeslot();
+// The slot of the open window of this number, or nullptr.
+WindowSlot* slotnumbered(int number);
+
+// While the window procedure handles a message, the window's slot is lib.cur; when
+// the outermost message is done, the program's chosen one is again.
+struct MessageSlot {
+  explicit MessageSlot(plat::Window* w);
+  ~MessageSlot();
+  MessageSlot(const MessageSlot&) = delete;
+  MessageSlot& operator=(const MessageSlot&) = delete;
+  WindowSlot* previous;
+};
 
 // The window procedure of the library's window class.
 std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wparam,

@@ -1,7 +1,8 @@
 // Drivers and modes: the mode table, each driver's name and range of modes, the queries
 // of the driver and mode in force (detectgraph, getgraphmode, getmaxmode, getmoderange,
-// getmodename, getdrivername), the sizes and colour limits (getmaxx, getmaxy,
-// getmaxcolor, getpalettesize) and the aspect ratio.
+// getmodename, getdrivername), the sizes and colour limits (getmaxx, getmaxy, the
+// screen's getmaxwidth and getmaxheight, getmaxcolor, getpalettesize) and the aspect
+// ratio.
 #include <cstdio>
 
 #include "graphics.h"
@@ -62,8 +63,8 @@ bool driverhasmode(int driver, int mode) {
 }
 
 bool takesmode(int mode) {
-  if (driverhasmode(lib.opening.driverinforce, mode)) return true;
-  return !classicscreen() && mode == lib.opening.modeinforce;
+  if (driverhasmode(lib.cur->opening.driverinforce, mode)) return true;
+  return !classicscreen() && mode == lib.cur->opening.modeinforce;
 }
 
 }  // namespace bgi
@@ -76,23 +77,23 @@ void detectgraph(int* graphdriver, int* graphmode) {
 }
 
 int getgraphmode() {
-  if (lib.opening.driverinforce == 0) {
+  if (lib.cur->opening.driverinforce == 0) {
     lib.grapherror = grNoInitGraph;
     return -1;
   }
-  return lib.opening.modeinforce;
+  return lib.cur->opening.modeinforce;
 }
 
 int getmaxmode() {
-  if (lib.opening.driverinforce == 0) {
+  if (lib.cur->opening.driverinforce == 0) {
     lib.grapherror = grNoInitGraph;
     return -1;
   }
-  return drivers[lib.opening.driverinforce].himode;
+  return drivers[lib.cur->opening.driverinforce].himode;
 }
 
 void getmoderange(int graphdriver, int* lomode, int* himode) {
-  const int driver = graphdriver == -1 ? lib.opening.driverinforce : graphdriver;
+  const int driver = graphdriver == -1 ? lib.cur->opening.driverinforce : graphdriver;
   const bool known = isdriver(driver);
   if (lomode != nullptr) *lomode = known ? drivers[driver].lomode : -1;
   if (himode != nullptr) *himode = known ? drivers[driver].himode : -1;
@@ -100,40 +101,44 @@ void getmoderange(int graphdriver, int* lomode, int* himode) {
 
 char* getmodename(int mode_number) {
   static char name[48];
-  if (lib.opening.driverinforce == 0 || !takesmode(mode_number)) {
+  if (lib.cur->opening.driverinforce == 0 || !takesmode(mode_number)) {
     std::snprintf(name, sizeof name, "Invalid mode");
     return name;
   }
   // The mode in force has the size the program asked for.
-  const ModeSize size = mode_number == lib.opening.modeinforce
-                            ? ModeSize{lib.opening.requestedwidth, lib.opening.requestedheight}
-                            : modesize(lib.opening.driverinforce, mode_number);
+  const ModeSize size =
+      mode_number == lib.cur->opening.modeinforce
+          ? ModeSize{lib.cur->opening.requestedwidth, lib.cur->opening.requestedheight}
+          : modesize(lib.cur->opening.driverinforce, mode_number);
   // The colour modes of CGA, MCGA and ATT400 (0 to 3) carry their palette's number.
-  const bool palettemode = (lib.opening.driverinforce == CGA || lib.opening.driverinforce == MCGA ||
-                            lib.opening.driverinforce == ATT400) &&
-                           mode_number >= 0 && mode_number <= 3;
+  const bool palettemode =
+      (lib.cur->opening.driverinforce == CGA || lib.cur->opening.driverinforce == MCGA ||
+       lib.cur->opening.driverinforce == ATT400) &&
+      mode_number >= 0 && mode_number <= 3;
   if (palettemode)
     std::snprintf(name, sizeof name, "%d x %d %s C%d", size.width, size.height,
-                  drivers[lib.opening.driverinforce].name, mode_number);
+                  drivers[lib.cur->opening.driverinforce].name, mode_number);
   else
     std::snprintf(name, sizeof name, "%d x %d %s", size.width, size.height,
-                  drivers[lib.opening.driverinforce].name);
+                  drivers[lib.cur->opening.driverinforce].name);
   return name;
 }
 
 char* getdrivername() {
-  if (lib.opening.driverinforce == 0) lib.grapherror = grNoInitGraph;
-  return drivers[lib.opening.driverinforce].name;
+  if (lib.cur->opening.driverinforce == 0) lib.grapherror = grNoInitGraph;
+  return drivers[lib.cur->opening.driverinforce].name;
 }
 
-int getmaxx() { return lib.opening.requestedwidth - 1; }
-int getmaxy() { return lib.opening.requestedheight - 1; }
+int getmaxx() { return lib.cur->opening.requestedwidth - 1; }
+int getmaxy() { return lib.cur->opening.requestedheight - 1; }
+int getmaxwidth() { return plat::get_system_metrics(plat::SystemMetric::screen_width); }
+int getmaxheight() { return plat::get_system_metrics(plat::SystemMetric::screen_height); }
 int getmaxcolor() { return MAXCOLORS; }
 int getpalettesize() { return MAXCOLORS + 1; }
 
 void getaspectratio(int* xasp, int* yasp) {
-  if (xasp != nullptr) *xasp = lib.opening.xaspect;
-  if (yasp != nullptr) *yasp = lib.opening.yaspect;
+  if (xasp != nullptr) *xasp = lib.cur->opening.xaspect;
+  if (yasp != nullptr) *yasp = lib.cur->opening.yaspect;
 }
 
 void setaspectratio(int xasp, int yasp) {
@@ -141,6 +146,6 @@ void setaspectratio(int xasp, int yasp) {
     lib.grapherror = grError;
     return;
   }
-  lib.opening.xaspect = xasp;
-  lib.opening.yaspect = yasp;
+  lib.cur->opening.xaspect = xasp;
+  lib.cur->opening.yaspect = yasp;
 }

@@ -4,6 +4,7 @@
 // closegraph and restorecrtmode, which close the window as the program's own act.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "colour.h"
 #include "console.h"
@@ -25,11 +26,11 @@ constexpr int farthestcorner = 32767;
 // The title of the last window, which setgraphmode opens again, and a new one kept
 // (copied) in its place.
 const char* lasttitle() {
-  const OpeningState& opening = lib.opening;
+  const OpeningState& opening = lib.cur->opening;
   return opening.longtitle != nullptr ? opening.longtitle : opening.shorttitle;
 }
 void keeptitle(const char* title) {
-  OpeningState& opening = lib.opening;
+  OpeningState& opening = lib.cur->opening;
   const std::size_t size = std::strlen(title) + 1;
   char* kept = nullptr;
   if (size > sizeof opening.shorttitle) {
@@ -61,8 +62,8 @@ void applymodetable(int* graphdriver, int* graphmode) {
     *graphmode = VGAHI;
   }
   const ModeSize size = modesize(*graphdriver, *graphmode);
-  lib.window.windowwidth = size.width;
-  lib.window.windowheight = size.height;
+  lib.cur->window.windowwidth = size.width;
+  lib.cur->window.windowheight = size.height;
 }
 
 // The window's outer side for a client side: the frame added in a wider type, the
@@ -74,10 +75,10 @@ int outerside(int side, int frame) {
 // An opening that cannot go on leaves no window (an open one has closed already): the
 // graph result says why, grNoLoadMem when memory ran out, else grNotDetected.
 bool openingfailed(plat::Error why) {
-  lib.window.lasterror = static_cast<unsigned>(why);
+  lib.cur->window.lasterror = static_cast<unsigned>(why);
   lib.grapherror = why == plat::Error::out_of_memory ? grNoLoadMem : grNotDetected;
-  lib.window.window = nullptr;
-  lib.opening.closedbyprogram = false;
+  lib.cur->window.window = nullptr;
+  lib.cur->opening.closedbyprogram = false;
   return false;
 }
 
@@ -94,31 +95,65 @@ void takequeuedinput() {
     }
     plat::translate_message(m);
     plat::dispatch_message(m);
-    if (!plat::is_window(lib.window.window)) break;
+    if (!plat::is_window(lib.cur->window.window)) break;
   }
   if (quit) plat::post_quit_message(0);
 }
 
-// Closes the window that is open, as the program's own act.
-void closebyprogram() {
-  if (lib.opening.windownumber < 0) return;  // no window was ever opened
-  lib.opening.closedbyprogram = true;
-  if (plat::is_window(lib.window.window)) plat::destroy_window(lib.window.window);
+// Closes the window of a slot, as the program's own act.
+void closebyprogram(WindowSlot& slot) {
+  if (slot.opening.windownumber < 0) return;  // no window was ever opened there
+  slot.opening.closedbyprogram = true;
+  if (plat::is_window(slot.window.window)) plat::destroy_window(slot.window.window);
+}
+void closebyprogram() { closebyprogram(*lib.cur); }
+
+// A slot taken for a window opened beside others starts with no keys, no clicks and
+// no mouse handlers (a slot's own window opened again keeps them); its KeyBuffer's
+// storage is made the first time. False when there is no memory for it.
+bool takeslot(WindowSlot& slot) {
+  KeyBuffer& keybuffer = slot.input.keybuffer;
+  if (keybuffer.storage == nullptr) {
+    keybuffer.storage = new (std::nothrow) unsigned char[256]();
+    if (keybuffer.storage == nullptr) return false;
+  }
+  keybuffer.readpos = keybuffer.writepos = 0;
+  slot.mouse = MouseState{};
+  return true;
+}
+
+// initwindow's steps in the slot it chose.
+bool opennewwindow(int width, int height, const char* title, int left, int top, bool dbflag,
+                   bool closeflag) {
+  lib.cur->opening.profile = openingprofile(Profile::window);
+  if (!beginopening()) return false;
+  lib.cur->window.windowwidth = width;
+  lib.cur->window.windowheight = height;
+  graphdefaults();
+  recordopening(VGA, VGAHI, title != nullptr ? title : "Windows BGI",
+                std::clamp(left, -farthestcorner, farthestcorner),
+                std::clamp(top, -farthestcorner, farthestcorner));
+  lib.cur->opening.doublebuffered = dbflag;
+  lib.cur->opening.closeboxends = closeflag;
+  lib.cur->input.extendedkeys = true;
+  return openwindow(lasttitle(), lib.cur->opening.lastleft, lib.cur->opening.lasttop, false);
 }
 
 // The steps of initgraph for the driver in force and this mode, with the last
 // window's title and corner.
 void reopen(int mode) {
   if (!beginopening()) return;
-  const ModeSize size = mode == lib.opening.modeinforce
-                            ? ModeSize{lib.opening.requestedwidth, lib.opening.requestedheight}
-                            : modesize(lib.opening.driverinforce, mode);
-  lib.window.windowwidth = size.width;
-  lib.window.windowheight = size.height;
+  const ModeSize size =
+      mode == lib.cur->opening.modeinforce
+          ? ModeSize{lib.cur->opening.requestedwidth, lib.cur->opening.requestedheight}
+          : modesize(lib.cur->opening.driverinforce, mode);
+  lib.cur->window.windowwidth = size.width;
+  lib.cur->window.windowheight = size.height;
   graphdefaults();
-  recordopening(lib.opening.driverinforce, mode, nullptr, lib.opening.lastleft,
-                lib.opening.lasttop);
-  openwindow(lasttitle(), lib.opening.lastleft, lib.opening.lasttop, !classicscreen() && mode == 3);
+  recordopening(lib.cur->opening.driverinforce, mode, nullptr, lib.cur->opening.lastleft,
+                lib.cur->opening.lasttop);
+  openwindow(lasttitle(), lib.cur->opening.lastleft, lib.cur->opening.lasttop,
+             !classicscreen() && mode == 3);
 }
 
 // The steps of initgraph, in the profile that the way it was called asks for: the
@@ -126,36 +161,36 @@ void reopen(int mode) {
 void opengraph(int* graphdriver, int* graphmode, int width, int height, Profile asked) {
   const Profile profile = openingprofile(asked);
   if (profile == Profile::classic && !classicmode(graphdriver, graphmode)) return;
-  lib.opening.profile = profile;
+  lib.cur->opening.profile = profile;
   if (!beginopening()) return;
   applymodetable(graphdriver, graphmode);
   graphdefaults();
-  if (width != 0) lib.window.windowwidth = std::clamp(width, 1, plat::largest_side);
-  if (height != 0) lib.window.windowheight = std::clamp(height, 1, plat::largest_side);
+  if (width != 0) lib.cur->window.windowwidth = std::clamp(width, 1, plat::largest_side);
+  if (height != 0) lib.cur->window.windowheight = std::clamp(height, 1, plat::largest_side);
   recordopening(*graphdriver, *graphmode, windowtitle, 0, 0);
-  lib.opening.doublebuffered = false;
-  lib.opening.closeboxends = true;
+  lib.cur->opening.doublebuffered = false;
+  lib.cur->opening.closeboxends = true;
   // Plain keys, as the classic interface gave them in a window; the classic screen
   // gives the keys without a character as 0 and their scan code.
-  lib.input.extendedkeys = classicscreen();
+  lib.cur->input.extendedkeys = classicscreen();
   openwindow(windowtitle, 0, 0, !classicscreen() && *graphmode == 3);
 }
 
 }  // namespace
 
 void closebeforeopening() {
-  if (!plat::is_window(lib.window.window)) return;
+  if (!plat::is_window(lib.cur->window.window)) return;
   takequeuedinput();
   closebyprogram();
 }
 
 bool beginopening() {
   closebeforeopening();
-  lib.window.lasterror = 0;
-  if (!lib.window.classregistered) {
+  lib.cur->window.lasterror = 0;
+  if (!lib.program.classregistered) {
     if (!plat::register_class({.proc = windowproc, .class_name = classname}))
       return openingfailed(plat::last_error());
-    lib.window.classregistered = true;
+    lib.program.classregistered = true;
   }
   if (!colourfirstcall() || !colourbuildpalette()) return openingfailed(plat::Error::out_of_memory);
   return true;
@@ -163,37 +198,38 @@ bool beginopening() {
 
 void recordopening(int driver, int mode, const char* title, int left, int top) {
   if (title != nullptr) keeptitle(title);
-  lib.opening.lastleft = left;
-  lib.opening.lasttop = top;
-  lib.opening.driverinforce = driver;
-  lib.opening.modeinforce = mode;
-  lib.opening.requestedwidth = lib.window.windowwidth;
-  lib.opening.requestedheight = lib.window.windowheight;
-  lib.opening.xaspect = lib.opening.yaspect = squareaspect;
-  lib.opening.closedbyprogram = false;
+  lib.cur->opening.lastleft = left;
+  lib.cur->opening.lasttop = top;
+  lib.cur->opening.driverinforce = driver;
+  lib.cur->opening.modeinforce = mode;
+  lib.cur->opening.requestedwidth = lib.cur->window.windowwidth;
+  lib.cur->opening.requestedheight = lib.cur->window.windowheight;
+  lib.cur->opening.xaspect = lib.cur->opening.yaspect = squareaspect;
+  lib.cur->opening.closedbyprogram = false;
+  lib.cur->opening.closedbyuser = false;
 }
 
 bool openwindow(const char* title, int left, int top, bool maximised) {
-  lib.window.window = plat::create_window(classname, title, left, top,
-                                          outerside(lib.window.windowwidth, plat::frame_width),
-                                          outerside(lib.window.windowheight, plat::frame_height));
-  if (lib.window.window == nullptr) {
+  lib.cur->window.window = plat::create_window(
+      classname, title, left, top, outerside(lib.cur->window.windowwidth, plat::frame_width),
+      outerside(lib.cur->window.windowheight, plat::frame_height));
+  if (lib.cur->window.window == nullptr) {
     const plat::Error why = plat::last_error();
     colourrelease();
     return openingfailed(why);
   }
-  lib.window.firstpaintfailed = false;
-  plat::show_window(lib.window.window, maximised ? plat::Show::maximised : plat::Show::normal);
-  plat::update_window(lib.window.window);
-  if (lib.window.firstpaintfailed) {
+  lib.cur->window.firstpaintfailed = false;
+  plat::show_window(lib.cur->window.window, maximised ? plat::Show::maximised : plat::Show::normal);
+  plat::update_window(lib.cur->window.window);
+  if (lib.cur->window.firstpaintfailed) {
     // A window without its contexts and pages is no window: it goes, with what its
     // first paint made and the palette, posting no quit request.
-    lib.opening.closedbyprogram = true;
-    plat::destroy_window(lib.window.window);
+    lib.cur->opening.closedbyprogram = true;
+    plat::destroy_window(lib.cur->window.window);
     return openingfailed(plat::Error::out_of_memory);
   }
   lib.grapherror = grOk;
-  lib.opening.windownumber = lib.opening.nextwindownumber++;
+  lib.cur->opening.windownumber = lib.program.nextwindownumber++;
   consolewindowopened();
   return true;
 }
@@ -213,9 +249,9 @@ void initgraph3(int* graphdriver, int* graphmode, const char* pathtodriver) {
 }
 
 void graphdefaults() {
-  lib.colour.defaults();
-  lib.drawing.defaults();
-  lib.text.defaults();
+  lib.cur->colour.defaults();
+  lib.cur->drawing.defaults();
+  lib.cur->text.defaults();
   restorecolours();
   removeviewport();
 }
@@ -226,31 +262,48 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     lib.grapherror = grError;
     return -1;
   }
-  lib.opening.profile = openingprofile(Profile::window);
-  if (!beginopening()) return -1;
-  lib.window.windowwidth = width;
-  lib.window.windowheight = height;
-  graphdefaults();
-  recordopening(VGA, VGAHI, title != nullptr ? title : "Windows BGI",
-                std::clamp(left, -farthestcorner, farthestcorner),
-                std::clamp(top, -farthestcorner, farthestcorner));
-  lib.opening.doublebuffered = dbflag;
-  lib.opening.closeboxends = closeflag;
-  lib.input.extendedkeys = true;
-  if (!openwindow(lasttitle(), lib.opening.lastleft, lib.opening.lasttop, false)) return -1;
-  return lib.opening.windownumber;
+  // Beside a window that is open, the new one takes a slot of its own and becomes the
+  // current window; it fails as a whole when no slot is free or the slot's keys cannot
+  // be kept, and the current window stays.
+  WindowSlot* const previous = lib.chosen;
+  WindowSlot* const slot = freeslot();
+  if (slot == nullptr) {
+    lib.grapherror = grError;
+    return -1;
+  }
+  if (slot != lib.cur && !takeslot(*slot)) {
+    lib.grapherror = grNoLoadMem;
+    return -1;
+  }
+  choose(slot);
+  if (!opennewwindow(width, height, title, left, top, dbflag, closeflag)) {
+    if (slot != previous) choose(previous);
+    return -1;
+  }
+  return lib.cur->opening.windownumber;
 }
 
+// One window by its number, or all of them. When the current window closes and others
+// stay open, the one opened last becomes current.
 void closegraph(int which) {
-  if (which != ALL_WINDOWS && which != lib.opening.windownumber) {
-    lib.grapherror = grInvalidDeviceNum;
+  if (which == ALL_WINDOWS) {
+    closebyprogram();  // the current one first: with no window open, it alone is marked
+    for (WindowSlot& slot : lib.slots)
+      if (slotopen(slot)) closebyprogram(slot);
     return;
   }
-  closebyprogram();
+  WindowSlot* slot = slotnumbered(which);
+  if (slot == nullptr) {
+    // The current window's number, once it is closed, closes nothing and is no fault.
+    if (which < 0 || which != lib.cur->opening.windownumber) lib.grapherror = grInvalidDeviceNum;
+    return;
+  }
+  closebyprogram(*slot);
+  chooseanotherwindow();
 }
 
 void setgraphmode(int mode) {
-  if (lib.opening.driverinforce == 0) {
+  if (lib.cur->opening.driverinforce == 0) {
     lib.grapherror = grNoInitGraph;
     return;
   }
@@ -262,5 +315,5 @@ void setgraphmode(int mode) {
 }
 
 void restorecrtmode() {
-  if (plat::is_window(lib.window.window)) closebyprogram();
+  if (plat::is_window(lib.cur->window.window)) closebyprogram();
 }

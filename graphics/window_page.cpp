@@ -18,25 +18,27 @@ namespace {
 // 1). False when one of them cannot be made: what was made is the window's, and goes
 // with it.
 bool firstpaint(plat::Window* w) {
-  lib.window.windowdc = plat::begin_paint(w, lib.window.paintrecord);
-  if (lib.window.windowdc == nullptr) return false;
+  lib.cur->window.windowdc = plat::begin_paint(w, lib.cur->window.paintrecord);
+  if (lib.cur->window.windowdc == nullptr) return false;
   colourwindowdc();
-  lib.window.pagedc = plat::create_compatible_dc(lib.window.windowdc);
-  if (lib.window.pagedc == nullptr) return false;
+  lib.cur->window.pagedc = plat::create_compatible_dc(lib.cur->window.windowdc);
+  if (lib.cur->window.pagedc == nullptr) return false;
   colourpagedc();
-  lib.window.screenwidth = plat::get_device_caps(lib.window.windowdc, plat::DeviceCap::horz_res);
-  lib.window.screenheight = plat::get_device_caps(lib.window.windowdc, plat::DeviceCap::vert_res);
-  lib.window.pagebitmap = plat::create_compatible_bitmap(
-      lib.window.windowdc, lib.window.screenwidth, lib.window.screenheight);
-  if (lib.window.pagebitmap == nullptr) return false;
-  if (!classicbindpage(lib.window.pagebitmap, lib.colour.palette)) return false;
-  plat::select_object(lib.window.pagedc, lib.window.pagebitmap);
+  lib.cur->window.screenwidth =
+      plat::get_device_caps(lib.cur->window.windowdc, plat::DeviceCap::horz_res);
+  lib.cur->window.screenheight =
+      plat::get_device_caps(lib.cur->window.windowdc, plat::DeviceCap::vert_res);
+  lib.cur->window.pagebitmap = plat::create_compatible_bitmap(
+      lib.cur->window.windowdc, lib.cur->window.screenwidth, lib.cur->window.screenheight);
+  if (lib.cur->window.pagebitmap == nullptr) return false;
+  if (!classicbindpage(lib.cur->window.pagebitmap, lib.cur->colour.palette)) return false;
+  plat::select_object(lib.cur->window.pagedc, lib.cur->window.pagebitmap);
   colourfirstpaint();
   // A new bitmap holds pixel 0 already: a background that gives 0 is not written, so
   // the page takes memory only where it is drawn.
-  const plat::Rect page{0, 0, lib.window.screenwidth, lib.window.screenheight};
-  if (!plat::fills_with_zero(lib.window.pagedc, lib.colour.backgroundbrush))
-    plat::fill_rect(lib.window.pagedc, page, lib.colour.backgroundbrush);
+  const plat::Rect page{0, 0, lib.cur->window.screenwidth, lib.cur->window.screenheight};
+  if (!plat::fills_with_zero(lib.cur->window.pagedc, lib.cur->colour.backgroundbrush))
+    plat::fill_rect(lib.cur->window.pagedc, page, lib.cur->colour.backgroundbrush);
   return pagesfirstpaint();
 }
 
@@ -44,41 +46,51 @@ bool firstpaint(plat::Window* w) {
 
 void repaintfrompage() {
   withoutviewport([] {
-    plat::bit_blt(lib.window.windowdc, 0, 0, lib.window.windowwidth, lib.window.windowheight,
-                  lib.window.pagedc, 0, 0, plat::Rop::srccopy);
+    plat::bit_blt(lib.cur->window.windowdc, 0, 0, lib.cur->window.windowwidth,
+                  lib.cur->window.windowheight, lib.cur->window.pagedc, 0, 0, plat::Rop::srccopy);
   });
 }
 
 // Repaints copy from the visual page (the page itself unless a program chose others).
 void paintmessage(plat::Window* w) {
-  if (lib.window.windowdc == nullptr && !firstpaint(w)) {
-    lib.window.firstpaintfailed = true;
+  if (lib.cur->window.windowdc == nullptr && !firstpaint(w)) {
+    lib.cur->window.firstpaintfailed = true;
     plat::validate_rect(w, nullptr);
     return;
   }
   withoutviewport([] {
-    plat::bit_blt(lib.window.windowdc, 0, 0, lib.window.windowwidth, lib.window.windowheight,
-                  visualpagedc(), 0, 0, plat::Rop::srccopy);
+    plat::bit_blt(lib.cur->window.windowdc, 0, 0, lib.cur->window.windowwidth,
+                  lib.cur->window.windowheight, visualpagedc(), 0, 0, plat::Rop::srccopy);
   });
   plat::validate_rect(w, nullptr);
 }
 
 void destroymessage() {
   consolewindowclosed();
-  plat::end_paint(lib.window.window, lib.window.paintrecord);
-  lib.window.windowdc = nullptr;
+  plat::end_paint(lib.cur->window.window, lib.cur->window.paintrecord);
+  lib.cur->window.windowdc = nullptr;
   pagesrelease();
-  plat::delete_dc(lib.window.pagedc);
-  lib.window.pagedc = nullptr;
-  plat::delete_object(lib.window.pagebitmap);
-  lib.window.pagebitmap = nullptr;
+  plat::delete_dc(lib.cur->window.pagedc);
+  lib.cur->window.pagedc = nullptr;
+  plat::delete_object(lib.cur->window.pagebitmap);
+  lib.cur->window.pagebitmap = nullptr;
   colourrelease();
   // Nothing is selected into a device context any more: the next figure and text
   // select their pen and font into the contexts of the next window.
-  lib.drawing.currentpen = nullptr;
-  lib.text.currentfont = nullptr;
-  // A window that the program closes leaves the program running.
-  if (!lib.opening.closedbyprogram) plat::post_quit_message(0);
+  lib.cur->drawing.currentpen = nullptr;
+  lib.cur->text.currentfont = nullptr;
+  // A window that the program closes leaves the program running; so does one that the
+  // user closes while another stays open: then the one opened last becomes current.
+  if (lib.cur->opening.closedbyprogram) return;
+  if (otherwindowopen(*lib.cur)) {
+    lib.cur->opening.closedbyuser = true;
+    chooseanotherwindow(lib.cur);
+    // A message for no window wakes the call that waits, for a wait of the window that
+    // went (a delay) to end there.
+    plat::post_message(nullptr, plat::msg::null, 0, 0);
+    return;
+  }
+  plat::post_quit_message(0);
 }
 
 }  // namespace bgi
@@ -86,9 +98,9 @@ void destroymessage() {
 using namespace bgi;
 
 void cleardevice() {
-  const plat::Rect page{0, 0, lib.window.screenwidth, lib.window.screenheight};
+  const plat::Rect page{0, 0, lib.cur->window.screenwidth, lib.cur->window.screenheight};
   withoutviewport([&] {
-    drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, lib.colour.backgroundbrush); });
+    drawboth([&](plat::Dc* dc) { plat::fill_rect(dc, page, lib.cur->colour.backgroundbrush); });
   });
-  lib.drawing.cpx = lib.drawing.cpy = 0;
+  lib.cur->drawing.cpx = lib.cur->drawing.cpy = 0;
 }

@@ -1,6 +1,7 @@
 // The window procedure of the library's window class: each message the library handles
-// goes to the step of its topic (the page, colour, keys, the timer, the mouse); every
-// other message to the platform's default procedure.
+// goes to the step of its topic (the page, colour, keys, the timer, the mouse), with
+// the state of the message's window; every other message to the platform's default
+// procedure.
 #include "colour.h"
 #include "input.h"
 #include "window.h"
@@ -9,20 +10,21 @@ namespace bgi {
 
 std::intptr_t windowproc(plat::Window* w, unsigned message, std::uintptr_t wparam,
                          std::intptr_t lparam) {
+  const MessageSlot slot(w);
   switch (message) {
     case plat::msg::paint:
       paintmessage(w);
       return 0;
     case plat::msg::size:
-      lib.window.windowwidth = static_cast<int>(plat::low_word(lparam));
-      lib.window.windowheight = static_cast<int>(plat::high_word(lparam));
+      lib.cur->window.windowwidth = static_cast<int>(plat::low_word(lparam));
+      lib.cur->window.windowheight = static_cast<int>(plat::high_word(lparam));
       return 0;
     case plat::msg::destroy:
       destroymessage();
       return 0;
     case plat::msg::close:
       // Without closeboxends (initwindow's closeflag false) the close box is ignored.
-      if (!lib.opening.closeboxends) return 0;
+      if (!lib.cur->opening.closeboxends) return 0;
       return plat::default_window_proc(w, message, wparam, lparam);
     case plat::msg::set_focus:
       setfocusmessage();

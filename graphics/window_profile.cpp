@@ -26,13 +26,13 @@ ProfileSetting readprofilesetting() {
 // Before main, BGI_PROFILE is read: a bad value ends the program before it opens its
 // window.
 struct ProfileStart {
-  ProfileStart() { lib.opening.profilesetting = readprofilesetting(); }
+  ProfileStart() { lib.program.profilesetting = readprofilesetting(); }
 } profilestart;
 
 }  // namespace
 
 Profile openingprofile(Profile asked) {
-  switch (lib.opening.profilesetting) {
+  switch (lib.program.profilesetting) {
     case ProfileSetting::classic:
       return Profile::classic;
     case ProfileSetting::window:

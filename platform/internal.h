@@ -39,6 +39,9 @@ inline backend::Backend& the_backend() {
 // The queue's receiver of backend events.
 backend::EventSink& event_sink();
 
+// The keyboard's state takes each backend event as it arrives (key_state.cpp).
+void key_state_event(const backend::Event& event);
+
 // Areas of the window surface drawn since the last present, merged into their
 // bounding box when there are more than the list holds. Its room is made when the
 // window is (allocate) and given back when the window goes (release): a window that
@@ -131,6 +134,7 @@ class PendingList {
 
 class Window {
  public:
+  int number = 0;  // the backend's number of the window: the order it was made in, from 0
   std::string class_name;
   std::string title;
   WindowProc proc = nullptr;
@@ -149,6 +153,9 @@ class Window {
   const Bitmap* mirrored = nullptr;
   int mirrored_width = 0, mirrored_height = 0;
   PendingList pending;
+  // The bitmap the window was last repainted from (the source of the last block copy
+  // into it), which the backend was told of.
+  const Bitmap* repaint_source = nullptr;
 };
 
 class Dc {
@@ -295,8 +302,12 @@ void bring_up_to_date(Window* window);
 // closed or drawn into): what was pending for it is dropped.
 void stop_showing_bitmap(Window* window);
 
-// The one window, or nullptr.
-Window* current_window();
+// Every window made, in the order it was made (its number is its place): those
+// destroyed too, marked. Index it rather than iterate over it where a window may be
+// made meanwhile.
+const std::vector<std::unique_ptr<Window>>& made_windows();
+// The shown, live window of a number, or nullptr.
+Window* window_of_number(int number);
 
 // Timer bookkeeping for the queue.
 std::int64_t next_timer_due();                       // backend::no_deadline when no timer runs

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The two games built for Windows, each in a real window of the win32 backend under
-# Wine (64-bit) on a fresh Xvfb display: driven with xdotool (keys, the pointer, a
+# Wine (64-bit) on a fresh Xvfb display, and a program of two windows at once: driven with xdotool (keys, the pointer, a
 # click, a resize, Alt+F4; the title once more at BGI_SCALE=2), their client area
 # captured (ImageMagick's import) and compared with what the native build's headless
 # backend shows for the same input. Prints the CPU that a game waiting for a key takes
@@ -28,10 +28,12 @@ work="$tree/window-check"
 title="Windows BGI"
 
 
-# The games for Windows: built in the tree when it is there without them.
-if [[ ! -f "$tree/games/slider/slider.exe" || ! -f "$tree/games/blaster/blaster.exe" ]]; then
+# The games (and the program of two windows) for Windows: built in the tree when it is
+# there without them.
+if [[ ! -f "$tree/games/slider/slider.exe" || ! -f "$tree/games/blaster/blaster.exe" ||
+      ! -f "$tree/tests/programs/two_windows.exe" ]]; then
   [[ -f "$tree/CMakeCache.txt" ]] || bgi_fail "no Windows build in $tree (scripts/build-windows.sh makes it)"
-  bgi_build "$tree" slider blaster >/dev/null
+  bgi_build "$tree" slider blaster two_windows >/dev/null
 fi
 wine=""
 for w in /usr/lib/wine/wine64 wine64; do
@@ -44,9 +46,10 @@ for tool in Xvfb xdotool xwininfo import convert compare; do
   command -v "$tool" >/dev/null || bgi_fail "no $tool (scripts/setup.sh installs it)"
 done
 
-# The headless side: the native games.
-if [[ ! -x "$native/games/slider/slider" || ! -x "$native/games/blaster/blaster" ]]; then
-  bgi_native_targets slider blaster
+# The headless side: the native games and program.
+if [[ ! -x "$native/games/slider/slider" || ! -x "$native/games/blaster/blaster" ||
+      ! -x "$native/tests/programs/two_windows" ]]; then
+  bgi_native_targets slider blaster two_windows
 fi
 
 mkdir -p "$work"
@@ -261,7 +264,58 @@ done
 xdotool key --delay 200 Escape n x
 ended blaster 0
 
+# ---- two windows at once: each its own picture, a click and a key each reaching its
+# window, the close box (Alt+F4) of one closing it alone, the last one's ending it ------
+printf '%b' "wait 100\nwindow 0\nsnap two-first-headless.ppm\nwindow 1\nsnap two-second-headless.ppm\nclose\nwait 20\nwindow 0\nclose\n" >"$work/two-headless.txt"
+(cd "$work" && BGI_BACKEND=headless BGI_SCRIPT=two-headless.txt "$native/tests/programs/two_windows" two-headless-record.txt) ||
+  bgi_fail "two_windows: the headless run ended with status $?"
+rm -f "$work/two-record.txt"
+xdotool mousemove 1200 1000
+(cd "$work" && BGI_BACKEND=win32 exec "$wine" "$tree/tests/programs/two_windows.exe" two-record.txt) \
+  >"$work/two_windows-wine.log" 2>&1 &
+game_pid=$!
+title=first
+first="$(window 300 200)" || bgi_fail "two_windows: no 300 by 200 window titled first (see $work/two_windows-wine.log)"
+title=second
+second="$(window 200 150)" || bgi_fail "two_windows: no 200 by 150 window titled second"
+title="Windows BGI"
+until_same "$first" "$work/two-first-headless.ppm" 300x200+0+0 two-first 10
+until_same "$second" "$work/two-second-headless.ppm" 200x150+0+0 two-second 10
+xdotool mousemove --window "$first" 50 60 click 1
+xdotool windowfocus --sync "$first"
+xdotool key a
+xdotool mousemove --window "$second" 30 40 click 1
+xdotool windowfocus --sync "$second"
+xdotool key b
+# The record's lines, without the carriage returns of a Windows text file.
+record() { tr -d '\r' <"$work/two-record.txt" 2>/dev/null; }
+expected=$'ready\nclick 0 50 60\nkey 0 97\nclick 1 30 40\nkey 1 98'
+for _ in $(seq 50); do
+  [[ "$(record)" == "$expected" ]] && break
+  sleep 0.1
+done
+if [[ "$(record)" == "$expected" ]]; then
+  bgi_say "two_windows: each window's click and key reached it"
+else
+  bgi_say "two_windows: the record is not what the clicks and keys give ($work/two-record.txt)" >&2
+  failures=$((failures + 1))
+fi
+xdotool key alt+F4
+for _ in $(seq 50); do
+  [[ "$(record | tail -1)" == "closed 1" ]] && break
+  sleep 0.1
+done
+if [[ "$(record | tail -1)" == "closed 1" ]] && xwininfo -id "$first" >/dev/null 2>&1; then
+  bgi_say "two_windows: the second window's close box closed it alone"
+else
+  bgi_say "two_windows: after the second window's close box: $(record | tail -1)" >&2
+  failures=$((failures + 1))
+fi
+xdotool windowfocus --sync "$first"
+xdotool key alt+F4
+ended two_windows 0
+
 if ((failures)); then
   bgi_fail "$failures checks failed (pictures in $work)"
 fi
-bgi_say "both games showed in a real window what they show headless"
+bgi_say "both games and a program of two windows showed in real windows what they show headless"

@@ -14,6 +14,8 @@
 //   fps           blaster's frames per second in play, by the page's clock
 //   console       the example info's output after closegraph reaches the page's panel
 //   viewport      a maximised window (the page check-maximised) follows the viewport
+//   windows       two windows at once (the page check-windows): a canvas each, clicks
+//                 and keys reaching the window they are aimed at, one closed alone
 //   memory        a window too large for the page's memory: the page says so
 //   figures:NAME,...  each page's size, its start-up time (also over an emulated slow link),
 //                     Chromium's CPU while it waits
@@ -411,6 +413,62 @@ async function viewport() {
   return [problems, 'followed 800x600, 1000x800, 640x480'];
 }
 
+// Two windows, a canvas each (the page's own, then one after it): a click and a key
+// reach the canvas they are aimed at, each drawing only there; the close box of the
+// window with the keyboard closes it alone, the last one's ends the program.
+async function windows() {
+  const {page, problems} = await open('check-windows');
+  await page.waitForFunction(() => document.querySelectorAll('canvas').length === 2,
+                             {timeout: 10000});
+  await sleep(300);
+  const canvas = async n => {
+    const got = await page.evaluate(n => {
+      const c = document.querySelectorAll('canvas')[n];
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      return {width: c.width, height: c.height, data: Array.from(d)};
+    }, n);
+    return got;
+  };
+  const colour = (img, x, y) => at(img, x, y).map(v => v.toString(16).padStart(2, '0')).join('');
+  const expect = async (n, width, height, points, when) => {
+    const got = await canvas(n);
+    if (got.width !== width || got.height !== height)
+      return problems.push(`${when}: canvas ${n} is ${got.width}x${got.height}, not ${width}x${height}`);
+    for (const [x, y, c] of points) {
+      const seen = colour(got, x, y);
+      if (seen !== c) problems.push(`${when}: canvas ${n} at (${x}, ${y}) is #${seen}, not #${c}`);
+    }
+  };
+  const [red, green, white, yellow] = ['ff0000', '00ff00', 'ffffff', 'ffff00'];
+  await expect(0, 200, 150, [[5, 5, red], [100, 75, red]], 'opened');
+  await expect(1, 160, 120, [[5, 5, green], [50, 40, green]], 'opened');
+  const clickon = async (n, x, y) => {
+    const box = await (await page.$$('canvas'))[n].boundingBox();
+    await page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+  };
+  await clickon(1, 50, 40);
+  await page.keyboard.press('x');
+  await sleep(300);
+  await expect(1, 160, 120, [[50, 40, white], [5, 5, yellow]], 'second clicked and typed into');
+  await expect(0, 200, 150, [[50, 40, red], [5, 5, red]], 'second clicked and typed into');
+  await clickon(0, 100, 75);
+  await page.keyboard.press('y');
+  await sleep(300);
+  await expect(0, 200, 150, [[100, 75, white], [5, 5, yellow]], 'first clicked and typed into');
+  // The second window has the keyboard: its close box closes it alone.
+  await clickon(1, 150, 110);
+  await page.evaluate(() => Module.bgiClose());
+  await sleep(300);
+  const left = await page.evaluate(() => document.querySelectorAll('canvas').length);
+  const shown = await page.evaluate(() => document.getElementById('canvas').style.display);
+  if (left !== 1 || shown === 'none') problems.push(`after the second's close box: ${left} canvases, the first's display "${shown}"`);
+  await page.evaluate(() => Module.bgiClose());
+  const state = await ended(page, 5000);
+  if (state !== 'The program has ended.') problems.push(state);
+  await page.close();
+  return [problems, 'two canvases, each its own clicks and keys, closed one by one'];
+}
+
 // The CPU time of Chromium's processes (the browser and all below it), in seconds.
 function chromiumcpu() {
   const root = browser.process().pid;
@@ -478,7 +536,7 @@ let passed = 0, failed = 0;
 try {
   for (const task of tasks) {
     const [kind, name = ''] = task.split(':');
-    const run = {rest: () => rest(name), script: () => scripted(name), robot, fps, console: consoleout, viewport,
+    const run = {rest: () => rest(name), script: () => scripted(name), robot, fps, console: consoleout, viewport, windows,
                  memory, figures: () => figures(name.split(','))}[kind];
     if (!run) throw new Error(`unknown task ${task}`);
     let problems, note;

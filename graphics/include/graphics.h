@@ -6,6 +6,13 @@
 
 #include "bgi_api.h"
 
+// Programs written for the windowed extension use the C library with graphics.h alone
+// (NULL, malloc, rand, printf): from C++ it brings in <stdlib.h> and <stdio.h>.
+#ifdef __cplusplus
+#include <stdio.h>
+#include <stdlib.h>
+#endif
+
 // The library's version: BGI_VERSION as text, and its parts as numbers.
 #define BGI_VERSION "0.2.0"
 #define BGI_VERSION_MAJOR 0
@@ -122,6 +129,11 @@ BGI_API void closegraph(int window);
 
 BGI_API void restorecrtmode(void);
 
+// Several windows: the window that drawing and queries go to (its number, as initwindow
+// returned it), and the choice of another open one.
+BGI_API int getcurrentwindow(void);
+BGI_API void setcurrentwindow(int window);
+
 // Drivers and modes.
 BGI_API void detectgraph(int* graphdriver, int* graphmode);
 BGI_API int getgraphmode(void);
@@ -134,6 +146,9 @@ BGI_API char* getdrivername(void);
 // Sizes, colour limits and the aspect ratio.
 BGI_API int getmaxx(void);
 BGI_API int getmaxy(void);
+// The screen's size in pixels.
+BGI_API int getmaxwidth(void);
+BGI_API int getmaxheight(void);
 BGI_API int getmaxcolor(void);
 BGI_API int getpalettesize(void);
 BGI_API void getaspectratio(int* xasp, int* yasp);
@@ -433,6 +448,55 @@ enum extended_keys {
   KEY_F11 = 133,
   KEY_F12 = 134,
 };
+
+// Held keys: GetAsyncKeyState(VK_...) has bit 15 set (the value is negative) while the
+// key is down, and bit 0 when it was pressed since the last query of that key. On
+// Windows it is the system's own (the same declaration as <windows.h>, whose key codes
+// these are); elsewhere the library's. Letters and digits are their upper-case
+// characters ('A', '7').
+#if defined(_WIN32)
+#ifndef _WINUSER_
+__declspec(dllimport) short __stdcall GetAsyncKeyState(int vKey);
+#endif
+#else
+BGI_API short GetAsyncKeyState(int vKey);
+#endif
+#ifndef VK_LBUTTON
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_MBUTTON 0x04
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_CLEAR 0x0C
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_INSERT 0x2D
+#define VK_DELETE 0x2E
+#define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
+#define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
+#define VK_F10 0x79
+#define VK_F11 0x7A
+#define VK_F12 0x7B
+#endif
 
 #ifdef __cplusplus
 }  // extern "C"

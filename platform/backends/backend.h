@@ -36,6 +36,9 @@ using Key = plat::Key;
 enum class Button : int { left = 0, right = 1, middle = 2 };
 
 struct Event {
+  // The window the event concerns (its number, as open_window was given it): for keys
+  // the window that has the focus.
+  int window = 0;
   enum class Kind {
     key_down,      // key, character (0..255, or -1 for a key with no character)
     key_up,        // key
@@ -77,21 +80,33 @@ class Backend {
   // The screen size in pixels (the desktop mode of the display).
   virtual void screen_size(int& width, int& height) = 0;
 
+  // A program may have several windows open at once; each has a number, which the
+  // platform gives it when it opens it (no two open windows share one) and which names
+  // it in every call and event after.
+  //
   // Opens and shows the window with a client area of the given size, its outer top
   // left corner at (left, top) of the screen (or maximised, filling the desktop).
-  // Reports the client size it really got.
-  virtual void open_window(const char* title, int left, int top, int width, int height,
+  // Reports the client size it really got; false (nothing opened) when the backend
+  // cannot show another window.
+  virtual bool open_window(int window, const char* title, int left, int top, int width, int height,
                            bool maximised, int& client_width, int& client_height) = 0;
-  virtual void close_window() = 0;
+  virtual void close_window(int window) = 0;
 
-  // The window surface as it is now (empty while minimised or before open).
-  virtual Surface surface() = 0;
+  // The window surface as it is now (empty while minimised, or for no open window).
+  virtual Surface surface(int window) = 0;
 
   // Shows the given areas of the window surface on the screen.
-  virtual void present(std::span<const Area> areas) = 0;
+  virtual void present(int window, std::span<const Area> areas) = 0;
 
   // Tells the backend which bitmap the window was last repainted from.
-  virtual void repainted_from(const Surface& source) { (void)source; }
+  virtual void repainted_from(int window, const Surface& source) {
+    (void)window;
+    (void)source;
+  }
+
+  // The window the program works with now (its current window). A backend whose input
+  // has no user to aim it (the headless script) sends input there by default.
+  virtual void activate(int window) { (void)window; }
 
   // The clock, in microseconds from the backend's start.
   virtual std::int64_t now_us() = 0;

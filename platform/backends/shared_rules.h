@@ -39,6 +39,16 @@ enum class Key : int {
   shift, ctrl, alt,
   other,
   center,
+  // Letters and digits, where the backend knows which key gave the character (their
+  // characters come as for any key), and the mouse buttons, whose state the keyboard's
+  // state includes.
+  letter_a,
+  letter_z = letter_a + 25,
+  digit_0,
+  digit_9 = digit_0 + 9,
+  left_button,
+  right_button,
+  middle_button,
 };
 
 }  // namespace plat

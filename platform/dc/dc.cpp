@@ -16,9 +16,6 @@ namespace plat {
 
 namespace {
 
-// The bitmap that the window was last repainted from, as the backend knows it.
-const Bitmap* g_repaint_source = nullptr;
-
 template <typename T>
 T* stock(Stock s) {
   return static_cast<T*>(get_stock_object(s));
@@ -147,7 +144,7 @@ raster::Target target_of_any(Dc* dc) {
     Window* w = dc->window;
     if (!is_window(w) || !w->shown) return {};
     bring_up_to_date(w);
-    const backend::Surface s = the_backend().surface();
+    const backend::Surface s = the_backend().surface(w->number);
     return raster::Target{s.pixels, s.width, s.height, s.stride};
   }
   Bitmap* b = dc->bitmap;
@@ -181,12 +178,18 @@ Placement clipped_placement(Dc* dc, const raster::Target& all) {
 void present_window(Window* w) {
   bring_up_to_date(w);
   if (w->dirty.empty()) return;
-  the_backend().present(w->dirty.areas());
+  the_backend().present(w->number, w->dirty.areas());
   w->dirty.clear();
   w->last_present_us = the_backend().now_us();
 }
 
 void show_bitmap(Window* w, const Bitmap* bitmap, int width, int height) {
+  // One window at a time shows a bitmap one to one: another that did is brought up to
+  // date with what it had pending, and from then on drawn into as any window is.
+  if (g_mirroring != nullptr && g_mirroring != w) {
+    bring_up_to_date(g_mirroring);
+    stop_showing_bitmap(g_mirroring);
+  }
   w->pending.clear();
   w->mirrored = bitmap;
   w->mirrored_width = width;
@@ -202,7 +205,7 @@ void stop_showing_bitmap(Window* w) {
 
 void bring_up_to_date(Window* w) {
   if (w->pending.empty()) return;
-  const backend::Surface s = the_backend().surface();
+  const backend::Surface s = the_backend().surface(w->number);
   const Bitmap* b = w->mirrored;
   const raster::Target to{s.pixels, s.width, s.height, s.stride};
   // The bitmap is only read (its indices, when it is bound, are not copied).
@@ -292,18 +295,23 @@ void bitmap_recoloured(const Bitmap* bitmap) {
     present_when_due(w);
     return;
   }
-  if (bitmap == g_repaint_source) {
-    Window* shown = current_window();
-    if (is_window(shown)) invalidate_rect(shown, nullptr);
+  const auto& windows = made_windows();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    Window* shown = windows[i].get();
+    if (shown->repaint_source == bitmap && is_window(shown)) invalidate_rect(shown, nullptr);
   }
 }
 
 void forget_repaint_source(const Bitmap* bitmap) {
   if (bitmap != nullptr && g_mirroring != nullptr && g_mirroring->mirrored == bitmap)
     stop_showing_bitmap(g_mirroring);
-  if (bitmap != nullptr && bitmap == g_repaint_source) {
-    g_repaint_source = nullptr;
-    the_backend().repainted_from(backend::Surface{});
+  if (bitmap == nullptr) return;
+  const auto& windows = made_windows();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    Window* w = windows[i].get();
+    if (w->repaint_source != bitmap) continue;
+    w->repaint_source = nullptr;
+    if (is_window(w) && w->shown) the_backend().repainted_from(w->number, backend::Surface{});
   }
 }
 
@@ -403,12 +411,14 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
   const Rect area =
       to.device(raster::copy(to.target, x + to.dx, y + to.dy, width, height, from, sx, sy));
   drawn(target, area);
-  if (target->kind == Dc::Kind::window && source->kind == Dc::Kind::memory && !from.empty()) {
-    g_repaint_source = source->bitmap;
+  if (target->kind == Dc::Kind::window && source->kind == Dc::Kind::memory && !from.empty() &&
+      is_window(target->window) && target->window->shown) {
+    Window* w = target->window;
+    w->repaint_source = source->bitmap;
     the_backend().repainted_from(
-        backend::Surface{from.pixels, from.width, from.height, from.stride});
+        w->number, backend::Surface{from.pixels, from.width, from.height, from.stride});
     // A copy of the whole surface from the same position of the bitmap: a repaint.
-    const backend::Surface s = the_backend().surface();
+    const backend::Surface s = the_backend().surface(w->number);
     if (area.left == 0 && area.top == 0 && area.right == s.width && area.bottom == s.height &&
         std::int64_t{x} + target->origin.x == sx && std::int64_t{y} + target->origin.y == sy)
       show_bitmap(target->window, source->bitmap, s.width, s.height);

@@ -25,7 +25,9 @@ class Queue final : public backend::EventSink {
   void deliver_window_events();
 
  private:
-  // The pointer where the backend last reported it, inside the client area or not.
+  // The pointer where the backend last reported it, in which window, inside the client
+  // area or not.
+  const Window* pointer_window_ = nullptr;
   int pointer_x_ = INT_MIN, pointer_y_ = INT_MIN;
   unsigned buttons_ = 0;
 
@@ -50,11 +52,13 @@ void Queue::queue_input(Window* w, unsigned id, std::uintptr_t wparam, std::intp
 }
 
 void Queue::move_pointer(Window* w, int x, int y) {
-  if (x == pointer_x_ && y == pointer_y_) return;
+  if (w == pointer_window_ && x == pointer_x_ && y == pointer_y_) return;
+  pointer_window_ = w;
   pointer_x_ = x;
   pointer_y_ = y;
   if (!inside(w, x, y)) return;  // no capture: the window only sees its client area
-  if (Message* last = input.last(); last != nullptr && last->id == msg::mouse_move) {
+  if (Message* last = input.last();
+      last != nullptr && last->id == msg::mouse_move && last->window == w) {
     last->lparam = make_lparam(x, y);
     last->wparam = buttons_;
     return;
@@ -64,8 +68,9 @@ void Queue::move_pointer(Window* w, int x, int y) {
 
 void Queue::backend_event(const backend::Event& e) {
   using K = backend::Event::Kind;
-  Window* w = current_window();
-  if (w == nullptr || !w->shown) return;
+  key_state_event(e);
+  Window* w = window_of_number(e.window);
+  if (w == nullptr) return;
   switch (e.kind) {
     case K::key_down:
       queue_input(w, msg::key_down, static_cast<std::uintptr_t>(e.key), e.character);
@@ -123,7 +128,7 @@ void Queue::deliver_window_events() {
   while (!window_events.empty()) {
     const backend::Event e = window_events.front();
     window_events.pop();
-    Window* w = current_window();
+    Window* w = window_of_number(e.window);
     if (w == nullptr) continue;
     switch (e.kind) {
       case K::resized:
@@ -174,23 +179,37 @@ bool Queue::retrieve_next(Message& m, bool remove) {
     if (remove) input.pop();
     return true;
   }
-  Window* w = current_window();
-  if (w != nullptr && w->update_pending) {
-    // Paint stays pending until the window procedure validates the region.
-    m = Message{w, msg::paint, 0, 0, the_backend().now_us()};
-    return true;
+  // Paint stays pending until the window procedure validates the region; the windows
+  // are painted in the order they were made.
+  const auto& windows = made_windows();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    Window* w = windows[i].get();
+    if (is_window(w) && w->update_pending) {
+      m = Message{w, msg::paint, 0, 0, the_backend().now_us()};
+      return true;
+    }
   }
   return take_due_timer(m, remove);
 }
 
-// What every get and peek does first: bring the window's surface up to date (a
+// Each shown window, one after another.
+template <typename F>
+void each_shown_window(F&& f) {
+  const auto& windows = made_windows();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    Window* w = windows[i].get();
+    if (is_window(w) && w->shown) f(w);
+  }
+}
+
+// What every get and peek does first: bring the windows' surfaces up to date (a
 // snapshot taken while the backend polls sees everything drawn), hand up the backend's
 // events, send the window events, and show what was drawn.
 void start_retrieval(Queue& q) {
-  if (Window* w = current_window()) bring_up_to_date(w);
+  each_shown_window([](Window* w) { bring_up_to_date(w); });
   the_backend().poll();
   q.deliver_window_events();
-  if (Window* w = current_window()) present_window(w);
+  each_shown_window([](Window* w) { present_window(w); });
 }
 
 }  // namespace

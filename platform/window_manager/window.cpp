@@ -29,7 +29,7 @@ std::vector<ClassRecord>& classes() {
   return list;
 }
 
-// The one window a program has; destroyed windows are kept (marked) so that a stale
+// The windows a program has made; destroyed windows are kept (marked) so that a stale
 // handle is recognised instead of touching freed memory. A destroyed window keeps only
 // that mark and its few fields: its title and its lists of areas are given back.
 std::vector<std::unique_ptr<Window>>& windows() {
@@ -82,10 +82,12 @@ backend::Backend& make_backend() {
   return *instance;
 }
 
-Window* current_window() {
-  for (auto& w : windows())
-    if (!w->destroyed) return w.get();
-  return nullptr;
+const std::vector<std::unique_ptr<Window>>& made_windows() { return windows(); }
+
+Window* window_of_number(int number) {
+  if (number < 0 || static_cast<std::size_t>(number) >= windows().size()) return nullptr;
+  Window* w = windows()[static_cast<std::size_t>(number)].get();
+  return live(w) && w->shown ? w : nullptr;
 }
 
 bool register_class(const WindowClass& wc) {
@@ -109,10 +111,6 @@ Window* create_window(const char* class_name, const char* title, int x, int y, i
     set_last_error(Error::class_not_found);
     return nullptr;
   }
-  if (current_window() != nullptr) {  // the backends show one window per program
-    set_last_error(Error::invalid_window);
-    return nullptr;
-  }
   the_backend();  // settings are read, and bad ones reported, before the window exists
   Window* w = nullptr;
   try {
@@ -120,6 +118,7 @@ Window* create_window(const char* class_name, const char* title, int x, int y, i
     owned->class_name = cls->name;
     owned->title = title != nullptr ? title : "";
     if (!owned->dirty.allocate() || !owned->pending.allocate()) throw std::bad_alloc();
+    owned->number = static_cast<int>(windows().size());
     windows().push_back(std::move(owned));
     w = windows().back().get();
   } catch (const std::bad_alloc&) {
@@ -145,9 +144,11 @@ bool show_window(Window* w, Show how) {
   if (!live(w)) return fail(Error::invalid_window);
   if (!w->shown) {
     int cw = 0, ch = 0;
-    the_backend().open_window(w->title.c_str(), w->x, w->y, w->client_width, w->client_height,
-                              how == Show::maximised, cw, ch);
+    if (!the_backend().open_window(w->number, w->title.c_str(), w->x, w->y, w->client_width,
+                                   w->client_height, how == Show::maximised, cw, ch))
+      return fail(Error::invalid_window);  // the backend shows no more windows
     w->shown = true;
+    the_backend().activate(w->number);  // a new window is the one the program works with
     w->client_width = w->surface_width = cw;
     w->client_height = w->surface_height = ch;
     w->last_present_us = the_backend().now_us();
@@ -172,7 +173,8 @@ bool destroy_window(Window* w) {
   w->destroyed = true;
   w->update_pending = false;
   stop_showing_bitmap(w);
-  if (w->shown) the_backend().close_window();
+  if (w->shown) the_backend().close_window(w->number);
+  w->repaint_source = nullptr;
   w->dirty.release();
   w->pending.release();
   std::string().swap(w->title);
@@ -241,6 +243,18 @@ bool get_client_rect(Window* w, Rect& r) {
   if (!live(w)) return fail(Error::invalid_window);
   r = Rect{0, 0, w->client_width, w->client_height};
   return true;
+}
+
+bool set_active_window(Window* w) {
+  if (!live(w)) return fail(Error::invalid_window);
+  if (w->shown) the_backend().activate(w->number);
+  return true;
+}
+
+int get_system_metrics(SystemMetric metric) {
+  int width = 0, height = 0;
+  the_backend().screen_size(width, height);
+  return metric == SystemMetric::screen_width ? width : height;
 }
 
 bool get_window_rect(Window* w, Rect& r) {

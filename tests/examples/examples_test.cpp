@@ -74,6 +74,14 @@ const Example examples[] = {
      "click 320 240\nwait 20\nclick 200 360\nwait 50\ncheck tictactoe\nkey a\n",
      0},
     {"pong", {}, "wait 300\ncheck pong\nkey Up\nwait 100\ncheck pong-up\nkey Esc\n", 0},
+#ifndef _WIN32  // there GetAsyncKeyState is the system's, which the script's keys never reach
+    // Held keys: right for half a second, then up and left together.
+    {"sprite",
+     {},
+     "wait 100\ncheck sprite\nkeydown Right\nwait 500\nkeyup Right\nkeydown Up\nkeydown Left\n"
+     "wait 250\nkeyup Up\nkeyup Left\nwait 100\ncheck sprite-flown\nkeydown Esc\n",
+     0},
+#endif
     {"lines", {}, "wait 50\nmove 700 100\nwait 50\nmove 800 300\nwait 50\ncheck lines\nkey a\n", 0},
     {"colours", {}, "wait 50\ncheck colours\nkey a\nwait 50\ncheck colours-background\nkey a\n", 0},
     {"fonts", {}, "wait 50\ncheck fonts\nkey a\n", 0},

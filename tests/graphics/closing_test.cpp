@@ -9,33 +9,25 @@
 #include <cstdlib>
 
 #include "graphics.h"
+#include "ending_inside.h"
 #include "headless_script.h"
 #include "inspect.h"
 #include "platform/window.h"
 
 namespace {
 
-// A waiting call or query that ended the program would end the test with status 0,
-// which looks like a pass: while a case runs, ending the program is a failure.
-bool caserunning = false;
-void endedinsidethecase() {
-  if (!caserunning) return;
-  std::fputs("the program ended inside the case\n", stderr);
-  std::_Exit(97);
-}
-
 class Closing : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static const bool registered = std::atexit(endedinsidethecase) == 0;
-    ASSERT_TRUE(registered);
-    caserunning = true;
-  }
-  void TearDown() override { caserunning = false; }
+  void SetUp() override { ASSERT_TRUE(support::case_begins()); }
+  void TearDown() override { support::case_ends(); }
 };
 
 void close_in_handler(int, int) { closegraph(); }
-void reopen_in_handler(int, int) { initwindow(120, 80, "second"); }
+void open_beside_in_handler(int, int) { initwindow(120, 80, "second"); }
+void reopen_in_handler(int, int) {
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "", 130, 90);
+}
 
 std::int64_t virtual_ms() { return plat::now_us() / 1000; }
 
@@ -76,19 +68,38 @@ TEST_F(Closing, AHandlerThatClosesTheWindowDuringGetchLetsGetchReadTheConsole) {
   EXPECT_EQ(getch(), -1) << "the console's end of input";
 }
 
-// The delay's timer belonged to the window that went: the new window counts the rest,
-// and the delay ends when it would have (before, it waited for ever; headless, the
-// script ran out).
-TEST_F(Closing, AHandlerThatOpensAnotherWindowDuringADelayLetsTheDelayEnd) {
-  support::HeadlessScript script("wait 20\nclick 10 10\nwait 200\n", "640x480");
-  initwindow(100, 100);
-  registermousehandler(WM_LBUTTONDOWN, reopen_in_handler);
-  const std::int64_t start = virtual_ms();
-  delay(100);
-  const std::int64_t took = virtual_ms() - start;
-  EXPECT_GE(took, 100);
-  EXPECT_LT(took, 150);
-  EXPECT_EQ(getmaxx(), 119) << "the second window is open";
+// A handler that opens a window during a delay: initgraph closes the window whose
+// timer the delay had, and the new window counts the rest (before, the delay waited for
+// ever; headless, the script ran out); initwindow opens one beside, and the delay keeps
+// the time of the window it began in. Either way the delay ends when it would have, and
+// the new window is current.
+TEST_F(Closing, AHandlerThatOpensAWindowDuringADelayLetsTheDelayEndOnTime) {
+  struct Case {
+    const char* name;
+    void (*handler)(int, int);
+    int maxx;  // the current window's when the delay ends
+  };
+  const Case cases[] = {
+      {"initgraph, in the window's place", reopen_in_handler, 129},
+      {"initwindow, beside it", open_beside_in_handler, 119},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          support::case_ends();
+          support::HeadlessScript script("wait 20\nclick 10 10\nwait 200\n", "640x480");
+          initwindow(100, 100);
+          registermousehandler(WM_LBUTTONDOWN, c.handler);
+          const std::int64_t start = virtual_ms();
+          delay(100);
+          const std::int64_t took = virtual_ms() - start;
+          if (took < 100 || took >= 150) std::_Exit(2);
+          if (getmaxx() != c.maxx || getcurrentwindow() != 1) std::_Exit(3);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

@@ -86,8 +86,17 @@ TEST_F(OutOfMemory, AnOpeningFailsWholeOrOpensTheWholeWindow) {
   };
   const Case cases[] = {
       {"first initwindow", [] { return initwindow(200, 100); }},
-      {"initwindow with a window open", [] { return initwindow(120, 80, "Again"); }},
-      {"initwindow double buffered", [] { return initwindow(120, 80, "Two", 0, 0, true); }},
+      // In the slot of the window that closes: the same class, palette block and brushes.
+      {"initwindow after closegraph",
+       [] {
+         closegraph();
+         return initwindow(120, 80, "Again");
+       }},
+      {"initwindow double buffered",
+       [] {
+         closegraph();
+         return initwindow(120, 80, "Two", 0, 0, true);
+       }},
       {"initgraph",
        [] {
          int driver = VGA, mode = VGAHI;
@@ -131,6 +140,41 @@ TEST_F(OutOfMemory, AnOpeningFailsWholeOrOpensTheWholeWindow) {
         });
     EXPECT_GT(failures, 0);
   }
+}
+
+// A window opened beside an open one takes a slot of its own (its key buffer, its
+// palette, brushes and page): it fails whole, and the open window stays current.
+TEST_F(OutOfMemory, AWindowBesideAnotherFailsWholeAndTheOtherStaysCurrent) {
+  open();
+  const int first = getcurrentwindow();
+  const Held before = held();
+  int result = 0;
+  const long failures = support::step_allocation_failures(
+      [&] { result = initwindow(120, 80, "Beside"); },
+      [&](long n, bool failed) {
+        SCOPED_TRACE("allocations before the failure: " + std::to_string(n));
+        if (!failed) {
+          EXPECT_EQ(result, first + 1);
+          EXPECT_EQ(getcurrentwindow(), result);
+          EXPECT_TRUE(plat::is_window(inspect::window().window));
+          return;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(graphresult(), grNoLoadMem);
+        EXPECT_EQ(getcurrentwindow(), first);
+        EXPECT_TRUE(plat::is_window(inspect::window().window));
+        // Only the new slot's brushes may stay (made once, kept for good, as the first
+        // window's are): each fill brush with its pattern's bitmap, and the background's.
+        const Held now = held();
+        EXPECT_EQ(now.dcs, before.dcs);
+        EXPECT_EQ(now.palettes, before.palettes);
+        EXPECT_EQ(now.pens, before.pens);
+        EXPECT_EQ(now.fonts, before.fonts);
+        const long newbrushes = now.brushes - before.brushes;
+        EXPECT_TRUE(newbrushes == 0 || newbrushes == 13) << newbrushes;  // 12 fills, 1 background
+        EXPECT_EQ(now.bitmaps - before.bitmaps, newbrushes == 0 ? 0 : newbrushes - 1);
+      });
+  EXPECT_GT(failures, 0);
 }
 
 // A page first used: setactivepage fails and the pages stay as they were.

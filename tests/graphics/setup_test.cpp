@@ -14,6 +14,7 @@
 #include <string>
 
 #include "graphics.h"
+#include "ending_inside.h"
 #include "headless_script.h"
 #include "inspect.h"
 #include "internal.h"  // plat::Window, for the title
@@ -23,23 +24,10 @@ namespace inspect = bgi::inspect;
 
 namespace {
 
-// A waiting call that ended the program would end the test with status 0 too, which
-// looks like a pass: while a test runs, ending the program is a failure.
-bool testrunning = false;
-void endedinsidethetest() {
-  if (!testrunning) return;
-  std::fputs("the program ended inside the test\n", stderr);
-  std::_Exit(97);
-}
-
 class GraphicsSetup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static const bool registered = std::atexit(endedinsidethetest) == 0;
-    ASSERT_TRUE(registered);
-    testrunning = true;
-  }
-  void TearDown() override { testrunning = false; }
+  void SetUp() override { ASSERT_TRUE(support::case_begins()); }
+  void TearDown() override { support::case_ends(); }
 
   // The headless backend on a script of these lines, on a 1280 by 1024 screen.
   void start(const std::string& script = "wait 100000\n") { script_.emplace(script, "1280x1024"); }
@@ -195,14 +183,17 @@ TEST_F(GraphicsSetup, CProgramsLeaveOutTheTrailingArgumentsAsCppOnesDo) {
     EXPECT_EQ(c.call(), number++);
     expect_opened(c.opened);
   }
-  setup_closegraph1(number);  // not the open window's number
+  // Each opened beside the others, the last one current.
+  EXPECT_EQ(getcurrentwindow(), number - 1);
+  setup_closegraph1(number);  // no window's number
   EXPECT_EQ(graphresult(), grInvalidDeviceNum);
   EXPECT_TRUE(plat::is_window(inspect::window().window));
-  setup_closegraph1(number - 1);
-  EXPECT_FALSE(plat::is_window(inspect::window().window));
+  setup_closegraph1(number - 1);  // the current one: the one opened before it is current now
+  EXPECT_EQ(getcurrentwindow(), number - 2);
+  EXPECT_TRUE(plat::is_window(inspect::window().window));
   setup_initwindow2();
   setup_closegraph0();  // ALL_WINDOWS
-  EXPECT_FALSE(plat::is_window(inspect::window().window));
+  for (const auto& w : plat::made_windows()) EXPECT_FALSE(plat::is_window(w.get()));
   EXPECT_EQ(graphresult(), grOk);
 }
 
@@ -212,27 +203,27 @@ TEST_F(GraphicsSetup, ReopeningKeepsTheKeysAndClicksAndResetsTheDrawingState) {
   struct Case {
     const char* name;
     bool dispatchfirst;  // a polling call has taken the input before the window closes
-    bool withinitwindow;
+    bool withsetgraphmode;
   };
   const Case cases[] = {
       {"taken, initgraph", true, false},
-      {"taken, initwindow", true, true},
+      {"taken, setgraphmode", true, true},
       {"still queued, initgraph", false, false},
-      {"still queued, initwindow", false, true},
+      {"still queued, setgraphmode", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EXIT(
         {
-          testrunning = false;
+          support::case_ends();
           start("key a\nkey b\nclick 30 40\nmove 7 8\nwait 100000\n");
           open(DETECT, 0, 640, 480);
           if (c.dispatchfirst && kbhit() != 1) std::exit(2);
           setcolor(RED);
           setfillstyle(HATCH_FILL, GREEN);
           settextstyle(GOTHIC_FONT, VERT_DIR, 4);
-          if (c.withinitwindow)
-            initwindow(320, 200);
+          if (c.withsetgraphmode)
+            setgraphmode(VGAMED);
           else
             open(VGA, VGAMED);
           if (!plat::is_window(inspect::window().window) || inspect::opening().windownumber != 1)
@@ -332,7 +323,7 @@ TEST_F(GraphicsSetup, ClosingBeforeAnyWindowChangesNothing) {
 TEST_F(GraphicsSetup, TheCloseBoxEndsTheProgramOnlyWhenInitwindowSaysSo) {
   EXPECT_EXIT(
       {
-        testrunning = false;
+        support::case_ends();
         start("wait 10\nclose\nwait 100000\n");
         initwindow(100, 100);  // closeflag true
         delay(50);

@@ -68,13 +68,13 @@ std::string window_picture(int x, int y, int width, int height) {
 // The same part of the window surface as the backend holds it now, as a snapshot
 // (`snap`) would write it: read straight from the surface, without the platform's help.
 std::string surface_picture(int x, int y, int width, int height) {
-  const plat::backend::Surface s = plat::the_backend().surface();
+  const plat::backend::Surface s = plat::the_backend().surface(inspect::window().window->number);
   return picture(s.pixels, s.stride, x, y, width, height, strokes);
 }
 
 // Whether the surface holds the page's pixels wherever the two overlap.
 bool surface_is_page() {
-  const plat::backend::Surface s = plat::the_backend().surface();
+  const plat::backend::Surface s = plat::the_backend().surface(inspect::window().window->number);
   const plat::Bitmap* page = inspect::window().pagebitmap;
   for (int y = 0; y < std::min(s.height, page->height); ++y)
     for (int x = 0; x < std::min(s.width, page->width); ++x)

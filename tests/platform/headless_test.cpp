@@ -129,7 +129,14 @@ std::string describe(const Event& e) {
                        : e.button == Button::right ? "right"
                                                    : "middle";
   auto key = [&] {
-    return std::string(keys[static_cast<int>(e.key)]) + " " + std::to_string(e.character);
+    const int k = static_cast<int>(e.key);
+    const int letter = k - static_cast<int>(plat::backend::Key::letter_a);
+    const int digit = k - static_cast<int>(plat::backend::Key::digit_0);
+    const std::string name =
+        letter >= 0 && letter < 26 ? std::string(1, static_cast<char>('A' + letter))
+        : digit >= 0 && digit < 10 ? std::string(1, static_cast<char>('0' + digit))
+                                   : std::string(keys[k]);
+    return name + " " + std::to_string(e.character);
   };
   switch (e.kind) {
     case Event::Kind::key_down:
@@ -193,9 +200,9 @@ class Headless : public ::testing::Test {
   // Opens a window and paints it with a pixel map.
   void open(Backend& backend, const Lines& map) {
     int w = 0, h = 0;
-    backend.open_window("test", 0, 0, static_cast<int>(map[0].size()), static_cast<int>(map.size()),
-                        false, w, h);
-    paint(backend.surface(), map);
+    backend.open_window(0, "test", 0, 0, static_cast<int>(map[0].size()),
+                        static_cast<int>(map.size()), false, w, h);
+    paint(backend.surface(0), map);
   }
 
   Lines replies() const {
@@ -222,10 +229,10 @@ TEST_F(Headless, ScreenSizeAndWindowSizes) {
     backend->screen_size(w, h);
     EXPECT_EQ(w, 1920);
     EXPECT_EQ(h, 1080);
-    Surface none = backend->surface();
+    Surface none = backend->surface(0);
     EXPECT_EQ(none.pixels, nullptr);
     EXPECT_EQ(none.width, 0);
-    backend->open_window("t", 0, 0, 640, 480, false, w, h);
+    backend->open_window(0, "t", 0, 0, 640, 480, false, w, h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
   }
@@ -235,17 +242,17 @@ TEST_F(Headless, ScreenSizeAndWindowSizes) {
   backend->screen_size(w, h);
   EXPECT_EQ(w, 100);
   EXPECT_EQ(h, 80);
-  backend->open_window("t", 0, 0, 10, 10, true, w, h);
+  backend->open_window(0, "t", 0, 0, 10, 10, true, w, h);
   EXPECT_EQ(w, 92);
   EXPECT_EQ(h, 53);
-  Surface s = backend->surface();
+  Surface s = backend->surface(0);
   ASSERT_NE(s.pixels, nullptr);
   EXPECT_EQ(s.width, 92);
   EXPECT_EQ(s.height, 53);
   EXPECT_EQ(s.stride, 92);
   for (int i = 0; i < 92 * 53; ++i) ASSERT_EQ(s.pixels[i], 0u) << "a new surface is black";
-  backend->close_window();
-  EXPECT_EQ(backend->surface().pixels, nullptr);
+  backend->close_window(0);
+  EXPECT_EQ(backend->surface(0).pixels, nullptr);
 }
 
 TEST_F(Headless, ScreenSizesAtTheLimitsAreAccepted) {
@@ -296,7 +303,7 @@ TEST_F(Headless, EachLineHandsUpItsEventsInOrder) {
       {"# input of every kind\r\n", {}},
       {"\n", {}},
       {"   \t\n", {}},
-      {"key a\n", {"down none 97", "up none 97"}},
+      {"key a\n", {"down A 97", "up A 97"}},
       {"key Esc\r\n", {"down escape 27", "up escape 27"}},
       {"key Left\n", {"down left -1", "up left -1"}},
       {"key ctrl+c\n", {"down none 3", "up none 3"}},
@@ -317,7 +324,7 @@ TEST_F(Headless, EachLineHandsUpItsEventsInOrder) {
       {"key Center\n", {"down center -1", "up center -1"}},
       {"resize 3 2\n", {"resized 3 2"}},
       {"expose\n", {"exposed"}},
-      {"key z\n", {"down none 122", "up none 122"}},
+      {"key z\n", {"down Z 122", "up Z 122"}},
       {"close", {"close"}},  // a last line without a line feed
   };
   std::string text;
@@ -338,12 +345,12 @@ TEST_F(Headless, PollReadsUpToAWaitAndNoFurther) {
   script("key a\nwait 10\nkey b\n");
   auto backend = start();
   backend->poll();
-  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
   backend->poll();
   EXPECT_EQ(sink_.take(), Lines{}) << "the wait is still in progress";
   EXPECT_EQ(backend->now_us(), 0);
   backend->wait(no_deadline);
-  EXPECT_EQ(sink_.take(), (Lines{"down none 98", "up none 98"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down B 98", "up B 98"}));
   EXPECT_EQ(backend->now_us(), 10000);
   backend->poll();  // at the end of the script a poll just returns
   EXPECT_EQ(sink_.take(), Lines{});
@@ -359,17 +366,17 @@ TEST_F(Headless, PollReadsNothingAfterCloseUntilTheProgramWaits) {
   backend->poll();
   EXPECT_EQ(sink_.take(), Lines{});
   backend->wait(no_deadline);  // a program that lives on after close reads on
-  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
 }
 
 TEST_F(Headless, WaitReturnsAfterTheFirstLineWithEvents) {
   script("sync\nkey a\nkey b\n");
   auto backend = start();
   backend->wait(no_deadline);
-  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
   EXPECT_EQ(replies(), Lines{"sync 0.000"});
   backend->wait(no_deadline);
-  EXPECT_EQ(sink_.take(), (Lines{"down none 98", "up none 98"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down B 98", "up B 98"}));
 }
 
 // ---- the virtual clock ---------------------------------------------------------------
@@ -389,13 +396,13 @@ TEST_F(Headless, ClockFollowsDeadlinesAndScriptWaits) {
       {"idle", 0, 31000, {}},      // an empty poll lets 1 ms pass
       {"poll", 0, 31000, {}},      // polling lets none pass, reads nothing mid-wait
       // A deadline right at the wait's end: the script's next lines come first.
-      {"wait", 100000, 100000, {"down none 120", "up none 120"}},
+      {"wait", 100000, 100000, {"down X 120", "up X 120"}},
       {"wait", 120000, 120000, {}},  // starts `wait 50` at 100000, stops at the deadline
-      {"wait", 160000, 150000, {"down none 121", "up none 121"}},  // ends it, sync, key y
-      {"idle", 0, 151000, {}},                                     // `wait 3` starts at 150000
+      {"wait", 160000, 150000, {"down Y 121", "up Y 121"}},  // ends it, sync, key y
+      {"idle", 0, 151000, {}},                               // `wait 3` starts at 150000
       {"idle", 0, 152000, {}},
       // An empty poll's step that ends with the wait: sync and key z come first.
-      {"idle", 0, 153000, {"down none 122", "up none 122"}},
+      {"idle", 0, 153000, {"down Z 122", "up Z 122"}},
   };
   auto backend = start();
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -435,7 +442,7 @@ TEST_F(Headless, WaitZeroStopsAPoll) {
   backend->poll();
   EXPECT_EQ(sink_.take(), Lines{});
   backend->idle();
-  EXPECT_EQ(sink_.take(), (Lines{"down none 98", "up none 98"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down B 98", "up B 98"}));
   EXPECT_EQ(backend->now_us(), 0);
 }
 
@@ -452,12 +459,12 @@ void check_steps(Backend& backend, Recorder& sink, const std::vector<WindowStep>
                  bool paint_white) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
-    Surface before = backend.surface();
+    Surface before = backend.surface(0);
     if (paint_white && before.pixels)
       paint(before, Lines(before.height, std::string(before.width, 'W')));
     backend.wait(no_deadline);
     EXPECT_EQ(sink.take(), steps[i].events);
-    Surface after = backend.surface();
+    Surface after = backend.surface(0);
     if (steps[i].surface.empty()) {
       EXPECT_EQ(after.pixels, nullptr);
       EXPECT_EQ(after.width, 0);
@@ -514,8 +521,8 @@ TEST_F(Headless, WindowLinesWithoutAWindowDoNothing) {
   script("resize 5 5\nminimize\nrestore\nexpose\nclose\nsnap a.png\nkey a\n");
   auto backend = start();
   backend->wait(no_deadline);
-  EXPECT_EQ(sink_.take(), (Lines{"down none 97", "up none 97"}));
-  EXPECT_EQ(backend->surface().pixels, nullptr);
+  EXPECT_EQ(sink_.take(), (Lines{"down A 97", "up A 97"}));
+  EXPECT_EQ(backend->surface(0).pixels, nullptr);
 }
 
 // ---- snapshots -----------------------------------------------------------------------
@@ -536,7 +543,7 @@ TEST_F(Headless, SnapshotShowsTheSurfaceAtThatInstant) {
   auto backend = start();
   open(*backend, {"RG"});
   backend->poll();
-  paint(backend->surface(), {"Bx"});
+  paint(backend->surface(0), {"Bx"});
   backend->wait(no_deadline);
   EXPECT_EQ(read_png(path("first.png")), Lines{"RG"});
   EXPECT_EQ(read_ppm(path("second.ppm")), Lines{"Bx"});
@@ -548,7 +555,7 @@ TEST_F(Headless, EmptySurfacesWriteNoFile) {
   auto backend = start();
   backend->poll();  // before the window opens
   int w, h;
-  backend->open_window("t", 0, 0, 2, 2, false, w, h);
+  backend->open_window(0, "t", 0, 0, 2, 2, false, w, h);
   backend->wait(no_deadline);  // minimised
   backend->wait(no_deadline);  // no page was ever repainted from
   EXPECT_EQ(replies(), (Lines{"snap " + path("before.png") + " empty",
@@ -569,9 +576,9 @@ TEST_F(Headless, SnappageWritesTheLastRepaintSource) {
   std::vector<std::uint32_t> page(10, colour_of('W'));
   Surface source{page.data(), 3, 2, 5};
   paint(source, {"RGB", "x.R"});
-  backend->repainted_from(source);
+  backend->repainted_from(0, source);
   backend->wait(1500);
-  backend->repainted_from(Surface{});
+  backend->repainted_from(0, Surface{});
   backend->wait(no_deadline);
   EXPECT_EQ(read_png(path("page.png")), (Lines{"RGB", "x.R"}));
   EXPECT_EQ(read_ppm(path("page.ppm")), (Lines{"RGB", "x.R"}));
@@ -609,8 +616,8 @@ TEST_F(HeadlessDeath, SnapshotThatCannotBeWrittenStops) {
           auto backend = start();
           int w = 0;
           int h = 0;
-          backend->open_window("t", 0, 0, 2, 2, false, w, h);
-          backend->repainted_from(Surface{page.data(), 2, 2, 2});
+          backend->open_window(0, "t", 0, 0, 2, 2, false, w, h);
+          backend->repainted_from(0, Surface{page.data(), 2, 2, 2});
           backend->wait(no_deadline);
         },
         ::testing::ExitedWithCode(2), "^BGI_SCRIPT line 2: " + c.message + "\n$");
@@ -714,8 +721,8 @@ TEST_F(HeadlessDeath, SnapshotThatFailsLeavesTheOldFileAsItWas) {
             auto backend = start();
             int w = 0;
             int h = 0;
-            backend->open_window("t", 0, 0, 100, 100, false, w, h);
-            paint_noise(backend->surface());
+            backend->open_window(0, "t", 0, 0, 100, 100, false, w, h);
+            paint_noise(backend->surface(0));
             backend->wait(no_deadline);
           },
           ::testing::ExitedWithCode(2),
@@ -878,7 +885,7 @@ TEST_F(Headless, DriverTalksThroughFifos) {
   backend->wait(no_deadline);
   driver.join();
   EXPECT_EQ(answers, (Lines{"sync 0.000", "snap " + path("shot.png"), "file written"}));
-  EXPECT_EQ(sink_.take(), (Lines{"down none 113", "up none 113"}));
+  EXPECT_EQ(sink_.take(), (Lines{"down Q 113", "up Q 113"}));
   EXPECT_EQ(backend->now_us(), 20000);
   EXPECT_EQ(read_png(path("shot.png")), (Lines{"RG", "Bx"}));
 }

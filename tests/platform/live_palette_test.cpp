@@ -425,7 +425,7 @@ TEST_F(LivePalette, AWindowShowingABoundBitmapShowsItsRecolouring) {
     ASSERT_TRUE(plat::begin_echo(window, page.dc()));
     page.fill({0, 1, 1, 2}, entry(2));
     plat::end_echo();
-    const plat::backend::Surface s = plat::the_backend().surface();
+    const plat::backend::Surface s = plat::the_backend().surface(0);
     auto surface = [&] {
       plat::Message m;
       plat::peek_message(m, plat::Remove::no);  // presents

@@ -37,8 +37,12 @@ std::string key_name(std::uintptr_t key) {
     case Key::enter: return "Enter";
     case Key::left: return "Left";
     case Key::space: return "Space";
-    default: return "key" + std::to_string(key);
+    default: break;
   }
+  // A letter's key is named by its character, which the key press shows.
+  const auto letter = static_cast<int>(key) - static_cast<int>(Key::letter_a);
+  if (letter >= 0 && letter < 26) return "";
+  return "key" + std::to_string(key);
 }
 
 std::string character_name(long c) {
@@ -62,7 +66,7 @@ std::string describe(unsigned id, std::uintptr_t wparam, std::intptr_t lparam) {
     case msg::kill_focus: return "kill_focus";
     case msg::key_down:
       return "key_down " + (lparam >= 0 ? character_name(lparam) : key_name(wparam));
-    case msg::key_up: return wparam == 0 ? "key_up" : "key_up " + key_name(wparam);
+    case msg::key_up: return key_name(wparam).empty() ? "key_up" : "key_up " + key_name(wparam);
     case msg::character: return "char " + character_name(static_cast<long>(wparam));
     case msg::timer: return "timer " + std::to_string(wparam);
     case msg::mouse_move: return "move " + pair + (wparam & plat::mk_left ? " L" : "");

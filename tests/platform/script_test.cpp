@@ -25,7 +25,14 @@ using script::Command;
 using Action = script::Pointer::Action;
 
 script::Keys keys(std::vector<script::Stroke> strokes) { return script::Keys{std::move(strokes)}; }
-script::Stroke ch(int c) { return {Key::none, c}; }
+// A printable character's stroke: letters and digits name their key, as a key held
+// down is asked about by it; other characters name none.
+script::Stroke ch(int c) {
+  if (c >= 'a' && c <= 'z') return {static_cast<Key>(static_cast<int>(Key::letter_a) + c - 'a'), c};
+  if (c >= 'A' && c <= 'Z') return {static_cast<Key>(static_cast<int>(Key::letter_a) + c - 'A'), c};
+  if (c >= '0' && c <= '9') return {static_cast<Key>(static_cast<int>(Key::digit_0) + c - '0'), c};
+  return {Key::none, c};
+}
 
 struct Good {
   std::string line;
@@ -47,6 +54,13 @@ TEST(ScriptParse, AcceptsEveryKindOfLine) {
       {"  wait \t 007  ", script::Wait{7}},
       // key: printable characters, names, ctrl+letter, #N
       {"key a", keys({ch('a')})},
+      {"key Z", keys({{Key::letter_z, 'Z'}})},
+      {"key 7", keys({{static_cast<Key>(static_cast<int>(Key::digit_0) + 7), '7'}})},
+      // keydown, keyup: half strokes, the key held in between
+      {"keydown Left", script::Hold{{Key::left, -1}, true}},
+      {"keyup Left", script::Hold{{Key::left, -1}, false}},
+      {"keydown a", script::Hold{ch('a'), true}},
+      {"keyup Space", script::Hold{{Key::space, 32}, false}},
       {"key #", keys({ch('#')})},
       {"key ~", keys({ch('~')})},
       {"key !", keys({ch('!')})},
@@ -152,6 +166,9 @@ TEST(ScriptParse, RefusesMalformedLines) {
       {"key #-1", "key code `-1` is not a number in 0..255"},
       {"key #1a", "key code `1a` is not a number"},
       {"key a b", "extra words"},
+      {"keydown", "missing key"},
+      {"keyup Leftt", "unknown key `Leftt`"},
+      {"keydown a b", "extra words"},
       {"text", "missing string after `text `"},
       {"text \xC3", "text is not valid UTF-8"},              // cut short
       {"text a\x80", "text is not valid UTF-8"},             // stray continuation byte

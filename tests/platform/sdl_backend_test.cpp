@@ -55,7 +55,7 @@ class SdlBackend : public ::testing::Test {
     ::setenv("BGI_SCALE", scale_setting(), 1);
     backend_ = plat::backend::make_sdl();
     backend_->set_sink(&recorder_);
-    backend_->open_window(title, 0, 0, 640, 480, false, client_width_, client_height_);
+    backend_->open_window(0, title, 0, 0, 640, 480, false, client_width_, client_height_);
     const auto info = server_->wait_window(title);
     ASSERT_TRUE(info) << "no window titled " << title;
     window_ = *info;
@@ -154,7 +154,7 @@ TEST_F(SdlBackend, OpensTheRequestedClientAreaOnTheDisplay) {
   backend_->screen_size(w, h);
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 1024);
-  const Surface s = backend_->surface();
+  const Surface s = backend_->surface(0);
   ASSERT_NE(s.pixels, nullptr);
   EXPECT_EQ(s.width, 640);
   EXPECT_EQ(s.height, 480);
@@ -164,21 +164,21 @@ TEST_F(SdlBackend, OpensTheRequestedClientAreaOnTheDisplay) {
 // Without a window manager nothing maximises the window: after its bounded wait for
 // one, the backend reports the size the window really has.
 TEST_F(SdlBackend, MaximisedWindowReportsTheSizeItGot) {
-  backend_->close_window();
+  backend_->close_window(0);
   int w = 0, h = 0;
-  backend_->open_window(title, 0, 0, 300, 200, true, w, h);
+  backend_->open_window(0, title, 0, 0, 300, 200, true, w, h);
   const auto info = server_->wait_window(title);
   ASSERT_TRUE(info);
   EXPECT_EQ(w, info->width);
   EXPECT_EQ(h, info->height);
-  EXPECT_EQ(backend_->surface().width, info->width);
+  EXPECT_EQ(backend_->surface(0).width, info->width);
 }
 
 // With no window manager to move it, the window opens where it was asked to.
 TEST_F(SdlBackend, WindowOpensAtTheGivenPosition) {
-  backend_->close_window();
+  backend_->close_window(0);
   int w = 0, h = 0;
-  backend_->open_window("Placed", 120, 80, 300, 200, false, w, h);
+  backend_->open_window(0, "Placed", 120, 80, 300, 200, false, w, h);
   const auto info = server_->wait_window("Placed");
   ASSERT_TRUE(info);
   EXPECT_EQ(info->x, 120);
@@ -325,13 +325,13 @@ TEST_F(SdlBackend, ResizeGivesTheNewSizeAndANewSurface) {
     if (e.kind == Kind::resized) last = &e;
   EXPECT_EQ(last->width, 800);
   EXPECT_EQ(last->height, 600);
-  const Surface s = backend_->surface();
+  const Surface s = backend_->surface(0);
   ASSERT_NE(s.pixels, nullptr);
   EXPECT_EQ(s.width, 800);
   EXPECT_EQ(s.height, 600);
   fill(s, 0x00336699);
   const Area all{0, 0, 800, 600};
-  backend_->present({&all, 1});
+  backend_->present(0, {&all, 1});
   const auto shot = server_->screenshot(window_.id);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width, 800);
@@ -347,7 +347,7 @@ TEST_F(SdlBackend, MinimiseAndRestore) {
   ASSERT_TRUE(pump_until([](const auto& ev) { return has(ev, Kind::resized); }));
   EXPECT_EQ(recorder_.events.back().width, 0);
   EXPECT_EQ(recorder_.events.back().height, 0);
-  EXPECT_EQ(backend_->surface().pixels, nullptr);
+  EXPECT_EQ(backend_->surface(0).pixels, nullptr);
 
   recorder_.events.clear();
   ASSERT_TRUE(server_->xdotool({"windowmap", "--sync", id()}));
@@ -359,7 +359,7 @@ TEST_F(SdlBackend, MinimiseAndRestore) {
       EXPECT_EQ(e.width, 640);
       EXPECT_EQ(e.height, 480);
     }
-  EXPECT_EQ(backend_->surface().width, 640);
+  EXPECT_EQ(backend_->surface(0).width, 640);
 }
 
 TEST_F(SdlBackend, FocusComesAndGoes) {
@@ -378,19 +378,19 @@ TEST_F(SdlBackend, CloseBoxComesOnce) {
   int close_boxes = 0;
   for (const Event& e : recorder_.events) close_boxes += e.kind == Kind::close_box;
   EXPECT_EQ(close_boxes, 1);
-  backend_->close_window();
+  backend_->close_window(0);
   EXPECT_FALSE(server_->wait_window(title, nullptr, 0ms));
 }
 
 // present() shows exactly the given areas, clipped to the surface.
 TEST_F(SdlBackend, PresentShowsOnlyTheGivenAreas) {
-  Surface s = backend_->surface();
+  Surface s = backend_->surface(0);
   fill(s, 0);
   const Area all{0, 0, 640, 480};
-  backend_->present({&all, 1});
+  backend_->present(0, {&all, 1});
   fill(s, 0x000000FF);
   const Area areas[] = {{2, 1, 5, 3}, {-4, -4, 1, 1}, {638, 478, 900, 900}, {6, 6, 6, 9}};
-  backend_->present(areas);
+  backend_->present(0, areas);
   const std::vector<std::pair<std::uint32_t, char>> legend{{0, '.'}, {0xFF, 'B'}};
   const std::vector<std::string> top_left{
       "B.......",
@@ -462,7 +462,7 @@ namespace {
 // The screenshot key saves a picture of the surface in the current folder and hands
 // up nothing at all: no key down, no key up, no character.
 TEST_F(SdlBackend, PrintScreenGivesNoEvent) {
-  Surface s = backend_->surface();
+  Surface s = backend_->surface(0);
   fill(s, 0x00336699);
   support::TempDir dir;
   const auto before = std::filesystem::current_path();
@@ -475,11 +475,11 @@ TEST_F(SdlBackend, PrintScreenGivesNoEvent) {
   std::vector<Key> ups;
   for (const Event& e : events)
     if (e.kind == Kind::key_up) ups.push_back(e.key);
-  EXPECT_EQ(ups, (std::vector<Key>{Key::shift, Key::other}));
+  EXPECT_EQ(ups, (std::vector<Key>{Key::shift, Key::letter_a}));
   std::vector<Key> downs;
   for (const Event& e : events)
     if (e.kind == Kind::key_down && e.character < 0) downs.push_back(e.key);
-  EXPECT_EQ(downs, (std::vector<Key>{Key::shift, Key::other, Key::other}));
+  EXPECT_EQ(downs, (std::vector<Key>{Key::shift, Key::letter_a, Key::other}));
   std::vector<std::filesystem::path> pictures;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     pictures.push_back(entry.path());
@@ -510,7 +510,7 @@ TEST_F(ScaledSdlBackend, ReportsAndTakesHalfSizes) {
   backend_->screen_size(w, h);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 512);
-  const Surface s = backend_->surface();
+  const Surface s = backend_->surface(0);
   ASSERT_NE(s.pixels, nullptr);
   EXPECT_EQ(s.width, 640);
   EXPECT_EQ(s.height, 480);
@@ -521,8 +521,8 @@ TEST_F(ScaledSdlBackend, ReportsAndTakesHalfSizes) {
            ev.back().y == 61;
   }));
 
-  backend_->close_window();
-  backend_->open_window("Placed", 60, 40, 150, 100, false, w, h);
+  backend_->close_window(0);
+  backend_->open_window(0, "Placed", 60, 40, 150, 100, false, w, h);
   EXPECT_EQ(w, 150);
   EXPECT_EQ(h, 100);
   const auto info = server_->wait_window("Placed");
@@ -536,13 +536,13 @@ TEST_F(ScaledSdlBackend, ReportsAndTakesHalfSizes) {
 // present() shows each given area of the surface as two by two pixels, clipped to the
 // surface, and nothing else.
 TEST_F(ScaledSdlBackend, PresentShowsEachAreaDoubled) {
-  Surface s = backend_->surface();
+  Surface s = backend_->surface(0);
   fill(s, 0);
   const Area all{0, 0, 640, 480};
-  backend_->present({&all, 1});
+  backend_->present(0, {&all, 1});
   fill(s, 0x000000FF);
   const Area areas[] = {{1, 0, 3, 1}, {-4, -4, 1, 1}, {639, 479, 900, 900}};
-  backend_->present(areas);
+  backend_->present(0, areas);
   const std::vector<std::pair<std::uint32_t, char>> legend{{0, '.'}, {0xFF, 'B'}};
   const std::vector<std::string> top_left{
       "BBBBBB..",
@@ -574,7 +574,7 @@ TEST(SdlBackendAuto, PicksTheFactorForEachWindow) {
   };
   for (const Case& c : {Case{636, 498, 1272, 996, 640}, Case{640, 480, 640, 480, 1280}}) {
     int w = 0, h = 0;
-    backend->open_window(title, 0, 0, c.width, c.height, false, w, h);
+    backend->open_window(0, title, 0, 0, c.width, c.height, false, w, h);
     EXPECT_EQ(w, c.width);
     EXPECT_EQ(h, c.height);
     const auto info = server.wait_window(title);
@@ -584,7 +584,7 @@ TEST(SdlBackendAuto, PicksTheFactorForEachWindow) {
     int sw = 0, sh = 0;
     backend->screen_size(sw, sh);
     EXPECT_EQ(sw, c.screen_width);
-    backend->close_window();
+    backend->close_window(0);
   }
 }
 

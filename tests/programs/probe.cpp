@@ -12,18 +12,13 @@
 
 #include "graphics.h"
 #include "inspect.h"  // the client size the library knows
+#include "record.h"
 
 namespace inspect = bgi::inspect;
 
 namespace {
 
-std::FILE* record = nullptr;
-
-void note(const char* format, int a = 0, int b = 0) {
-  std::fprintf(record, format, a, b);
-  std::fputc('\n', record);
-  std::fflush(record);
-}
+using record::note;
 
 // A fixed picture of the library's figures, in the window and its page. The last bar
 // reaches past the 640 by 480 client area: the part outside shows only when the
@@ -51,15 +46,7 @@ void draw() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s RECORD-FILE\n", argv[0]);
-    return 2;
-  }
-  record = std::fopen(argv[1], "w");
-  if (record == nullptr) {
-    std::perror(argv[1]);
-    return 2;
-  }
+  if (!record::open(argc, argv)) return 2;
   int driver = VGA, mode = VGAHI;
   initgraph(&driver, &mode, "", 640, 480);
   cleardevice();

@@ -17,7 +17,8 @@ MemoryWindow::Pixels MemoryWindow::black_pixels(int width, int height) {
   return Pixels(p);
 }
 
-void MemoryWindow::open(int width, int height) {
+void MemoryWindow::open(int number, int width, int height) {
+  number_ = number;
   pixels_ = black_pixels(width, height);
   width_ = width;
   height_ = height;
@@ -42,8 +43,9 @@ void MemoryWindow::repainted_from(const Surface& source) {
 }
 
 void MemoryWindow::hand_up_size() {
-  owner_.window_surface_changed(surface(), true);
+  owner_.window_surface_changed(number_, surface(), true);
   Event event;
+  event.window = number_;
   event.kind = Event::Kind::resized;
   event.width = minimised_ ? 0 : width_;
   event.height = minimised_ ? 0 : height_;
@@ -83,11 +85,40 @@ bool MemoryWindow::restore() {
 bool MemoryWindow::expose() {
   if (!visible()) return false;
   if (pixels_) std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, 0u);
-  owner_.window_surface_changed(surface(), false);
+  owner_.window_surface_changed(number_, surface(), false);
   Event event;
+  event.window = number_;
   event.kind = Event::Kind::exposed;
   owner_.window_event(event);
   return true;
+}
+
+MemoryWindow* MemoryWindows::open(int number, int width, int height) {
+  close(number);
+  for (std::optional<MemoryWindow>& w : windows_) {
+    if (w) continue;
+    w.emplace(owner_);
+    w->open(number, width, height);
+    return &*w;
+  }
+  return nullptr;
+}
+
+void MemoryWindows::close(int number) {
+  for (std::optional<MemoryWindow>& w : windows_)
+    if (w && w->number() == number) w.reset();
+}
+
+MemoryWindow* MemoryWindows::find(int number) {
+  for (std::optional<MemoryWindow>& w : windows_)
+    if (w && w->number() == number && w->is_open()) return &*w;
+  return nullptr;
+}
+
+bool MemoryWindows::any_open() const {
+  for (const std::optional<MemoryWindow>& w : windows_)
+    if (w && w->is_open()) return true;
+  return false;
 }
 
 }  // namespace plat::backend

@@ -5,12 +5,14 @@
 // had; an exposure, which blacks it for the platform to repaint. Each of these hands its
 // event up (`resized`, 0 by 0 while minimised; `exposed`) through the window's owner.
 // It also keeps the page that the window was last repainted from, for a snapshot of it.
-// The headless backend's window is one; so is the web backend's, shown in its canvas.
+// The headless backend's windows are such windows; so are the web backend's, each shown
+// in its canvas. MemoryWindows holds a backend's windows by their numbers.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "backend.h"
 
@@ -23,10 +25,11 @@ class MemoryWindow {
    public:
     // The window's `resized` or `exposed`, to be handed up.
     virtual void window_event(const Event& event) = 0;
-    // The surface is new (another size, or minimised: then empty) or blacked by an
-    // exposure, and its event is about to go up: a backend that shows the surface
-    // elsewhere shows it whole again here.
-    virtual void window_surface_changed(const Surface& surface, bool new_size) {
+    // The surface of window `window` is new (another size, or minimised: then empty) or
+    // blacked by an exposure, and its event is about to go up: a backend that shows the
+    // surface elsewhere shows it whole again here.
+    virtual void window_surface_changed(int window, const Surface& surface, bool new_size) {
+      (void)window;
       (void)surface;
       (void)new_size;
     }
@@ -40,9 +43,11 @@ class MemoryWindow {
   explicit MemoryWindow(Owner& owner) : owner_(owner) {}
 
   // Opens the window with a black surface of width by height pixels (none when a side
-  // is 0).
-  void open(int width, int height);
+  // is 0), under the number that its events carry.
+  void open(int number, int width, int height);
   void close();
+
+  int number() const { return number_; }
 
   bool is_open() const { return open_; }
   bool visible() const { return open_ && !minimised_; }
@@ -72,11 +77,39 @@ class MemoryWindow {
   void hand_up_size();
 
   Owner& owner_;
+  int number_ = 0;
   // While minimised, width_ by height_ is the size to come back to.
   bool open_ = false, minimised_ = false;
   int width_ = 0, height_ = 0;
   Pixels pixels_;
   Surface page_;
+};
+
+// The windows of a backend that holds them in memory, by number, and the one the
+// program works with now (activate: a script's input goes there unless it names
+// another). At most `capacity` are open at once, in room made with the backend, so
+// opening one allocates nothing but its surface; a window that closes gives back all
+// it held.
+class MemoryWindows {
+ public:
+  static constexpr int capacity = 16;
+
+  explicit MemoryWindows(MemoryWindow::Owner& owner) : owner_(owner) {}
+
+  // The window opened under `number`, or nullptr when `capacity` are open already.
+  MemoryWindow* open(int number, int width, int height);
+  void close(int number);
+  // The open window of a number, or nullptr.
+  MemoryWindow* find(int number);
+  bool any_open() const;
+
+  void activate(int number) { active_ = number; }
+  int active() const { return active_; }
+
+ private:
+  MemoryWindow::Owner& owner_;
+  std::optional<MemoryWindow> windows_[capacity];
+  int active_ = 0;
 };
 
 }  // namespace plat::backend

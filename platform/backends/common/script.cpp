@@ -98,8 +98,15 @@ std::optional<std::int64_t> number(std::string_view word, std::int64_t min, std:
   return value;
 }
 
-// The key that a character belongs to, where the key has a name of its own.
+// The key that a character belongs to, where the key has a name of its own or is a
+// letter or digit.
 Key key_of_character(int character) {
+  if (character >= 'a' && character <= 'z')
+    return static_cast<Key>(static_cast<int>(Key::letter_a) + (character - 'a'));
+  if (character >= 'A' && character <= 'Z')
+    return static_cast<Key>(static_cast<int>(Key::letter_a) + (character - 'A'));
+  if (character >= '0' && character <= '9')
+    return static_cast<Key>(static_cast<int>(Key::digit_0) + (character - '0'));
   switch (character) {
     case 8:
       return Key::backspace;
@@ -157,7 +164,8 @@ constexpr NamedKey named_keys[] = {
 };
 
 std::optional<Stroke> key_stroke(std::string_view word, std::string& error) {
-  if (word.size() == 1 && word[0] > ' ' && word[0] < 0x7f) return Stroke{Key::none, word[0]};
+  if (word.size() == 1 && word[0] > ' ' && word[0] < 0x7f)
+    return Stroke{key_of_character(word[0]), word[0]};
   for (const NamedKey& named : named_keys) {
     if (named.name == word) return Stroke{named.key, named.character};
   }
@@ -244,6 +252,11 @@ Parsed parse(std::string_view line) {
     if (!stroke) return fail(error);
     return done(Keys{{*stroke}});
   }
+  if (command == "keydown" || command == "keyup") {
+    std::optional<Stroke> stroke = key_stroke(words.next(), error);
+    if (!stroke) return fail(error);
+    return done(Hold{*stroke, command == "keydown"});
+  }
   if (command == "move") return parse_pointer(Pointer::Action::move, words);
   if (command == "press") return parse_pointer(Pointer::Action::press, words);
   if (command == "release") return parse_pointer(Pointer::Action::release, words);
@@ -255,6 +268,13 @@ Parsed parse(std::string_view line) {
     std::optional<std::int64_t> h = number(words.next(), 0, max_side, error);
     if (!h) return fail(error);
     return done(Resize{static_cast<int>(*w), static_cast<int>(*h)});
+  }
+  if (command == "window") {
+    std::string_view which = words.next();
+    if (which == "current") return done(Target{-1});
+    std::optional<std::int64_t> n = number(which, 0, INT_MAX, error);
+    if (!n) return fail("window " + error + " (a window's number, or current)");
+    return done(Target{static_cast<int>(*n)});
   }
   if (command == "minimize") return done(Minimize{});
   if (command == "restore") return done(Restore{});
@@ -325,9 +345,8 @@ Reader::Reader(std::unique_ptr<Source> source, std::string path)
 Step Reader::fail(const std::string& what, std::string_view shown) {
   failed_ = true;
   if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
-  return Step{
-      Step::Kind::error, Nothing{},
-      "BGI_SCRIPT line " + std::to_string(lines_) + ": " + what + ": " + printable(shown)};
+  return Step{Step::Kind::error, Nothing{},
+              "BGI_SCRIPT line " + std::to_string(lines_) + ": " + what + ": " + printable(shown)};
 }
 
 Step Reader::next() {

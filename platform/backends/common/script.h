@@ -40,6 +40,13 @@ struct Keys {
   bool operator==(const Keys&) const = default;
 };
 
+// `keydown K` and `keyup K`: half a stroke, so that a key stays down in between.
+struct Hold {
+  Stroke stroke;
+  bool down = true;
+  bool operator==(const Hold&) const = default;
+};
+
 // `move`, `press`, `release`, `click` and `dblclick` (two clicks at one moment).
 struct Pointer {
   enum class Action { move, press, release, click, double_click };
@@ -75,13 +82,22 @@ struct Snap {
   bool operator==(const Snap&) const = default;
 };
 
+// `window N` (the window the program opened N-th, from 0: the number initwindow
+// gave it) and `window current`: the window that the input, window and snapshot lines
+// after it go to; until the first, and after `window current`, the program's current
+// window.
+struct Target {
+  int window = -1;  // -1: the current one
+  bool operator==(const Target&) const = default;
+};
+
 // `sync`: reply with the virtual time.
 struct Sync {
   bool operator==(const Sync&) const = default;
 };
 
-using Command = std::variant<Nothing, Wait, Keys, Pointer, Resize, Minimize, Restore, Expose, Close,
-                             Snap, Sync>;
+using Command = std::variant<Nothing, Wait, Keys, Hold, Pointer, Resize, Minimize, Restore, Expose,
+                             Close, Snap, Target, Sync>;
 
 // The result of parsing one line: `error` is empty when the line is well formed.
 struct Parsed {

@@ -65,8 +65,8 @@ void events_of(const Pointer& command, Emit&& emit) {
 
 }  // namespace
 
-Run::Run(Reader reader, std::string named, Host& host, MemoryWindow& window)
-    : host_(host), window_(window), script_(std::move(reader)), named_(std::move(named)) {}
+Run::Run(Reader reader, std::string named, Host& host, MemoryWindows& windows)
+    : host_(host), windows_(windows), script_(std::move(reader)), named_(std::move(named)) {}
 
 void Run::poll() {
   while (!waiting_ && !after_close_ && run_next_line()) {
@@ -124,9 +124,12 @@ void Run::used_up() {
   std::exit(exit_script_used_up);
 }
 
+// An input line's event goes to the window the lines go to now.
 void Run::emit(const Event& event) {
   ++events_handed_;
-  host_.script_event(event);
+  Event aimed = event;
+  aimed.window = target_number();
+  host_.script_event(aimed);
 }
 
 void Run::run(const Wait& command) {
@@ -138,12 +141,20 @@ void Run::run(const Keys& command) {
   events_of(command, [this](const Event& event) { emit(event); });
 }
 
+void Run::run(const Hold& command) {
+  Event event;
+  event.kind = command.down ? Event::Kind::key_down : Event::Kind::key_up;
+  event.key = command.stroke.key;
+  event.character = command.down ? command.stroke.character : -1;
+  emit(event);
+}
+
 void Run::run(const Pointer& command) {
   events_of(command, [this](const Event& event) { emit(event); });
 }
 
 void Run::run(const Close&) {
-  if (!window_.is_open()) return;
+  if (target() == nullptr) return;
   Event event;
   event.kind = Event::Kind::close_box;
   emit(event);
@@ -155,7 +166,7 @@ void Run::run(const Close&) {
 
 void Run::run(const Snap& command) {
   std::string answer = (command.page ? "snappage " : "snap ") + command.path;
-  if (!host_.script_snap(command.path, command.page)) answer += " empty";
+  if (!host_.script_snap(target_number(), command.path, command.page)) answer += " empty";
   host_.script_reply(answer);
 }
 

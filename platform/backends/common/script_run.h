@@ -1,10 +1,11 @@
 // A run of a script on a virtual clock: time passes only in the script's waits and in
 // empty polls, each line takes effect when it is read, and the input lines reach the
 // program as the events they stand for. The run reads the script and keeps the clock;
-// the window's lines (resize, minimise, restore, expose) act on the window held in
+// the window's lines (resize, minimise, restore, expose) act on a window held in
 // memory (memory_window.h) of the backend that it drives (its host), which hands up
-// the events and keeps the snapshots and replies. The headless backend runs its
-// BGI_SCRIPT this way, and a web page given a script runs it the same way, so that
+// the events and keeps the snapshots and replies. Input, window and snapshot lines go
+// to the window that the last `window` line named, else to the program's current one. The headless
+// backend runs its BGI_SCRIPT this way, and a web page given a script runs it the same way, so that
 // both see the same input at the same moments.
 #pragma once
 
@@ -23,9 +24,9 @@ class Host {
   virtual ~Host() = default;
   // An input line's event (a key, the pointer, the close box), to be handed up.
   virtual void script_event(const Event& event) = 0;
-  // The window surface (or the page it was last repainted from) kept at `path`; false
-  // when there is nothing to keep (no window, or a minimised one).
-  virtual bool script_snap(const std::string& path, bool page) = 0;
+  // The surface of window `window` (or the page it was last repainted from) kept at
+  // `path`; false when there is nothing to keep (no such window, or a minimised one).
+  virtual bool script_snap(int window, const std::string& path, bool page) = 0;
   // One line of the run's replies (snap PATH, sync MS).
   virtual void script_reply(const std::string& line) = 0;
 };
@@ -33,7 +34,7 @@ class Host {
 class Run {
  public:
   // `named` names the script where the run says it is used up ("BGI_SCRIPT=PATH").
-  Run(Reader reader, std::string named, Host& host, MemoryWindow& window);
+  Run(Reader reader, std::string named, Host& host, MemoryWindows& windows);
 
   std::int64_t now_us() const { return now_; }
   long lines_read() const { return script_.lines_read(); }
@@ -60,20 +61,33 @@ class Run {
   void run(const Nothing&) {}
   void run(const Wait& command);
   void run(const Keys& command);
+  void run(const Hold& command);
   void run(const Pointer& command);
   // The window's lines hand up the window's event, when there is one.
   void run(const Resize& command) {
-    events_handed_ += window_.resize(command.width, command.height);
+    if (MemoryWindow* w = target()) events_handed_ += w->resize(command.width, command.height);
   }
-  void run(const Minimize&) { events_handed_ += window_.minimise(); }
-  void run(const Restore&) { events_handed_ += window_.restore(); }
-  void run(const Expose&) { events_handed_ += window_.expose(); }
+  void run(const Minimize&) {
+    if (MemoryWindow* w = target()) events_handed_ += w->minimise();
+  }
+  void run(const Restore&) {
+    if (MemoryWindow* w = target()) events_handed_ += w->restore();
+  }
+  void run(const Expose&) {
+    if (MemoryWindow* w = target()) events_handed_ += w->expose();
+  }
   void run(const Close& command);
   void run(const Snap& command);
+  void run(const Target& command) { named_window_ = command.window; }
   void run(const Sync& command);
 
+  // The number of the window the lines go to now, and that window when it is open.
+  int target_number() const { return named_window_ >= 0 ? named_window_ : windows_.active(); }
+  MemoryWindow* target() const { return windows_.find(target_number()); }
+
   Host& host_;
-  MemoryWindow& window_;
+  MemoryWindows& windows_;
+  int named_window_ = -1;  // -1: the program's current window
   Reader script_;
   std::string named_;
   std::int64_t now_ = 0;

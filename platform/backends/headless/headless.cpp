@@ -1,4 +1,4 @@
-// The headless backend: no window system. The window is held in memory, input comes
+// The headless backend: no window system. The windows are held in memory, input comes
 // from a script (BGI_SCRIPT), answers go to a reply channel (BGI_REPLY), and the clock
 // is virtual: it moves only while the program waits, jumping straight to whatever
 // comes next, so a long pause costs no real time.
@@ -88,7 +88,7 @@ class Headless final : public Backend,
       script = script::Reader(script::fd_source(fd), path);
     }
     std::string named = script.path().empty() ? "no BGI_SCRIPT" : "BGI_SCRIPT=" + script.path();
-    run_.emplace(std::move(script), std::move(named), static_cast<script::Host&>(*this), window_);
+    run_.emplace(std::move(script), std::move(named), static_cast<script::Host&>(*this), windows_);
     // The program's own clock calls follow this backend's clock while it runs.
     program_clock::attach(static_cast<program_clock::Source&>(*this));
   }
@@ -101,24 +101,31 @@ class Headless final : public Backend,
     height = screen_height_;
   }
 
-  void open_window(const char*, int, int, int width, int height, bool maximised, int& client_width,
-                   int& client_height) override {
+  bool open_window(int window, const char*, int, int, int width, int height, bool maximised,
+                   int& client_width, int& client_height) override {
     if (maximised) {
       width = screen_width_ - frame_width;
       height = screen_height_ - frame_height;
     }
     client_width = clamp_side(width);
     client_height = clamp_side(height);
-    window_.open(client_width, client_height);
+    return windows_.open(window, client_width, client_height) != nullptr;
   }
 
-  void close_window() override { window_.close(); }
+  void close_window(int window) override { windows_.close(window); }
 
-  Surface surface() override { return window_.surface(); }
+  Surface surface(int window) override {
+    const MemoryWindow* w = windows_.find(window);
+    return w != nullptr ? w->surface() : Surface{};
+  }
 
-  void present(std::span<const Area>) override {}
+  void present(int, std::span<const Area>) override {}
 
-  void repainted_from(const Surface& source) override { window_.repainted_from(source); }
+  void repainted_from(int window, const Surface& source) override {
+    if (MemoryWindow* w = windows_.find(window)) w->repainted_from(source);
+  }
+
+  void activate(int window) override { windows_.activate(window); }
 
   std::int64_t now_us() override { return run_->now_us(); }
   void poll() override { run_->poll(); }
@@ -144,8 +151,10 @@ class Headless final : public Backend,
     out_of_memory("headless backend: a %d by %d window surface", width, height);
   }
 
-  bool script_snap(const std::string& path, bool page) override {
-    Surface source = page ? window_.page() : window_.surface();
+  bool script_snap(int window, const std::string& path, bool page) override {
+    const MemoryWindow* w = windows_.find(window);
+    if (w == nullptr) return false;
+    Surface source = page ? w->page() : w->surface();
     if (!source.pixels) return false;
     std::string error = image_file::write(path, source);
     if (!error.empty()) {
@@ -166,7 +175,7 @@ class Headless final : public Backend,
 
   EventSink* sink_ = nullptr;
   int screen_width_ = 0, screen_height_ = 0;
-  MemoryWindow window_{static_cast<MemoryWindow::Owner&>(*this)};
+  MemoryWindows windows_{static_cast<MemoryWindow::Owner&>(*this)};
   std::optional<script::Run> run_;  // made once the backend is: it drives this one
 };
 

@@ -111,8 +111,14 @@ Key key_of(SDL_Keycode sym) {
     case SDLK_RCTRL: return Key::ctrl;
     case SDLK_LALT:
     case SDLK_RALT: return Key::alt;
-    default: return Key::other;
+    default: break;
   }
+  // Letters and digits name their keys (their characters come as text).
+  if (sym >= SDLK_a && sym <= SDLK_z)
+    return static_cast<Key>(static_cast<int>(Key::letter_a) + static_cast<int>(sym - SDLK_a));
+  if (sym >= SDLK_0 && sym <= SDLK_9)
+    return static_cast<Key>(static_cast<int>(Key::digit_0) + static_cast<int>(sym - SDLK_0));
+  return Key::other;
 }
 
 // The keypad without Num Lock: its digit keys move like the keys they share, and its 5
@@ -173,14 +179,14 @@ int x_connection_lost(Display* display) {
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(ScaleSetting setting)
-      : setting_(setting),
-        scale_(setting.automatic ? 1 : setting.factor),
-        start_(std::chrono::steady_clock::now()) {}
+      : setting_(setting), start_(std::chrono::steady_clock::now()) {
+    none_.scale = setting.automatic ? 1 : setting.factor;
+  }
 
   ~SdlBackend() override {
     g_x_shutting_down = true;
     tone_.close();
-    if (window_) SDL_DestroyWindow(window_);
+    for (const auto& w : windows_) SDL_DestroyWindow(w->window);
     SDL_Quit();
   }
 
@@ -188,28 +194,32 @@ class SdlBackend final : public Backend {
 
   void screen_size(int& width, int& height) override {
     quiet_ = false;
-    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    int display = w_->window ? SDL_GetWindowDisplayIndex(w_->window) : 0;
     if (display < 0) display = 0;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
-      width = mode.w / scale_;
-      height = mode.h / scale_;
+      width = mode.w / w_->scale;
+      height = mode.h / w_->scale;
     } else {
       width = height = 0;
     }
   }
 
-  void open_window(const char* title, int left, int top, int width, int height, bool maximised,
-                   int& client_width, int& client_height) override {
+  bool open_window(int window, const char* title, int left, int top, int width, int height,
+                   bool maximised, int& client_width, int& client_height) override {
     quiet_ = false;
-    if (window_) close_window();
+    close_window(window);
+    windows_.push_back(std::make_unique<Win>());
+    w_ = windows_.back().get();
+    w_->number = window;
+    w_->scale = none_.scale;
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (setting_.automatic) {
       SDL_Rect usable;
-      scale_ = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                   ? auto_scale(usable.w, usable.h, width, height)
-                   : 1;
+      w_->scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                      ? auto_scale(usable.w, usable.h, width, height)
+                      : 1;
     }
     // Sizes and positions beyond any screen, kept from overflowing when scaled.
     constexpr int far = 1 << 20;
@@ -219,85 +229,86 @@ class SdlBackend final : public Backend {
     top = std::clamp(top, -far, far);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    window_ = SDL_CreateWindow(title, left * scale_, top * scale_, width * scale_, height * scale_,
-                               flags);
-    if (!window_) {
+    w_->window = SDL_CreateWindow(title, left * w_->scale, top * w_->scale, width * w_->scale,
+                                  height * w_->scale, flags);
+    if (!w_->window) {
       std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
       std::exit(exit_no_window);
     }
-    window_id_ = SDL_GetWindowID(window_);
+    w_->id = SDL_GetWindowID(w_->window);
     find_x_connection();
-    SDL_ShowWindow(window_);
-    if (maximised) SDL_MaximizeWindow(window_);
+    SDL_ShowWindow(w_->window);
+    if (maximised) SDL_MaximizeWindow(w_->window);
     SDL_StartTextInput();
-    settle(maximised, width * scale_, height * scale_);
-    minimised_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    settle(maximised, width * w_->scale, height * w_->scale);
+    w_->minimised = (SDL_GetWindowFlags(w_->window) & SDL_WINDOW_MINIMIZED) != 0;
     current_size(client_width, client_height);
-    if (scale_ > 1) {
+    if (w_->scale > 1) {
       window_surface();  // a window surface the copy cannot fill ends the program here
       size_own_surface(client_width, client_height);
     }
-    reported_.set(client_width, client_height);
+    w_->reported.set(client_width, client_height);
+    return true;
   }
 
-  void close_window() override {
+  // The window goes with all it held; text input stops with the last one.
+  void close_window(int window) override {
     quiet_ = false;
-    if (!window_) return;
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    window_id_ = 0;
-    surface_width_ = surface_height_ = 0;
-    surface_pixels_ = nullptr;
-    minimised_ = false;
-    own_.clear();
-    own_.shrink_to_fit();
-    own_width_ = own_height_ = 0;
+    select(window);
+    if (!w_->window) return;
+    SDL_DestroyWindow(w_->window);
+    std::erase_if(windows_, [&](const std::unique_ptr<Win>& w) { return w.get() == w_; });
+    w_ = &none_;
+    if (windows_.empty()) SDL_StopTextInput();
   }
 
   // The surface the program draws into: at scale 1 the window surface itself, above
   // it the backend's own.
-  Surface surface() override {
-    if (!window_ || minimised_) return {};
-    if (scale_ > 1) {
-      if (own_width_ <= 0 || own_height_ <= 0) return {};
-      return {own_.data(), own_width_, own_height_, own_width_};
+  Surface surface(int window) override {
+    select(window);
+    if (!w_->window || w_->minimised) return {};
+    if (w_->scale > 1) {
+      if (w_->own_width <= 0 || w_->own_height <= 0) return {};
+      return {w_->own.data(), w_->own_width, w_->own_height, w_->own_width};
     }
     const Surface s = window_surface();
     // A new window surface (after a resize) was made with a round trip to the X
     // server, which may have read events that the next poll must pump.
-    if (s.pixels != surface_pixels_ || s.width != surface_width_ || s.height != surface_height_)
+    if (s.pixels != w_->surface_pixels || s.width != w_->surface_width ||
+        s.height != w_->surface_height)
       quiet_ = false;
-    surface_pixels_ = s.pixels;
-    surface_width_ = s.width;
-    surface_height_ = s.height;
+    w_->surface_pixels = s.pixels;
+    w_->surface_width = s.width;
+    w_->surface_height = s.height;
     return s;
   }
 
-  void present(std::span<const Area> areas) override {
-    if (!window_ || minimised_ || areas.empty()) return;
+  void present(int window, std::span<const Area> areas) override {
+    select(window);
+    if (!w_->window || w_->minimised || areas.empty()) return;
     // Presenting waits for the X server, reading whatever it sent meanwhile; the
     // backend stays quiet only when none of that was an event.
     const bool was_quiet = quiet_;
     quiet_ = false;
-    const Surface shown = scale_ > 1 ? window_surface() : Surface{};
-    const int width = scale_ > 1 ? own_width_ : surface_width_;
-    const int height = scale_ > 1 ? own_height_ : surface_height_;
+    const Surface shown = w_->scale > 1 ? window_surface() : Surface{};
+    const int width = w_->scale > 1 ? w_->own_width : w_->surface_width;
+    const int height = w_->scale > 1 ? w_->own_height : w_->surface_height;
     rects_.clear();
     for (const Area& a : areas) {
       const int l = std::max(a.left, 0), t = std::max(a.top, 0);
       const int r = std::min(a.right, width), b = std::min(a.bottom, height);
       if (r <= l || b <= t) continue;
-      if (scale_ > 1) {
+      if (w_->scale > 1) {
         if (!shown.pixels) return;
-        scale_area(own_surface(), shown, scale_, Area{l, t, r, b});
+        scale_area(own_surface(), shown, w_->scale, Area{l, t, r, b});
       }
-      rects_.push_back(SDL_Rect{l * scale_, t * scale_, (r - l) * scale_, (b - t) * scale_});
+      rects_.push_back(
+          SDL_Rect{l * w_->scale, t * w_->scale, (r - l) * w_->scale, (b - t) * w_->scale});
     }
     if (rects_.empty()) return;
     // Fails harmlessly when a resize has just made the surface stale: the platform
     // repaints the whole client into the new one.
-    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    SDL_UpdateWindowSurfaceRects(w_->window, rects_.data(), static_cast<int>(rects_.size()));
     quiet_ = was_quiet && x_display_ && XEventsQueued(x_display_, QueuedAfterReading) == 0;
   }
 
@@ -411,15 +422,18 @@ class SdlBackend final : public Backend {
   void find_x_connection() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
+    if (SDL_GetWindowWMInfo(w_->window, &info) && info.subsystem == SDL_SYSWM_X11 &&
         info.info.x11.display != nullptr) {
       x_display_ = info.info.x11.display;
       x_fd_ = ConnectionNumber(x_display_);
     }
   }
 
+  // Hands an event up as the selected window's.
   void emit(const Event& event) {
-    if (sink_) sink_->backend_event(event);
+    Event e = event;
+    e.window = w_->number;
+    if (sink_) sink_->backend_event(e);
   }
 
   // Pumps SDL's events once and hands up everything SDL then has; true when anything
@@ -438,18 +452,18 @@ class SdlBackend final : public Backend {
 
   // The client size that the program sees: the window's in whole scaled pixels.
   void current_size(int& width, int& height) {
-    if (minimised_) {
+    if (w_->minimised) {
       width = height = 0;
     } else {
-      SDL_GetWindowSize(window_, &width, &height);
-      width /= scale_;
-      height /= scale_;
+      SDL_GetWindowSize(w_->window, &width, &height);
+      width /= w_->scale;
+      height /= w_->scale;
     }
   }
 
   // SDL's window surface, which must be 32-bit XRGB8888; empty when SDL has none.
   Surface window_surface() {
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    SDL_Surface* s = SDL_GetWindowSurface(w_->window);
     if (!s || s->w <= 0 || s->h <= 0) return {};
     if (s->format->format != SDL_PIXELFORMAT_XRGB8888) {
       std::fprintf(stderr,
@@ -461,33 +475,33 @@ class SdlBackend final : public Backend {
     return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
   }
 
-  Surface own_surface() { return {own_.data(), own_width_, own_height_, own_width_}; }
+  Surface own_surface() { return {w_->own.data(), w_->own_width, w_->own_height, w_->own_width}; }
 
   // Gives the own surface a new size, keeping the pixels that fit (the rest black).
   void size_own_surface(int width, int height) {
-    if (width == own_width_ && height == own_height_) return;
+    if (width == w_->own_width && height == w_->own_height) return;
     std::vector<std::uint32_t> fresh(static_cast<std::size_t>(std::max(width, 0)) *
                                      static_cast<std::size_t>(std::max(height, 0)));
     copy_what_fits(own_surface(), Surface{fresh.data(), width, height, width});
-    own_ = std::move(fresh);
-    own_width_ = width;
-    own_height_ = height;
+    w_->own = std::move(fresh);
+    w_->own_width = width;
+    w_->own_height = height;
   }
 
   // Above scale 1, after the window changed size or was uncovered: the window surface
   // is new (or its pixels lost), so the whole own surface is shown again, and the strip
   // beyond the last whole scaled pixel is black.
   void show_whole_window() {
-    if (scale_ == 1 || !window_ || minimised_) return;
+    if (w_->scale == 1 || !w_->window || w_->minimised) return;
     quiet_ = false;
     int w, h;
     current_size(w, h);
     size_own_surface(w, h);
     const Surface shown = window_surface();
     if (!shown.pixels) return;
-    scale_area(own_surface(), shown, scale_, Area{0, 0, own_width_, own_height_});
-    const int covered_width = std::min(own_width_ * scale_, shown.width);
-    const int covered_height = std::min(own_height_ * scale_, shown.height);
+    scale_area(own_surface(), shown, w_->scale, Area{0, 0, w_->own_width, w_->own_height});
+    const int covered_width = std::min(w_->own_width * w_->scale, shown.width);
+    const int covered_height = std::min(w_->own_height * w_->scale, shown.height);
     for (int y = 0; y < shown.height; ++y) {
       std::uint32_t* row = shown.pixels + static_cast<std::ptrdiff_t>(y) * shown.stride;
       if (y >= covered_height)
@@ -495,7 +509,7 @@ class SdlBackend final : public Backend {
       else
         std::fill(row + covered_width, row + shown.width, 0u);
     }
-    SDL_UpdateWindowSurface(window_);
+    SDL_UpdateWindowSurface(w_->window);
   }
 
   // Lets the window manager map the window and, when maximised, settle its size: the
@@ -509,8 +523,8 @@ class SdlBackend final : public Backend {
     for (int waited = 0; waited < settle_limit_ms; waited += settle_step_ms) {
       SDL_PumpEvents();
       int w, h;
-      SDL_GetWindowSize(window_, &w, &h);
-      const bool is_maximised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+      SDL_GetWindowSize(w_->window, &w, &h);
+      const bool is_maximised = (SDL_GetWindowFlags(w_->window) & SDL_WINDOW_MAXIMIZED) != 0;
       if (is_maximised && (w != width || h != height) && w == last_w && h == last_h) return;
       last_w = w;
       last_h = h;
@@ -522,7 +536,7 @@ class SdlBackend final : public Backend {
   bool report_size() {
     int w, h;
     current_size(w, h);
-    const std::optional<Event> resized = reported_.change(w, h);
+    const std::optional<Event> resized = w_->reported.change(w, h);
     if (resized) emit(*resized);
     return resized.has_value();
   }
@@ -534,18 +548,26 @@ class SdlBackend final : public Backend {
     return true;
   }
 
-  bool ours(Uint32 window_id) const { return window_ && window_id == window_id_; }
+  // Whether an event is for one of the program's windows, which it selects.
+  bool ours(Uint32 window_id) { return window_id != 0 && select_sdl(window_id); }
 
   // Keyboard events carry the keyboard focus, which is unset when the desktop gives
-  // input to a window that never received focus; there is only one window.
-  bool ours_or_unfocused(Uint32 window_id) const {
-    return window_ && (window_id == window_id_ || window_id == 0);
+  // input to a window that never received focus: the window with SDL's focus has the
+  // key then, else the one opened last.
+  bool ours_or_unfocused(Uint32 window_id) {
+    if (window_id != 0) return select_sdl(window_id);
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    if (focused != nullptr && select_sdl(SDL_GetWindowID(focused))) return true;
+    w_ = windows_.empty() ? &none_ : windows_.back().get();
+    return w_->window != nullptr;
   }
 
   bool handle(const SDL_Event& sdl) {
     switch (sdl.type) {
       case SDL_QUIT:
-        return window_ && simple(Event::Kind::close_box);
+        // A quit request of the desktop's (not a window's close box): the first window's.
+        w_ = windows_.empty() ? &none_ : windows_.front().get();
+        return w_->window && simple(Event::Kind::close_box);
       case SDL_WINDOWEVENT:
         if (!ours(sdl.window.windowID)) return false;
         return window_event(sdl.window);
@@ -558,6 +580,7 @@ class SdlBackend final : public Backend {
         return text_event(sdl.text.text);
       case SDL_MOUSEMOTION: {
         if (!ours(sdl.motion.windowID)) return false;
+        mouse_window_ = w_->number;
         Event e;
         e.kind = Event::Kind::pointer_move;
         e.x = sdl.motion.x;
@@ -581,11 +604,11 @@ class SdlBackend final : public Backend {
         show_whole_window();
         return report_size();
       case SDL_WINDOWEVENT_MINIMIZED:
-        minimised_ = true;
+        w_->minimised = true;
         return report_size();
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
-        minimised_ = false;
+        w_->minimised = false;
         show_whole_window();
         return report_size();
       case SDL_WINDOWEVENT_EXPOSED:
@@ -606,7 +629,7 @@ class SdlBackend final : public Backend {
     // The screenshot key is the desktop's, not the program's: neither its press nor
     // its release reaches the program, and holding it down saves one picture.
     if (k.keysym.sym == SDLK_PRINTSCREEN) {
-      if (k.type == SDL_KEYDOWN && !k.repeat) save_screenshot(surface());
+      if (k.type == SDL_KEYDOWN && !k.repeat) save_screenshot(surface(w_->number));
       return false;
     }
     Event e;
@@ -664,7 +687,16 @@ class SdlBackend final : public Backend {
   }
 
   bool button_event(const SDL_MouseButtonEvent& b) {
-    if (!window_) return false;
+    // A button outside every window (SDL gives up the mouse focus when the pointer
+    // leaves) belongs to the window the pointer was last in (else the one opened last).
+    if (b.windowID != 0) {
+      if (!select_sdl(b.windowID)) return false;
+      mouse_window_ = w_->number;
+    } else {
+      select(mouse_window_);
+      if (!w_->window && !windows_.empty()) w_ = windows_.back().get();
+    }
+    if (!w_->window) return false;
     Event e;
     e.kind = b.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::button_down : Event::Kind::button_up;
     switch (b.button) {
@@ -673,7 +705,7 @@ class SdlBackend final : public Backend {
       case SDL_BUTTON_MIDDLE: e.button = Button::middle; break;
       default: return false;
     }
-    if (b.windowID == window_id_) {
+    if (b.windowID == w_->id) {
       e.x = b.x;
       e.y = b.y;
       unclamp(e.x, e.y);
@@ -698,8 +730,8 @@ class SdlBackend final : public Backend {
     quiet_ = false;  // SDL asks the X server where the pointer is
     int gx, gy, wx, wy, w, h;
     SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(window_, &wx, &wy);
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(w_->window, &wx, &wy);
+    SDL_GetWindowSize(w_->window, &w, &h);
     const int rx = gx - wx, ry = gy - wy;
     if (rx >= 0 && ry >= 0 && rx < w && ry < h) return false;
     x = rx;
@@ -713,29 +745,52 @@ class SdlBackend final : public Backend {
   // reported, for the platform to drop as it drops everything outside.
   void unclamp(int& x, int& y) {
     int w, h;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSize(w_->window, &w, &h);
     if (x > 0 && y > 0 && x < w - 1 && y < h - 1) return;
     real_pointer(x, y);
   }
 
   // A position in the window, in the program's client coordinates.
   void to_client(int& x, int& y) const {
-    x = divide_down(x, scale_);
-    y = divide_down(y, scale_);
+    x = divide_down(x, w_->scale);
+    y = divide_down(y, w_->scale);
+  }
+
+  // One window of the program: the SDL window and its number, its state, and above
+  // scale 1 the surface the program draws into, own_width by own_height.
+  struct Win {
+    int number = 0;
+    SDL_Window* window = nullptr;
+    Uint32 id = 0;
+    int scale = 1;  // the window's factor, chosen when it opened
+    bool minimised = false;
+    ReportedSize reported;
+    int surface_width = 0, surface_height = 0;
+    const std::uint32_t* surface_pixels = nullptr;
+    std::vector<std::uint32_t> own;
+    int own_width = 0, own_height = 0;
+  };
+
+  // The window that a call or an event concerns (none_, without a window, for one not
+  // open), chosen at the start of each call of the interface and of each event.
+  void select(int number) {
+    w_ = &none_;
+    for (const auto& w : windows_)
+      if (w->number == number) w_ = w.get();
+  }
+  bool select_sdl(Uint32 id) {
+    w_ = &none_;
+    for (const auto& w : windows_)
+      if (w->id == id) w_ = w.get();
+    return w_->window != nullptr;
   }
 
   ScaleSetting setting_;
-  int scale_ = 1;  // the factor of the window open now (or the next, when fixed)
-  // Above scale 1, the surface the program draws into, own_width_ by own_height_.
-  std::vector<std::uint32_t> own_;
-  int own_width_ = 0, own_height_ = 0;
   EventSink* sink_ = nullptr;
-  SDL_Window* window_ = nullptr;
-  Uint32 window_id_ = 0;
-  bool minimised_ = false;
-  ReportedSize reported_;
-  int surface_width_ = 0, surface_height_ = 0;
-  const std::uint32_t* surface_pixels_ = nullptr;
+  std::vector<std::unique_ptr<Win>> windows_;  // those open, in the order they opened
+  Win none_;
+  Win* w_ = &none_;
+  int mouse_window_ = 0;  // the window the pointer was last in
   // On X11, the connection of SDL's video driver (x_fd_ -1: none, or not usable).
   Display* x_display_ = nullptr;
   int x_fd_ = -1;

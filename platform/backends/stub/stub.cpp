@@ -59,11 +59,14 @@ class StubBackend final : public Backend, private MemoryWindow::Owner {
   // (or, when `maximised`, fills the screen less the frame), black, with its outer top
   // left corner at (left, top) of the screen where the window system lets the backend
   // place it, and reports the client size really given in client_width and
-  // client_height (the platform draws at that size; no `resized` follows for it). One
-  // window is open at a time.
+  // client_height (the platform draws at that size; no `resized` follows for it).
+  // Several windows may be open at once, each under the number `window` that the
+  // platform gives it and that names it in the calls and events after (Event::window;
+  // key events name the window with the focus). False when no other window can be
+  // shown.
   // Stub: a black surface in memory; the title and the position mean nothing there.
-  void open_window(const char* title, int left, int top, int width, int height, bool maximised,
-                   int& client_width, int& client_height) override {
+  bool open_window(int window, const char* title, int left, int top, int width, int height,
+                   bool maximised, int& client_width, int& client_height) override {
     (void)title;
     (void)left;
     (void)top;
@@ -73,28 +76,40 @@ class StubBackend final : public Backend, private MemoryWindow::Owner {
     }
     client_width = std::clamp(width, 1, largest_side);
     client_height = std::clamp(height, 1, largest_side);
-    window_.open(client_width, client_height);
+    return windows_.open(window, client_width, client_height) != nullptr;
   }
 
   // Takes the window down and frees its surface; nothing more is handed up for it.
   // Stub: frees the memory.
-  void close_window() override { window_.close(); }
+  void close_window(int window) override { windows_.close(window); }
 
   // The window's pixels, 0x00RRGGBB, top-down, `stride` pixels a row, into which the
   // window's device context draws: an empty surface while minimised or with no window.
   // The pointer stays valid until the next resize, minimise or close.
   // Stub: the memory of the window.
-  Surface surface() override { return window_.surface(); }
+  Surface surface(int window) override {
+    const MemoryWindow* w = windows_.find(window);
+    return w != nullptr ? w->surface() : Surface{};
+  }
 
   // Makes these areas of the surface visible on the screen (a stroke should show
   // within a frame, 16 ms). The areas lie within the surface.
   // Stub: nobody sees the window; nothing to do.
-  void present(std::span<const Area> areas) override { (void)areas; }
+  void present(int window, std::span<const Area> areas) override {
+    (void)window;
+    (void)areas;
+  }
 
   // Told after each full repaint which bitmap (the page) the window was painted from.
   // Optional: a backend that can show the page itself may use it.
   // Stub: keeps it, as the memory window does for snapshots of the page.
-  void repainted_from(const Surface& source) override { window_.repainted_from(source); }
+  void repainted_from(int window, const Surface& source) override {
+    if (MemoryWindow* w = windows_.find(window)) w->repainted_from(source);
+  }
+
+  // activate(window): the program's current window. Optional: a backend whose input
+  // has no user to aim it sends it there.
+  // Stub: the default.
 
   // A monotonic clock in microseconds from the backend's start: all time of the
   // program (timers, delays, double clicks) comes from it.
@@ -151,7 +166,7 @@ class StubBackend final : public Backend, private MemoryWindow::Owner {
 
   EventSink* sink_ = nullptr;
   std::chrono::steady_clock::time_point start_;
-  MemoryWindow window_{static_cast<MemoryWindow::Owner&>(*this)};
+  MemoryWindows windows_{static_cast<MemoryWindow::Owner&>(*this)};
 };
 
 }  // namespace

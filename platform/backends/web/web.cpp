@@ -8,7 +8,9 @@
 // page its turn: poll and idle yield once 16 ms have passed since the last time.
 //
 // The page (web/page.html) provides the canvas (Module.canvas, else the element with
-// id "canvas"); Module.bgiClose() is its close box. Tones play through Web Audio. A
+// id "canvas") of the first window; each other window open at once gets a canvas of
+// its own after it. Module.bgiClose() is the close box of the window with the keyboard
+// (Module.bgiClose(n), of window n). Tones play through Web Audio. A
 // maximised window follows the page's viewport; a canvas whose pixels the browser
 // dropped (a lost context, restored) is an exposure.
 //
@@ -26,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend.h"
 #include "memory_window.h"
@@ -59,16 +62,18 @@ constexpr int mod_ctrl = 1, mod_alt = 2;
 // ---- the page's side ----------------------------------------------------------------
 // clang-format off
 
-// Sets up the queue and the canvas's listeners (once), sizes and shows the canvas,
-// names the tab and gives the canvas the keyboard.
-EM_JS(void, page_open, (const char* title, int width, int height), {
+// Sets up the queue and the page's listeners (once), and a canvas for window `number`:
+// the page's own canvas when no window has it, else a new one placed after the last
+// window's. Each canvas's keyboard, mouse and focus events are queued with its window's
+// number. Sizes and shows the canvas, names the tab and gives the canvas the keyboard.
+EM_JS(void, page_open, (int number, const char* title, int width, int height), {
   var bgi = Module.bgi;
   if (!bgi) {
-    bgi = Module.bgi = {queue : [], wake : null, held : 0, image : null, audio : null};
-    var canvas = Module.canvas || document.getElementById("canvas");
-    Module.canvas = canvas;
-    bgi.canvas = canvas;
-    bgi.context = canvas.getContext("2d", {alpha : false});
+    bgi = Module.bgi = {queue : [], wake : null, held : 0, heldwin : -1, image : null,
+                        audio : null, wins : {}, focused : number, last : null};
+    var first = Module.canvas || document.getElementById("canvas");
+    Module.canvas = first;
+    bgi.first = first;
     bgi.push = function(e) {
       bgi.queue.push(e);
       if (bgi.wake) {
@@ -77,7 +82,7 @@ EM_JS(void, page_open, (const char* title, int width, int height), {
         w();
       }
     };
-    var where = function(e) {
+    bgi.where = function(e, canvas) {
       var r = canvas.getBoundingClientRect();
       var sx = r.width > 0 ? canvas.width / r.width : 1;
       var sy = r.height > 0 ? canvas.height / r.height : 1;
@@ -90,109 +95,152 @@ EM_JS(void, page_open, (const char* title, int width, int height), {
       return e.metaKey || e.key === "F5" || e.key === "F11" || e.key === "F12";
     };
     var button = function(b) { return b === 0 ? 0 : b === 2 ? 1 : b === 1 ? 2 : -1; };
-    if (canvas.tabIndex < 0) canvas.tabIndex = 0;
-    canvas.addEventListener(
-        "keydown", function(e) {
-          if (bgi.audio && bgi.audio.context.state === "suspended") bgi.audio.context.resume();
-          if (browsers(e)) return;
-          e.preventDefault();
-          bgi.push([ 1, mods(e), 0, 0, e.key ]);
-        });
-    canvas.addEventListener(
-        "keyup", function(e) {
-          if (browsers(e)) return;
-          e.preventDefault();
-          bgi.push([ 2, mods(e), 0, 0, e.key ]);
-        });
-    canvas.addEventListener(
-        "mousedown", function(e) {
-          if (bgi.audio && bgi.audio.context.state === "suspended") bgi.audio.context.resume();
-          var b = button(e.button);
-          if (b < 0) return;
-          canvas.focus();
-          e.preventDefault();
-          bgi.held |= 1 << b;
-          var p = where(e);
-          bgi.push([ 4, p[0], p[1], b, "" ]);
-        });
-    // Moves over the canvas, and anywhere while a button pressed on it is held; a
-    // release anywhere of a button pressed on it.
+    // The listeners of a window's canvas, which find its window by the canvas.
+    bgi.listen = function(canvas) {
+      var win = function() { return canvas.bgiWindow; };
+      if (canvas.tabIndex < 0) canvas.tabIndex = 0;
+      canvas.addEventListener(
+          "keydown", function(e) {
+            if (bgi.audio && bgi.audio.context.state === "suspended") bgi.audio.context.resume();
+            if (browsers(e)) return;
+            e.preventDefault();
+            bgi.push([ 1, mods(e), 0, 0, e.key, win() ]);
+          });
+      canvas.addEventListener(
+          "keyup", function(e) {
+            if (browsers(e)) return;
+            e.preventDefault();
+            bgi.push([ 2, mods(e), 0, 0, e.key, win() ]);
+          });
+      canvas.addEventListener(
+          "mousedown", function(e) {
+            if (bgi.audio && bgi.audio.context.state === "suspended") bgi.audio.context.resume();
+            var b = button(e.button);
+            if (b < 0) return;
+            canvas.focus();
+            e.preventDefault();
+            bgi.held |= 1 << b;
+            bgi.heldwin = win();
+            var p = bgi.where(e, canvas);
+            bgi.push([ 4, p[0], p[1], b, "", win() ]);
+          });
+      canvas.addEventListener(
+          "contextmenu", function(e) { e.preventDefault(); });
+      canvas.addEventListener(
+          "focus", function() {
+            bgi.focused = win();
+            bgi.push([ 6, 0, 0, 0, "", win() ]);
+          });
+      canvas.addEventListener(
+          "blur", function() { bgi.push([ 7, 0, 0, 0, "", win() ]); });
+      canvas.addEventListener(
+          "contextrestored", function() { bgi.push([ 10, 0, 0, 0, "", win() ]); });
+    };
+    // Moves over a window's canvas, and anywhere while a button pressed on one is held
+    // (for that window); a release anywhere of a button pressed on one.
     window.addEventListener(
         "mousemove", function(e) {
-          if (e.target !== canvas && !bgi.held) return;
-          var p = where(e);
-          bgi.push([ 3, p[0], p[1], 0, "" ]);
+          var n = e.target && e.target.bgiWindow !== undefined && bgi.wins[e.target.bgiWindow]
+                      ? e.target.bgiWindow : -1;
+          if (bgi.held && bgi.wins[bgi.heldwin]) n = bgi.heldwin;
+          if (n < 0) return;
+          var p = bgi.where(e, bgi.wins[n].canvas);
+          bgi.push([ 3, p[0], p[1], 0, "", n ]);
         });
     window.addEventListener(
         "mouseup", function(e) {
           var b = button(e.button);
           if (b < 0 || !(bgi.held & (1 << b))) return;
           bgi.held &= ~(1 << b);
-          var p = where(e);
-          bgi.push([ 5, p[0], p[1], b, "" ]);
+          var w = bgi.wins[bgi.heldwin];
+          if (!w) return;
+          var p = bgi.where(e, w.canvas);
+          bgi.push([ 5, p[0], p[1], b, "", bgi.heldwin ]);
         });
-    canvas.addEventListener(
-        "contextmenu", function(e) { e.preventDefault(); });
-    canvas.addEventListener(
-        "focus", function() {
-          bgi.push([ 6, 0, 0, 0, "" ]);
-        });
-    canvas.addEventListener(
-        "blur", function() {
-          bgi.push([ 7, 0, 0, 0, "" ]);
-        });
-    Module.bgiClose = function() { bgi.push([ 8, 0, 0, 0, "" ]); };
+    // The page's close box: the window with the keyboard (or the one given).
+    Module.bgiClose = function(n) {
+      bgi.push([ 8, 0, 0, 0, "", n === undefined ? bgi.focused : n ]);
+    };
     window.addEventListener(
-        "resize", function() { bgi.push([ 9, 0, 0, 0, "" ]); });
-    canvas.addEventListener(
-        "contextrestored", function() { bgi.push([ 10, 0, 0, 0, "" ]); });
+        "resize", function() { bgi.push([ 9, 0, 0, 0, "", -1 ]); });
     bgi.presents = 0;
     bgi.frames = 0;
     bgi.framed = false;
   }
-  var c = bgi.canvas;
+  var c = null;
+  var firstfree = true;
+  for (var k in bgi.wins)
+    if (bgi.wins[k].canvas === bgi.first) firstfree = false;
+  if (firstfree) {
+    c = bgi.first;
+  } else {
+    c = document.createElement("canvas");
+    c.className = bgi.first.className;
+    var after = bgi.last && bgi.last.parentNode ? bgi.last : bgi.first;
+    after.parentNode.insertBefore(c, after.nextSibling);
+  }
+  if (!c.bgiListening) {
+    bgi.listen(c);
+    c.bgiListening = true;
+  }
+  c.bgiWindow = number;
+  bgi.last = c;
+  var w = {canvas : c, context : c.getContext("2d", {alpha : false}), image : null, pixels : null};
+  bgi.wins[number] = w;
   c.width = width;
   c.height = height;
   c.style.display = "";
-  bgi.image = bgi.context.createImageData(width, height);
-  bgi.pixels = new Uint32Array(bgi.image.data.buffer);
-  bgi.pixels.fill(0xFF000000);
-  bgi.context.putImageData(bgi.image, 0, 0);
+  w.image = w.context.createImageData(width, height);
+  w.pixels = new Uint32Array(w.image.data.buffer);
+  w.pixels.fill(0xFF000000);
+  w.context.putImageData(w.image, 0, 0);
   document.title = UTF8ToString(title);
+  bgi.focused = number;
   if (Module.bgiOpened) Module.bgiOpened(width, height);
   c.focus();
 });
 
-EM_JS(void, page_close, (), {
+// Window `number`'s canvas goes: the page's own is hidden, another is taken away.
+EM_JS(void, page_close, (int number), {
   var bgi = Module.bgi;
-  if (!bgi) return;
-  bgi.canvas.style.display = "none";
-  bgi.image = null;
-  bgi.pixels = null;
-  if (Module.bgiClosed) Module.bgiClosed();
+  if (!bgi || !bgi.wins[number]) return;
+  var c = bgi.wins[number].canvas;
+  delete bgi.wins[number];
+  c.bgiWindow = undefined;
+  if (c === bgi.first) {
+    c.style.display = "none";
+  } else if (c.parentNode) {
+    c.parentNode.removeChild(c);
+  }
+  if (bgi.last === c) bgi.last = null;
+  var left = Object.keys(bgi.wins).map(Number);
+  // The keyboard goes to the window opened last of those left.
+  if (bgi.focused === number && left.length > 0) bgi.focused = Math.max.apply(null, left);
+  if (left.length === 0 && Module.bgiClosed) Module.bgiClosed();
 });
 
-// The canvas becomes width by height (which clears it), or is hidden at 0 by 0; false
-// when the page has no memory for the canvas's image.
-EM_JS(bool, page_resize, (int width, int height), {
+// Window `number`'s canvas becomes width by height (which clears it), or is hidden at 0
+// by 0; false when the page has no memory for the canvas's image.
+EM_JS(bool, page_resize, (int number, int width, int height), {
   var bgi = Module.bgi;
-  if (!bgi) return true;
-  bgi.image = null;
-  bgi.pixels = null;
+  if (!bgi || !bgi.wins[number]) return true;
+  var w = bgi.wins[number];
+  w.image = null;
+  w.pixels = null;
   if (width <= 0 || height <= 0) {
-    bgi.canvas.style.display = "none";
+    w.canvas.style.display = "none";
     return true;
   }
-  bgi.canvas.style.display = "";
-  bgi.canvas.width = width;
-  bgi.canvas.height = height;
+  w.canvas.style.display = "";
+  w.canvas.width = width;
+  w.canvas.height = height;
   try {
-    bgi.image = bgi.context.createImageData(width, height);
+    w.image = w.context.createImageData(width, height);
   } catch (e) {
     return false;
   }
-  bgi.pixels = new Uint32Array(bgi.image.data.buffer);
-  bgi.pixels.fill(0xFF000000);
+  w.pixels = new Uint32Array(w.image.data.buffer);
+  w.pixels.fill(0xFF000000);
   return true;
 });
 
@@ -219,10 +267,12 @@ EM_JS(void, page_presented, (), {
 // Copies columns left..right-1 of rows top..bottom-1 (0x00RRGGBB, `stride` pixels a
 // row) into the canvas's image (RGBA bytes, opaque) and puts that part of it.
 EM_JS(void, page_present,
-      (const std::uint32_t* pixels, int stride, int left, int top, int right, int bottom), {
+      (int number, const std::uint32_t* pixels, int stride, int left, int top, int right,
+       int bottom), {
         var bgi = Module.bgi;
-        if (!bgi || !bgi.pixels) return;
-        var out = bgi.pixels, width = bgi.image.width, heap = HEAPU32, base = pixels >> 2;
+        var w = bgi ? bgi.wins[number] : null;
+        if (!w || !w.pixels) return;
+        var out = w.pixels, width = w.image.width, heap = HEAPU32, base = pixels >> 2;
         for (var y = top; y < bottom; ++y) {
           var from = base + y * stride, to = y * width;
           for (var x = left; x < right; ++x) {
@@ -230,11 +280,12 @@ EM_JS(void, page_present,
             out[to + x] = 0xFF000000 | (v & 0xFF00) | ((v >>> 16) & 0xFF) | ((v & 0xFF) << 16);
           }
         }
-        bgi.context.putImageData(bgi.image, 0, 0, left, top, right - left, bottom - top);
+        w.context.putImageData(w.image, 0, 0, left, top, right - left, bottom - top);
       });
 
 // The oldest queued event: its kind (page_none when the queue is empty), its numbers
-// and its key value (UTF-8, at most `size` bytes with the terminator).
+// (the last its window's, -1 for the page's own), and its key value (UTF-8, at most
+// `size` bytes with the terminator).
 EM_JS(int, page_next_event, (int* numbers, char* key, int size), {
   var bgi = Module.bgi;
   if (!bgi || bgi.queue.length === 0) return 0;
@@ -242,6 +293,7 @@ EM_JS(int, page_next_event, (int* numbers, char* key, int size), {
   HEAP32[numbers >> 2] = e[1];
   HEAP32[(numbers >> 2) + 1] = e[2];
   HEAP32[(numbers >> 2) + 2] = e[3];
+  HEAP32[(numbers >> 2) + 3] = e[5];
   stringToUTF8(e[4], key, size);
   return e[0];
 });
@@ -301,10 +353,10 @@ EM_JS(void, page_tone, (int hz), {
   a.gain.gain.setValueAtTime(hz > 0 ? 0.244 : 0, a.context.currentTime);
 });
 
-// Keeps the canvas's pixels (or, for `surface`, a surface of 0x00RRGGBB pixels) in
-// Module.bgiSnaps[name] as {width, height, data} (RGBA bytes).
-EM_JS(void, page_snap, (const char* name, const std::uint32_t* surface, int width, int height,
-                        int stride), {
+// Keeps the pixels of window `number`'s canvas (or, for `surface`, a surface of
+// 0x00RRGGBB pixels) in Module.bgiSnaps[name] as {width, height, data} (RGBA bytes).
+EM_JS(void, page_snap, (int number, const char* name, const std::uint32_t* surface, int width,
+                        int height, int stride), {
   var bgi = Module.bgi;
   var snaps = Module.bgiSnaps || (Module.bgiSnaps = {});
   var data;
@@ -317,9 +369,10 @@ EM_JS(void, page_snap, (const char* name, const std::uint32_t* surface, int widt
         out[y * width + x] = 0xFF000000 | (v & 0xFF00) | ((v >>> 16) & 0xFF) | ((v & 0xFF) << 16);
       }
   } else {
-    width = bgi.canvas.width;
-    height = bgi.canvas.height;
-    data = bgi.context.getImageData(0, 0, width, height).data;
+    var w = bgi.wins[number];
+    width = w.canvas.width;
+    height = w.canvas.height;
+    data = w.context.getImageData(0, 0, width, height).data;
   }
   snaps[UTF8ToString(name)] = {width : width, height : height, data : data};
 });
@@ -359,7 +412,7 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
       page_script_copy(text.data(), length + 1);
       text.resize(static_cast<std::size_t>(length));
       script_.emplace(script::Reader(script::text_source(std::move(text)), "(the page's script)"),
-                      "the page's script", static_cast<script::Host&>(*this), window_);
+                      "the page's script", static_cast<script::Host&>(*this), windows_);
     }
   }
 
@@ -373,42 +426,53 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
   // The page's viewport: the screen a page's program can have.
   void screen_size(int& width, int& height) override { page_viewport(&width, &height); }
 
-  void open_window(const char* title, int left, int top, int width, int height, bool maximised,
-                   int& client_width, int& client_height) override {
+  // Each window is a canvas of its own: the page's for the first, the others after it.
+  bool open_window(int window, const char* title, int left, int top, int width, int height,
+                   bool maximised, int& client_width, int& client_height) override {
     (void)left;
     (void)top;
-    maximised_ = maximised;
     if (maximised) maximised_size(width, height);
     client_width = std::clamp(width, 1, largest_side);
     client_height = std::clamp(height, 1, largest_side);
-    window_.open(client_width, client_height);
-    page_open(title, client_width, client_height);
+    if (windows_.open(window, client_width, client_height) == nullptr) return false;
+    std::erase(maximised_, window);
+    if (maximised) maximised_.push_back(window);
+    page_open(window, title, client_width, client_height);
+    return true;
   }
 
-  void close_window() override {
-    if (!window_.is_open()) return;
-    page_close();
-    window_.close();
+  void close_window(int window) override {
+    if (windows_.find(window) == nullptr) return;
+    page_close(window);
+    windows_.close(window);
+    std::erase(maximised_, window);
   }
 
-  Surface surface() override { return window_.surface(); }
+  Surface surface(int window) override {
+    const MemoryWindow* w = windows_.find(window);
+    return w != nullptr ? w->surface() : Surface{};
+  }
 
-  void present(std::span<const Area> areas) override {
-    const Surface s = window_.surface();
+  void present(int window, std::span<const Area> areas) override {
+    const Surface s = surface(window);
     if (!s.pixels) return;
     bool shown = false;
     for (const Area& a : areas) {
       const int l = std::max(a.left, 0), t = std::max(a.top, 0);
       const int r = std::min(a.right, s.width), b = std::min(a.bottom, s.height);
       if (r > l && b > t) {
-        page_present(s.pixels, s.stride, l, t, r, b);
+        page_present(window, s.pixels, s.stride, l, t, r, b);
         shown = true;
       }
     }
     if (shown) page_presented();
   }
 
-  void repainted_from(const Surface& source) override { window_.repainted_from(source); }
+  void repainted_from(int window, const Surface& source) override {
+    if (MemoryWindow* w = windows_.find(window)) w->repainted_from(source);
+  }
+
+  void activate(int window) override { windows_.activate(window); }
 
   std::int64_t now_us() override {
     if (script_) return script_->now_us();
@@ -465,7 +529,7 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
 
   // A scripted run's input is the script's alone.
   void discard_page_events() {
-    int numbers[3];
+    int numbers[4];
     char key[64];
     while (page_next_event(numbers, key, sizeof key) != page_none) {
     }
@@ -485,29 +549,31 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
 
   // ---- the window held in memory: a new size, or blacked (an exposure) ----
   // The canvas follows the surface (0 by 0 hides it), and shows it whole again.
-  void window_surface_changed(const Surface& s, bool new_size) override {
-    if (new_size && !page_resize(s.width, s.height)) {
+  void window_surface_changed(int window, const Surface& s, bool new_size) override {
+    if (new_size && !page_resize(window, s.width, s.height)) {
       page_out_of_memory();
       out_of_memory("web backend: a %d by %d canvas", s.width, s.height);
     }
-    if (s.pixels) page_present(s.pixels, s.stride, 0, 0, s.width, s.height);
+    if (s.pixels) page_present(window, s.pixels, s.stride, 0, 0, s.width, s.height);
   }
   void window_event(const Event& event) override { emit(event); }
   [[noreturn]] void window_out_of_memory(int, int) override { ran_out_of_memory(); }
 
   // ---- a scripted run's requests ----
   void script_event(const Event& event) override {
-    if (window_.is_open()) emit(event);
+    if (windows_.find(event.window) != nullptr && sink_) sink_->backend_event(event);
   }
-  bool script_snap(const std::string& name, bool page) override {
+  bool script_snap(int window, const std::string& name, bool page) override {
+    MemoryWindow* w = windows_.find(window);
+    if (w == nullptr) return false;
     if (page) {
-      const Surface& p = window_.page();
+      const Surface& p = w->page();
       if (!p.pixels) return false;
-      page_snap(name.c_str(), p.pixels, p.width, p.height, p.stride);
+      page_snap(window, name.c_str(), p.pixels, p.width, p.height, p.stride);
       return true;
     }
-    if (!window_.visible()) return false;
-    page_snap(name.c_str(), nullptr, 0, 0, 0);
+    if (!w->visible()) return false;
+    page_snap(window, name.c_str(), nullptr, 0, 0, 0);
     return true;
   }
   void script_reply(const std::string& line) override { page_reply(line.c_str()); }
@@ -516,7 +582,7 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
   bool drain() {
     bool handed = false;
     for (;;) {
-      int numbers[3] = {0, 0, 0};
+      int numbers[4] = {0, 0, 0, 0};
       char key[64];
       const int kind = page_next_event(numbers, key, sizeof key);
       if (kind == page_none) return handed;
@@ -524,9 +590,28 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
     }
   }
 
+  // An event of window numbers[3]'s canvas (or of the page, -1: the viewport).
   bool handle(int kind, const int* numbers, std::string_view key) {
-    const bool open = window_.is_open();
+    if (kind == page_viewport_changed) {
+      // A maximised window follows the viewport; other windows keep their size.
+      bool handed = false;
+      for (const int number : maximised_) {
+        MemoryWindow* window = windows_.find(number);
+        if (window == nullptr || !window->visible()) continue;
+        const Surface shown = window->surface();
+        int width = 0, height = 0;
+        maximised_size(width, height);
+        width = std::clamp(width, 1, largest_side);
+        height = std::clamp(height, 1, largest_side);
+        if (width == shown.width && height == shown.height) continue;
+        handed = window->resize(width, height) || handed;
+      }
+      return handed;
+    }
+    MemoryWindow* window = windows_.find(numbers[3]);
+    const bool open = window != nullptr;
     Event e;
+    e.window = numbers[3];
     switch (kind) {
       case page_key_down: {
         if (!open) return false;
@@ -539,6 +624,7 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
         const int typed = web_text_character(key, ctrl, alt);
         if (typed >= 0) {
           Event text;
+          text.window = e.window;
           text.kind = Event::Kind::key_down;
           text.character = typed;
           emit(text);
@@ -571,22 +657,12 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
       case page_close_box:
         e.kind = Event::Kind::close_box;
         break;
-      case page_viewport_changed: {
-        // A maximised window follows the viewport; other windows keep their size.
-        const Surface shown = window_.surface();
-        if (!window_.visible() || !maximised_) return false;
-        int width = 0, height = 0;
-        maximised_size(width, height);
-        width = std::clamp(width, 1, largest_side);
-        height = std::clamp(height, 1, largest_side);
-        if (width == shown.width && height == shown.height) return false;
-        return window_.resize(width, height);
-      }
       case page_canvas_restored: {
         // The browser dropped the canvas's pixels: the whole client needs repainting.
-        const Surface shown = window_.surface();
-        if (!window_.visible()) return false;
-        if (shown.pixels) page_present(shown.pixels, shown.stride, 0, 0, shown.width, shown.height);
+        if (!open || !window->visible()) return false;
+        const Surface shown = window->surface();
+        if (shown.pixels)
+          page_present(e.window, shown.pixels, shown.stride, 0, 0, shown.width, shown.height);
         e.kind = Event::Kind::exposed;
         break;
       }
@@ -601,8 +677,8 @@ class WebBackend final : public Backend, private script::Host, private MemoryWin
   EventSink* sink_ = nullptr;
   double start_ms_;
   double last_yield_ms_ = 0;
-  bool maximised_ = false;
-  MemoryWindow window_{static_cast<MemoryWindow::Owner&>(*this)};
+  std::vector<int> maximised_;  // the windows that follow the viewport
+  MemoryWindows windows_{static_cast<MemoryWindow::Owner&>(*this)};
   std::optional<script::Run> script_;  // made once the backend is: it drives the window
 };
 

@@ -59,6 +59,13 @@ std::optional<char32_t> only_character(std::string_view key) {
 Key web_key(std::string_view key) {
   for (const Named& n : named_keys)
     if (n.name == key) return n.key;
+  // A letter or a digit names its key (its character comes as well).
+  if (key.size() == 1) {
+    const char c = key[0];
+    if (c >= 'a' && c <= 'z') return static_cast<Key>(static_cast<int>(Key::letter_a) + (c - 'a'));
+    if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::letter_a) + (c - 'A'));
+    if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::digit_0) + (c - '0'));
+  }
   return Key::other;
 }
 

@@ -92,8 +92,8 @@ bool held(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
 class Win32Backend final : public Backend {
  public:
-  explicit Win32Backend(ScaleSetting setting)
-      : setting_(setting), scale_(setting.automatic ? 1 : setting.factor) {
+  explicit Win32Backend(ScaleSetting setting) : setting_(setting) {
+    none_.scale = setting.automatic ? 1 : setting.factor;
     LARGE_INTEGER f, c;
     QueryPerformanceFrequency(&f);
     QueryPerformanceCounter(&c);
@@ -110,7 +110,7 @@ class Win32Backend final : public Backend {
   }
 
   ~Win32Backend() override {
-    close_window();
+    while (!windows_.empty()) close_window(windows_.back()->number);
     if (timer_) CloseHandle(timer_);
     if (finer_tick_) timeEndPeriod(1);
   }
@@ -118,82 +118,103 @@ class Win32Backend final : public Backend {
   void set_sink(EventSink* sink) override { sink_ = sink; }
 
   void screen_size(int& width, int& height) override {
-    width = GetSystemMetrics(SM_CXSCREEN) / scale_;
-    height = GetSystemMetrics(SM_CYSCREEN) / scale_;
+    width = GetSystemMetrics(SM_CXSCREEN) / w_->scale;
+    height = GetSystemMetrics(SM_CYSCREEN) / w_->scale;
   }
 
-  void open_window(const char* title, int left, int top, int width, int height, bool maximised,
-                   int& client_width, int& client_height) override {
-    if (window_) close_window();
+  bool open_window(int window, const char* title, int left, int top, int width, int height,
+                   bool maximised, int& client_width, int& client_height) override {
+    close_window(window);
+    windows_.push_back(std::make_unique<Win>());
+    // The system sends messages to this window and the others while it is made and
+    // shown, each selecting its own: this one is selected again after each such call.
+    Win* const made = windows_.back().get();
+    creating_ = w_ = made;
+    w_->number = window;
+    w_->scale = none_.scale;
     width = std::clamp(width, 1, largest_side);
     height = std::clamp(height, 1, largest_side);
     if (setting_.automatic) {
       RECT work;
-      scale_ = SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)
-                   ? auto_scale(work.right - work.left, work.bottom - work.top, width, height)
-                   : 1;
+      w_->scale = SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)
+                      ? auto_scale(work.right - work.left, work.bottom - work.top, width, height)
+                      : 1;
     }
     // Positions beyond any screen, kept from overflowing when scaled.
     constexpr int reach = 1 << 20;
-    left = std::clamp(left, -reach, reach) * scale_;
-    top = std::clamp(top, -reach, reach) * scale_;
+    left = std::clamp(left, -reach, reach) * w_->scale;
+    top = std::clamp(top, -reach, reach) * w_->scale;
     register_class();
-    RECT outer{0, 0, width * scale_, height * scale_};
+    RECT outer{0, 0, width * w_->scale, height * w_->scale};
     AdjustWindowRectEx(&outer, window_style, FALSE, window_ex_style);
     const std::wstring name = utf16_of_cp1252(title);
-    window_ = CreateWindowExW(window_ex_style, class_name, name.c_str(), window_style, left, top,
-                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), this);
-    if (!window_) {
+    made->window = CreateWindowExW(window_ex_style, class_name, name.c_str(), window_style, left,
+                                   top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), this);
+    creating_ = nullptr;
+    w_ = made;
+    if (!w_->window) {
       std::fprintf(stderr, "cannot open a window (error %lu)\n", GetLastError());
       std::exit(exit_no_window);
     }
-    window_dc_ = GetDC(window_);  // the class's own DC: kept until the window goes
-    memory_dc_ = CreateCompatibleDC(window_dc_);
-    if (!memory_dc_) out_of_memory("the window's device context");
-    SetStretchBltMode(window_dc_, COLORONCOLOR);
-    fit_client(width * scale_, height * scale_);
-    ShowWindow(window_, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    UpdateWindow(window_);
+    w_->window_dc = GetDC(w_->window);  // the class's own DC: kept until the window goes
+    w_->memory_dc = CreateCompatibleDC(w_->window_dc);
+    if (!w_->memory_dc) out_of_memory("the window's device context");
+    SetStretchBltMode(w_->window_dc, COLORONCOLOR);
+    fit_client(width * w_->scale, height * w_->scale);
+    w_ = made;
+    ShowWindow(w_->window, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    w_ = made;
+    UpdateWindow(w_->window);
+    w_ = made;
     size_from_window();
     // What the window sent while it was made and shown is told by the size reported
     // here; only focus is still to be handed up.
-    std::erase_if(pending_, [](const Event& e) { return e.kind == Event::Kind::resized; });
-    client_width = reported_.width();
-    client_height = reported_.height();
+    std::erase_if(pending_, [&](const Event& e) {
+      return e.window == window && e.kind == Event::Kind::resized;
+    });
+    client_width = w_->reported.width();
+    client_height = w_->reported.height();
+    return true;
   }
 
-  void close_window() override {
-    if (!window_) return;
-    HWND w = window_;
-    window_ = nullptr;  // what DestroyWindow sends is not handed up
-    if (memory_dc_) {
-      if (old_bitmap_) SelectObject(memory_dc_, old_bitmap_);
-      DeleteDC(memory_dc_);
+  void close_window(int window) override {
+    select(window);
+    if (!w_->window) return;
+    HWND w = w_->window;
+    w_->window = nullptr;  // what DestroyWindow sends is not handed up
+    if (w_->memory_dc) {
+      if (w_->old_bitmap) SelectObject(w_->memory_dc, w_->old_bitmap);
+      DeleteDC(w_->memory_dc);
     }
-    if (bitmap_) DeleteObject(bitmap_);
-    memory_dc_ = nullptr;
-    old_bitmap_ = nullptr;
-    bitmap_ = nullptr;
-    pixels_ = nullptr;
-    width_ = height_ = 0;
-    window_dc_ = nullptr;
+    if (w_->bitmap) DeleteObject(w_->bitmap);
+    w_->memory_dc = nullptr;
+    w_->old_bitmap = nullptr;
+    w_->bitmap = nullptr;
+    w_->pixels = nullptr;
+    w_->width = w_->height = 0;
+    w_->window_dc = nullptr;
+    // Destroying it sends messages to the other windows too (one of them is activated),
+    // which select their own records meanwhile.
+    const Win* const closing = w_;
     DestroyWindow(w);
-    pending_.clear();
-    minimised_ = false;
-    reported_.set(0, 0);
+    std::erase_if(pending_, [&](const Event& e) { return e.window == window; });
+    std::erase_if(windows_, [&](const std::unique_ptr<Win>& o) { return o.get() == closing; });
+    w_ = &none_;
   }
 
-  Surface surface() override {
-    if (!window_ || minimised_ || !pixels_) return {};
-    return {pixels_, width_, height_, width_};
+  Surface surface(int window) override {
+    select(window);
+    if (!w_->window || w_->minimised || !w_->pixels) return {};
+    return {w_->pixels, w_->width, w_->height, w_->width};
   }
 
-  void present(std::span<const Area> areas) override {
-    if (!window_ || minimised_ || !pixels_) return;
+  void present(int window, std::span<const Area> areas) override {
+    select(window);
+    if (!w_->window || w_->minimised || !w_->pixels) return;
     for (const Area& a : areas) {
       const int l = std::max(a.left, 0), t = std::max(a.top, 0);
-      const int r = std::min(a.right, width_), b = std::min(a.bottom, height_);
+      const int r = std::min(a.right, w_->width), b = std::min(a.bottom, w_->height);
       if (r <= l || b <= t) continue;
       show(l, t, r, b);
     }
@@ -279,14 +300,15 @@ class Win32Backend final : public Backend {
   // frame as the window really has it (its metrics depend on the monitor's DPI and
   // the desktop's theme).
   void fit_client(int width, int height) {
+    const HWND window = w_->window;
     for (int i = 0; i < size_corrections; ++i) {
       RECT client, outer;
-      GetClientRect(window_, &client);
-      GetWindowRect(window_, &outer);
+      GetClientRect(window, &client);
+      GetWindowRect(window, &outer);
       const int dw = width - (client.right - client.left);
       const int dh = height - (client.bottom - client.top);
       if (dw == 0 && dh == 0) return;
-      SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + dw,
+      SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + dw,
                    outer.bottom - outer.top + dh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
@@ -308,8 +330,10 @@ class Win32Backend final : public Backend {
   // Events go up only from inside poll and wait; what the window sends at other
   // times (while it is made, shown or resized by the backend itself) waits for the
   // next of them.
-  void emit(const Event& e) {
-    if (!window_) return;
+  void emit(const Event& event) {
+    if (!w_->window) return;
+    Event e = event;
+    e.window = w_->number;
     if (!inside_) {
       pending_.push_back(e);
       return;
@@ -327,7 +351,11 @@ class Win32Backend final : public Backend {
   // Hands up what was held back, then dispatches every message the thread has (inside
   // poll or wait).
   void pump() {
-    for (const Event& e : pending_) emit(e);
+    // Each as it was made, for its own window.
+    for (const Event& e : pending_) {
+      if (sink_) sink_->backend_event(e);
+      handed_ = true;
+    }
     pending_.clear();
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -339,11 +367,11 @@ class Win32Backend final : public Backend {
 
   // Shows columns l..r-1 of rows t..b-1 of the surface in the window.
   void show(int l, int t, int r, int b) {
-    if (scale_ == 1)
-      BitBlt(window_dc_, l, t, r - l, b - t, memory_dc_, l, t, SRCCOPY);
+    if (w_->scale == 1)
+      BitBlt(w_->window_dc, l, t, r - l, b - t, w_->memory_dc, l, t, SRCCOPY);
     else
-      StretchBlt(window_dc_, l * scale_, t * scale_, (r - l) * scale_, (b - t) * scale_, memory_dc_,
-                 l, t, r - l, b - t, SRCCOPY);
+      StretchBlt(w_->window_dc, l * w_->scale, t * w_->scale, (r - l) * w_->scale,
+                 (b - t) * w_->scale, w_->memory_dc, l, t, r - l, b - t, SRCCOPY);
   }
 
   // Repaints what the window asks for from the surface; beyond the surface (the strip
@@ -352,11 +380,11 @@ class Win32Backend final : public Backend {
   void paint(HWND w) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
-    if (dc && pixels_ && !minimised_) {
-      show(0, 0, width_, height_);
+    if (dc && w_->pixels && !w_->minimised) {
+      show(0, 0, w_->width, w_->height);
       RECT client;
       GetClientRect(w, &client);
-      const int covered_right = width_ * scale_, covered_bottom = height_ * scale_;
+      const int covered_right = w_->width * w_->scale, covered_bottom = w_->height * w_->scale;
       auto* black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
       if (client.right > covered_right) {
         RECT strip{covered_right, 0, client.right, client.bottom};
@@ -374,7 +402,7 @@ class Win32Backend final : public Backend {
   // Gives the surface a new size, keeping the pixels that fit (the rest black). False
   // when the system has no memory for it.
   bool size_surface(int width, int height) {
-    if (width == width_ && height == height_ && pixels_) return true;
+    if (width == w_->width && height == w_->height && w_->pixels) return true;
     if (width <= 0 || height <= 0) return true;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -384,49 +412,49 @@ class Win32Backend final : public Backend {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP fresh = CreateDIBSection(window_dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP fresh = CreateDIBSection(w_->window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!fresh || !bits) return false;
     auto* pixels = static_cast<std::uint32_t*>(bits);
     std::memset(pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    copy_what_fits(Surface{pixels_, width_, height_, width_},
+    copy_what_fits(Surface{w_->pixels, w_->width, w_->height, w_->width},
                    Surface{pixels, width, height, width});
-    HGDIOBJ previous = SelectObject(memory_dc_, fresh);
-    if (!old_bitmap_) old_bitmap_ = previous;
-    if (bitmap_) DeleteObject(bitmap_);
-    bitmap_ = fresh;
-    pixels_ = pixels;
-    width_ = width;
-    height_ = height;
+    HGDIOBJ previous = SelectObject(w_->memory_dc, fresh);
+    if (!w_->old_bitmap) w_->old_bitmap = previous;
+    if (w_->bitmap) DeleteObject(w_->bitmap);
+    w_->bitmap = fresh;
+    w_->pixels = pixels;
+    w_->width = width;
+    w_->height = height;
     return true;
   }
 
   // Takes the client size from the window: the surface follows it (in whole scaled
   // pixels), and a size that differs from the one last reported is handed up.
   void size_from_window() {
-    if (!window_) return;
-    minimised_ = IsIconic(window_) != 0;
+    if (!w_->window) return;
+    w_->minimised = IsIconic(w_->window) != 0;
     int w = 0, h = 0;
-    if (!minimised_) {
+    if (!w_->minimised) {
       RECT client;
-      GetClientRect(window_, &client);
-      w = divide_down(client.right - client.left, scale_);
-      h = divide_down(client.bottom - client.top, scale_);
+      GetClientRect(w_->window, &client);
+      w = divide_down(client.right - client.left, w_->scale);
+      h = divide_down(client.bottom - client.top, w_->scale);
       if (!size_surface(w, h)) out_of_memory("the window surface (%d by %d)", w, h);
     }
-    if (const std::optional<Event> resized = reported_.change(w, h)) emit(*resized);
+    if (const std::optional<Event> resized = w_->reported.change(w, h)) emit(*resized);
   }
 
   // A monitor of another DPI: the window keeps its client size in pixels, placed where
   // the system suggests.
   void dpi_changed(UINT dpi, const RECT& suggested) {
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(w_->window, &client);
     RECT outer = client;
     if (auto adjust = user32_function<AdjustForDpi>("AdjustWindowRectExForDpi"))
       adjust(&outer, window_style, FALSE, window_ex_style, dpi);
     else
       AdjustWindowRectEx(&outer, window_style, FALSE, window_ex_style);
-    SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
+    SetWindowPos(w_->window, nullptr, suggested.left, suggested.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
@@ -442,14 +470,15 @@ class Win32Backend final : public Backend {
   void pointer(Event::Kind kind, LPARAM lparam, Button button = Button::left) {
     Event e;
     e.kind = kind;
-    e.x = divide_down(GET_X_LPARAM(lparam), scale_);
-    e.y = divide_down(GET_Y_LPARAM(lparam), scale_);
+    e.x = divide_down(GET_X_LPARAM(lparam), w_->scale);
+    e.y = divide_down(GET_Y_LPARAM(lparam), w_->scale);
     e.button = button;
     emit(e);
   }
 
   LRESULT handle(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
     using K = Event::Kind;
+    select_window(w);
     switch (message) {
       case WM_PAINT:
         paint(w);
@@ -457,18 +486,18 @@ class Win32Backend final : public Backend {
       case WM_ERASEBKGND:
         return 1;  // the paint covers the whole client area
       case WM_SIZE:
-        if (w == window_) size_from_window();
+        if (w == w_->window) size_from_window();
         return 0;
       case WM_GETMINMAXINFO: {
         // A window may be larger than the screen, as large as any client area can be.
         auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-        const LONG most = static_cast<LONG>(largest_side) * scale_ + 256;
+        const LONG most = static_cast<LONG>(largest_side) * w_->scale + 256;
         limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, most);
         limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, most);
         return 0;
       }
       case WM_DPICHANGED:
-        if (w == window_) dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        if (w == w_->window) dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         return 0;
       case WM_CLOSE:
         emit_kind(K::close_box);
@@ -533,18 +562,42 @@ class Win32Backend final : public Backend {
     return DefWindowProcW(w, message, wparam, lparam);
   }
 
+  // One window of the program: its number, the system's window, its contexts and the
+  // surface's bitmap, its state.
+  struct Win {
+    int number = 0;
+    HWND window = nullptr;
+    HDC window_dc = nullptr;
+    HDC memory_dc = nullptr;  // holds the surface's bitmap
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old_bitmap = nullptr;
+    std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;  // the surface's size: the client's in whole scaled pixels
+    int scale = 1;              // the window's factor, chosen when it opened
+    bool minimised = false;
+    ReportedSize reported;
+  };
+
+  // The window a call concerns (none_ for one not open), chosen at the start of each
+  // call of the interface; a message of the system's selects its window (one being
+  // made, not yet known by its handle, is the one being made; one going, none).
+  void select(int number) {
+    w_ = &none_;
+    for (const auto& w : windows_)
+      if (w->number == number) w_ = w.get();
+  }
+  void select_window(HWND window) {
+    w_ = creating_ != nullptr ? creating_ : &none_;
+    for (const auto& w : windows_)
+      if (w->window == window) w_ = w.get();
+  }
+
   ScaleSetting setting_;
-  int scale_ = 1;  // the factor of the window open now (or the next, when fixed)
   EventSink* sink_ = nullptr;
-  HWND window_ = nullptr;
-  HDC window_dc_ = nullptr;
-  HDC memory_dc_ = nullptr;  // holds the surface's bitmap
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_bitmap_ = nullptr;
-  std::uint32_t* pixels_ = nullptr;
-  int width_ = 0, height_ = 0;  // the surface's size: the client's in whole scaled pixels
-  bool minimised_ = false;
-  ReportedSize reported_;
+  std::vector<std::unique_ptr<Win>> windows_;  // those open, in the order they opened
+  Win none_;
+  Win* w_ = &none_;
+  Win* creating_ = nullptr;  // the window being made, until it has its handle
   bool registered_ = false;
   bool inside_ = false;  // inside poll or wait: events go straight up
   bool handed_ = false;  // an event went up during this poll or wait

@@ -11,6 +11,9 @@
 //   post_message          PostMessage            post_quit_message PostQuitMessage
 //   set_timer             SetTimer               kill_timer      KillTimer
 //   get_message_time      GetMessageTime
+//   get_async_key_state   GetAsyncKeyState
+//   get_system_metrics    GetSystemMetrics
+//   set_active_window     SetActiveWindow
 #pragma once
 
 #include <cstdint>
@@ -35,12 +38,14 @@ bool register_class(const WindowClass& wc);
 // Makes a window of the class with the given outer size, its outer top left corner at
 // (x, y) of the screen; the client area is the outer size less the frame, each side
 // taken within 0..largest_side (any int is a size it takes). Sends create and size.
-// Only one window can exist at a time.
+// A program may have several windows; a backend that cannot show another makes
+// show_window fail.
 Window* create_window(const char* class_name, const char* title, int x, int y, int width,
                       int height);
 
 // Shows the window (opens the backend's window the first time); sends size and
-// set_focus. The whole client area then needs painting.
+// set_focus. The whole client area then needs painting. Fails with invalid_window when
+// the backend cannot show one more window.
 bool show_window(Window* window, Show how);
 
 // Sends paint straight to the window procedure when part of the client needs painting.
@@ -60,6 +65,15 @@ bool invalidate_rect(Window* window, const Rect* rect);
 bool validate_rect(Window* window, const Rect* rect);
 
 bool get_client_rect(Window* window, Rect& rect);
+
+// The window the program works with now: a backend whose input has no user to aim it
+// (the headless script) sends input there.
+bool set_active_window(Window* window);
+
+// The screen's width and height in pixels (the backend's desktop mode); the backend is
+// started for it when no window has started it yet.
+enum class SystemMetric { screen_width, screen_height };
+int get_system_metrics(SystemMetric metric);
 bool get_window_rect(Window* window, Rect& rect);
 
 // The queue. Retrieval order: posted messages, the quit request, input (keys, buttons,
@@ -102,6 +116,16 @@ enum class TimerPacing { ticks, exact };
 unsigned set_timer(Window* window, unsigned id, unsigned period_ms,
                    TimerPacing pacing = TimerPacing::ticks);
 bool kill_timer(Window* window, unsigned id);
+
+// The keyboard's state as the backend last reported it (the mouse buttons included):
+// whether the key is down now, and whether it was pressed since the last query of it,
+// which the query clears. What the backend has to report is taken first; a window
+// losing the focus lets every key go up.
+struct KeyState {
+  bool down = false;
+  bool pressed = false;
+};
+KeyState get_async_key_state(Key key);
 
 // The clock that all platform time comes from, in microseconds.
 std::int64_t now_us();
