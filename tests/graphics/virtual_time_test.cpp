@@ -4,6 +4,7 @@
 // follows the virtual one from a start that BGI_START sets, so the same script draws
 // the same pixels every run.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -195,6 +196,14 @@ TEST_F(VirtualTime, OtherBackendsKeepTheRealClock) {
   }
 }
 
+// The machine's calendar time, from the kernel: in a build whose first backend is the
+// headless one this test's own clock calls are virtual too.
+long machine_seconds() {
+  timespec now{};
+  ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
+  return static_cast<long>(now.tv_sec);
+}
+
 // BGI_CLOCK=real keeps the machine's clock in a headless run, before the window and
 // after it opens (what the benchmarks need); a value other than real or virtual is a
 // bad setting.
@@ -205,7 +214,7 @@ TEST_F(VirtualTime, TheRealClockCanBeAskedForInAHeadlessRun) {
     ASSERT_EQ(run(how, "wait 10\nkey q\n", out, {{"BGI_CLOCK", "real"}}), std::optional<int>(0))
         << errors_;
     const long printed = std::stol(out.substr(out.find(' ') + 1));
-    EXPECT_LT(std::labs(printed - static_cast<long>(std::time(nullptr))), 60) << out;
+    EXPECT_LT(std::labs(printed - machine_seconds()), 60) << out;
   }
   std::string out;
   EXPECT_EQ(run("seed", "wait 10\nkey q\n", out, {{"BGI_CLOCK", "machine"}}),
