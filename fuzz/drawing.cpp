@@ -133,14 +133,8 @@ void points(Input& in, int* xy, int& n) {
   for (int i = 0; i < 2 * n; ++i) xy[i] = in.any();
 }
 
-constexpr int mouse_kinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
-                               WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
-                               WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
-
-int mouse_kind(Input& in) {
-  const std::uint8_t b = in.byte();
-  return b < 250 ? mouse_kinds[b % 10] : in.any();
-}
+using fuzz::mouse_kind;
+using fuzz::mouse_kinds;
 
 // One call; true when it queued window events.
 bool call(Input& in) {

@@ -66,6 +66,7 @@
 #include "conio.h"
 #include "dos.h"
 #include "fuzz_budget.h"
+#include "fuzz_files.h"
 #include "fuzz_input.h"
 #include "graphics.h"
 #include "inspect.h"  // the key buffer, for the screenshot key that never reaches it
@@ -320,7 +321,8 @@ Setup decode(Input& in) {
                                "10X10", "", "10x-1", "abc"}));
   s.settings.push_back(
       choose(in, "BGI_KEYS", {"extended", "plain", ""}, {"Extended", "extended ", "x", "plains"}));
-  s.settings.push_back(choose(in, "BGI_FACES", {"shipped", "", "faces"}, {"nofaces", "missing"}));
+  s.settings.push_back(
+      choose(in, "BGI_FACES", {"shipped", "", "faces", "system"}, {"nofaces", "missing"}));
   // The headless backend ignores BGI_SCALE, the SDL backend BGI_SCREEN.
   Setting scale =
       choose(in, "BGI_SCALE", {"1", "2", "3", "auto", ""}, {"0", "9", "02", "AUTO", "2x"});
@@ -666,40 +668,9 @@ std::string run_dir;  // the child's, emptied before each run
   std::abort();
 }
 
-void empty_folder(const std::string& path) {
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string inside = path + "/" + name;
-    struct stat s;
-    if (::lstat(inside.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) {
-      empty_folder(inside);
-      ::rmdir(inside.c_str());
-    } else {
-      ::unlink(inside.c_str());
-    }
-  }
-  ::closedir(dir);
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
-std::string read_file(const std::string& path) {
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
+using fuzz::empty_folder;
+using fuzz::read_file;
+using fuzz::write_file;
 
 // Reads what a descriptor has now; false at its end.
 bool take(int fd, std::string& into) {
@@ -1075,17 +1046,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::exit(1);
   }
   shared = static_cast<Shared*>(at);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp ? tmp : "/tmp") + "/program_run.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("program_run: a folder of its own");
-    std::exit(1);
-  }
-  base = pattern;
-  std::atexit([] {
-    empty_folder(base);
-    ::rmdir(base.c_str());
-  });
+  base = fuzz::own_folder("program_run");
   run_dir = base + "/run";
   ::mkdir(run_dir.c_str(), 0755);
 #if BGI_HAVE_SDL

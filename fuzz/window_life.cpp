@@ -122,14 +122,8 @@ void handler_a(int x, int y) { run_handler(x, y); }
 void handler_b(int x, int y) { run_handler(x, y); }
 void (*const handlers[])(int, int) = {handler_a, handler_b, nullptr};
 
-constexpr int mouse_kinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
-                               WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
-                               WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
-
-int mouse_kind(Input& in) {
-  const std::uint8_t b = in.byte();
-  return b < 250 ? mouse_kinds[b % 10] : in.any();
-}
+using fuzz::mouse_kind;
+using fuzz::mouse_kinds;
 
 // What the mouse's positions were when the program closed the window: they stay so
 // until it opens one again.
