@@ -6,7 +6,7 @@
 
 int main() {
   int gd = DETECT, gm;
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
   const char* days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
   const int rain[] = {12, 30, 7, 22, 41, 18, 3};
   const int left = 90, bottom = getmaxy() - 60, scale = 8, width = 60, gap = 40;

@@ -4,7 +4,7 @@
 
 int main() {
   int gd = DETECT, gm;
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
   const int width = getmaxx(), height = getmaxy();
   int x = 100, y = 80, dx = 6, dy = 4;
   const int r = 20;

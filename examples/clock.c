@@ -40,7 +40,7 @@ static void dial(void) {
 
 int main(void) {
   int gd = DETECT, gm;
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
   cx = getmaxx() / 2;
   cy = getmaxy() / 2;
   r = (getmaxy() / 2) - 20;

@@ -4,7 +4,7 @@
 
 int main() {
   int gd = DETECT, gm;
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
   for (int c = 0; c < 16; ++c) {
     setfillstyle(SOLID_FILL, c);
     bar(20 + c * 50, 20, 60 + c * 50, 80);

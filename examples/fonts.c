@@ -5,7 +5,7 @@
 int main(void) {
   int gd = DETECT, gm, font, h, v, y = 10;
   static const char* names[] = {"Default", "Triplex", "Small", "Sans serif", "Gothic"};
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
   for (font = DEFAULT_FONT; font <= GOTHIC_FONT; font++) {
     settextstyle(font, HORIZ_DIR, font == DEFAULT_FONT ? 2 : 3);
     outtextxy(10, y, names[font]);

@@ -5,7 +5,7 @@
 int main(void) {
   int gd = DETECT, gm;
   int roof[] = {150, 200, 300, 100, 450, 200, 150, 200};
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
 
   setcolor(WHITE);
   rectangle(150, 200, 450, 400);

@@ -7,7 +7,7 @@ int main(void) {
   int gd = DETECT, gm, error, xasp, yasp, lo, hi;
   char line[80];
   detectgraph(&gd, &gm);
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
   error = graphresult();
   if (error != grOk) {
     printf("Graphics error: %s\n", grapherrormsg(error));

@@ -5,7 +5,7 @@
 int main(void) {
   int gd = DETECT, gm, style, width, y = 20;
   int cx, cy, lastx, lasty;
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
   setcolor(WHITE);
   for (width = 1; width <= 3; width += 2) {
     for (style = SOLID_LINE; style <= DASHED_LINE; style++) {

@@ -7,7 +7,7 @@ int main(void) {
   static const int shares[] = {90, 60, 120, 45, 45};
   struct arccoordstype arc1, arc2;
   struct viewporttype view;
-  initgraph(&gd, &gm, "");
+  initgraph(&gd, &gm, "", 0, 0);
   for (i = 0; i < 5; i++) {
     setfillstyle(i + 1, i + 9);
     pieslice(200, 240, angle, angle + shares[i], 150);

@@ -101,6 +101,9 @@ void colourfirstpaint() {
   applyboth([](plat::Dc* dc) {
     plat::select_object(dc, lib.colour.fillbrushes[lib.colour.fillpattern]);
   });
+  // The classic screen draws only the glyphs' pixels of text: no box behind them.
+  if (classicscreen())
+    applyboth([](plat::Dc* dc) { plat::set_bk_mode(dc, plat::BkMode::transparent); });
 }
 
 void applyfillcolor() {
@@ -149,6 +152,8 @@ void setbkcolor(int color) {
     return;
   }
   const int value = colourvalue(color);
+  // The classic screen's background is colour number 0, whose register follows.
+  if (classicscreen()) return classicsetbkcolor(value);
   if (value != lib.colour.bkcolor) setbackground(value);
 }
 

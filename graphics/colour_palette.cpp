@@ -1,7 +1,8 @@
 // The palette: the 64 default colours, the palette block and the palette made from it,
 // which both DCs hold (colour number c is its entry 64 + c), the palette messages, and
 // the palette operations (setpalette, setallpalette, setrgbpalette, getpalette,
-// getdefaultpalette) with the default palette that graphdefaults puts back.
+// getdefaultpalette) with the default palette that graphdefaults puts back. On the
+// classic screen the operations are those of its registers (colour_classic.cpp).
 #include <cstdlib>
 #include <new>
 
@@ -103,6 +104,7 @@ bool makepaletteblock() {
 bool colourbuildpalette() {
   for (int i = 10; i < 64; ++i) lib.colour.paletteblock->entries[i] = defaultcolors[0];
   for (int i = 0; i < 64; ++i) lib.colour.paletteblock->entries[colourentry(i)] = defaultcolors[i];
+  if (classicscreen()) classicdefaultcolours();
   lib.colour.palette = plat::create_palette(lib.colour.paletteblock);
   return lib.colour.palette != nullptr;
 }
@@ -129,6 +131,17 @@ void setfocusmessage() {
   if (!lib.colour.palettechanged) return;
   plat::Palette* fresh = plat::create_palette(lib.colour.paletteblock);
   if (fresh == nullptr) return;  // the old palette stays; the next focus tries again
+  // The classic screen's pages keep their entries in the fresh palette (deleting the
+  // old one lets them go); when one cannot, the old palette stays for all.
+  for (int p = 0; p < pagecount; ++p) {
+    plat::Bitmap* page = lib.pages.pagebitmaps[p];
+    if (page == nullptr || classicbindpage(page, fresh)) continue;
+    for (int q = 0; q < p; ++q)
+      if (lib.pages.pagebitmaps[q] != nullptr)
+        classicbindpage(lib.pages.pagebitmaps[q], lib.colour.palette);
+    plat::delete_object(fresh);
+    return;
+  }
   plat::select_palette(lib.window.windowdc, fresh, false);
   plat::realize_palette(lib.window.windowdc);
   plat::select_palette(lib.window.pagedc, fresh, false);
@@ -141,6 +154,10 @@ void restorepalette() {
   if (!lib.colour.palettemodified || lib.colour.palette == nullptr ||
       lib.colour.paletteblock == nullptr)
     return;
+  if (classicscreen()) {
+    classicdefaultcolours();
+    return;
+  }
   for (int n = 0; n < 64; ++n) {
     lib.colour.paletteblock->entries[colourentry(n)] = defaultcolors[n];
     lib.colour.palettecolours[n] = static_cast<signed char>(n);
@@ -154,6 +171,7 @@ void restorepalette() {
 using namespace bgi;
 
 void setpalette(int colornum, int color) {
+  if (classicscreen()) return classicsetpalette(colornum, color);
   if (paletteready(colornum)) showcolour(colornum, color);
 }
 
@@ -163,6 +181,7 @@ void setallpalette(const struct palettetype* p) {
     return;
   }
   const int size = p->size < classicsize ? p->size : classicsize;
+  if (classicscreen()) return classicsetallpalette(p, size);
   for (int n = 0; n < size; ++n) {
     if (p->colors[n] == -1) continue;  // -1 leaves the entry as it is
     if (!paletteready(n)) return;
@@ -171,6 +190,7 @@ void setallpalette(const struct palettetype* p) {
 }
 
 void setrgbpalette(int colornum, int red, int green, int blue) {
+  if (classicscreen()) return classicsetrgbpalette(colornum, red, green, blue);
   if (!paletteready(colornum)) return;
   const plat::PaletteEntry entry{static_cast<std::uint8_t>(red & 0xFF),
                                  static_cast<std::uint8_t>(green & 0xFF),
@@ -180,6 +200,7 @@ void setrgbpalette(int colornum, int red, int green, int blue) {
 
 void getpalette(struct palettetype* p) {
   if (p == nullptr) return;
+  if (classicscreen()) return classicgetpalette(p);
   p->size = classicsize;
   for (int n = 0; n < classicsize; ++n) p->colors[n] = lib.colour.palettecolours[n];
 }
@@ -188,6 +209,7 @@ struct palettetype* getdefaultpalette() {
   // Filled again at every call, so a program that wrote into it still gets the default.
   static palettetype defaults;
   defaults.size = classicsize;
-  for (int n = 0; n < classicsize; ++n) defaults.colors[n] = static_cast<signed char>(n);
+  for (int n = 0; n < classicsize; ++n)
+    defaults.colors[n] = classicscreen() ? classicdefaultpalette[n] : static_cast<signed char>(n);
   return &defaults;
 }

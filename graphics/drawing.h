@@ -15,6 +15,8 @@ namespace bgi {
 // current in both DCs: a solid pen for the solid pattern, a user-style pen for any
 // other; false (grNoLoadMem) when the pen cannot be made.
 bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern);
+// The same with a width of its own.
+bool selectstyledpen(std::int32_t colorkey, int style, unsigned pattern, int width);
 // The same with the line style and pattern in force.
 bool selectpen(std::int32_t colorkey);
 // The same with a solid line style, for curves (arcs, circles, ellipses), which keep
@@ -25,10 +27,18 @@ bool selectcurvepen(std::int32_t colorkey);
 
 // The 16-bit pattern of the current line style: bit 15 is the first pixel of a line.
 unsigned linestylepattern();
+// The end of a one-step segment from `p`, which sets the pixel p alone (a segment sets
+// its first point and not its last): p moved one pixel along x.
+plat::Point stepbeyond(plat::Point p);
 // Draws the polyline with the current pen in the write mode, in one platform call so
 // that the pattern runs on and XOR changes each pixel once (the styled and XOR case
-// of drawpoly).
-void drawstyledpoly(int numpoints, const int* polypoints);
+// of drawpoly); with `lastpoint`, its last point too, as the step that follows.
+void drawstyledpoly(int numpoints, const int* polypoints, bool lastpoint = false);
+// The classic screen's lines (drawing_classic_lines.cpp): the polyline through the points
+// with both ends of every line drawn (its last point too, unless it closes on its
+// first), thick as parallel 1-pixel lines; with the pen, the pattern and the write mode
+// in force (false when the pen cannot be made).
+bool drawclassicpoly(int numpoints, const int* polypoints);
 
 // ---- curves (drawing_curves.cpp)
 
@@ -40,6 +50,23 @@ struct PointOffset {
   long long dx, dy;
 };
 PointOffset ellipsepoint(int angle, double a, double b);
+// The box of a curve of radii rx, ry about (cx, cy) in the profile in force. In this
+// library's own window: x - rx .. x + rx by y - ry .. y + ry, half open, as the
+// platform's ellipses lie in their box. On the classic screen the curve is symmetric
+// about its centre pixel: the box holds the columns x - rx .. x + rx (a negative
+// radius taken as its size), grown by half the width of a thick pen so that the pen
+// lies across the path.
+plat::WideRect curvebox(long long cx, long long cy, long long rx, long long ry);
+// How much of a curve from `stangle` counter-clockwise to `endangle` the classic screen
+// draws: none (the same angle), a part less or more than half a turn, or the whole (a
+// turn or more). Ends that are one pixel make a short part none and a long one whole.
+enum class Sweep { none, short_part, long_part, whole };
+Sweep sweepof(int stangle, int endangle);
+// The sweep of a curve whose ends are these pixels.
+Sweep sweepto(Sweep sweep, plat::WidePoint start, plat::WidePoint end);
+// A point as the selected pen draws it (a one-step segment); nothing for a point beyond
+// the int range.
+bool drawpoint(plat::Dc* dc, plat::WidePoint p);
 // Keeps where an arc, ellipse, pieslice or sector was drawn, for getarccoords.
 void recordarc(int x, int y, long long xstart, long long ystart, long long xend, long long yend);
 

@@ -19,12 +19,28 @@ namespace bgi {
 namespace {
 
 // The pie of the box from the start point's ray to the end point's, outlined with the
-// drawing colour's pen and filled with the fill style, into both DCs.
-void drawpie(int x, int y, const plat::WideRect& box, plat::WidePoint start, plat::WidePoint end) {
+// drawing colour's pen and filled with the fill style, into both DCs. On the classic
+// screen the ends are pixels of the pie, as for its arcs: a whole turn gives the whole
+// ellipse with one radius, none the radius to its start pixel alone.
+void drawpie(int x, int y, const plat::WideRect& box, plat::WidePoint start, plat::WidePoint end,
+             Sweep sweep) {
   if (!selectpen(drawcolorkey())) return;
   applyfillcolor();
-  drawboth([&](plat::Dc* dc) { plat::pie(dc, box, start, end); });
   recordarc(x, y, start.x, start.y, end.x, end.y);
+  if (!classicscreen()) {
+    drawboth([&](plat::Dc* dc) { plat::pie(dc, box, start, end); });
+    return;
+  }
+  sweep = sweepto(sweep, start, end);
+  if (sweep == Sweep::whole) end = start;
+  if (sweep != Sweep::none) {
+    drawboth([&](plat::Dc* dc) { plat::pie(dc, box, start, end, plat::ArcEnds::pixels); });
+    return;
+  }
+  if (start.x < INT_MIN || start.x > INT_MAX || start.y < INT_MIN || start.y > INT_MAX) return;
+  const plat::Point tip{static_cast<int>(start.x), static_cast<int>(start.y)};
+  const plat::Point radius[] = {{x, y}, tip, stepbeyond(tip)};
+  drawboth([&](plat::Dc* dc) { plat::polyline(dc, radius, 3); });
 }
 
 }  // namespace
@@ -34,8 +50,14 @@ void drawpie(int x, int y, const plat::WideRect& box, plat::WidePoint start, pla
 using namespace bgi;
 
 void bar(int left, int top, int right, int bottom) {
-  const plat::Rect rect{left < right ? left : right, top < bottom ? top : bottom,
-                        left < right ? right : left, top < bottom ? bottom : top};
+  plat::Rect rect{left < right ? left : right, top < bottom ? top : bottom,
+                  left < right ? right : left, top < bottom ? bottom : top};
+  // The classic screen's bar fills its right and bottom edges too (left..right by
+  // top..bottom); a fill rectangle leaves them out.
+  if (classicscreen()) {
+    if (rect.right < INT_MAX) ++rect.right;
+    if (rect.bottom < INT_MAX) ++rect.bottom;
+  }
   applyfillcolor();
   drawboth([&](plat::Dc* dc) {
     plat::fill_rect(dc, rect, lib.colour.fillbrushes[lib.colour.fillpattern]);
@@ -45,8 +67,7 @@ void bar(int left, int top, int right, int bottom) {
 void fillellipse(int x, int y, int xradius, int yradius) {
   if (!selectcurvepen(drawcolorkey())) return;
   applyfillcolor();
-  const long long cx = x, cy = y, rx = xradius, ry = yradius;
-  const plat::WideRect box{cx - rx, cy - ry, cx + rx, cy + ry};
+  const plat::WideRect box = curvebox(x, y, xradius, yradius);
   drawboth([&](plat::Dc* dc) { plat::ellipse(dc, box); });
 }
 
@@ -59,16 +80,16 @@ void pieslice(int x, int y, int stangle, int endangle, int radius) {
                               cy - static_cast<long long>(r * std::sin(a1))};
   const plat::WidePoint end{cx + static_cast<long long>(r * std::cos(a2)),
                             cy - static_cast<long long>(r * std::sin(a2))};
-  drawpie(x, y, plat::WideRect{cx - rr, cy - rr, cx + rr, cy + rr}, start, end);
+  drawpie(x, y, curvebox(cx, cy, rr, rr), start, end, sweepof(stangle, endangle));
 }
 
 void sector(int x, int y, int stangle, int endangle, int xradius, int yradius) {
   // The end points as ellipse has them: where each angle's ray meets the ellipse.
   const PointOffset s = ellipsepoint(stangle, xradius, yradius);
   const PointOffset e = ellipsepoint(endangle, xradius, yradius);
-  const long long cx = x, cy = y, rx = xradius, ry = yradius;
-  drawpie(x, y, plat::WideRect{cx - rx, cy - ry, cx + rx, cy + ry},
-          plat::WidePoint{cx + s.dx, cy + s.dy}, plat::WidePoint{cx + e.dx, cy + e.dy});
+  const long long cx = x, cy = y;
+  drawpie(x, y, curvebox(cx, cy, xradius, yradius), plat::WidePoint{cx + s.dx, cy + s.dy},
+          plat::WidePoint{cx + e.dx, cy + e.dy}, sweepof(stangle, endangle));
 }
 
 void fillpoly(int numpoints, const int* polypoints) {

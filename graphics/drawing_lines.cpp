@@ -46,15 +46,16 @@ unsigned linestylepattern() {
   }
 }
 
-void drawstyledpoly(int numpoints, const int* polypoints) {
+void drawstyledpoly(int numpoints, const int* polypoints, bool lastpoint) {
   // Up to a few points go on the stack; longer polylines need the points in one array.
   constexpr int few = 8;
+  const int count = lastpoint ? numpoints + 1 : numpoints;
   plat::Point local[few];
   std::vector<plat::Point> many;
   plat::Point* points = local;
-  if (numpoints > few) {
+  if (count > few) {
     try {
-      many.resize(static_cast<std::size_t>(numpoints));
+      many.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
       lib.grapherror = grNoLoadMem;
       return;
@@ -63,9 +64,10 @@ void drawstyledpoly(int numpoints, const int* polypoints) {
   }
   for (int i = 0; i < numpoints; ++i)
     points[i] = plat::Point{polypoints[2 * i], polypoints[2 * i + 1]};
+  if (lastpoint) points[numpoints] = stepbeyond(points[numpoints - 1]);
   const bool xored = lib.drawing.writemode == XOR_PUT;
   if (xored) applyboth([](plat::Dc* dc) { plat::set_rop2(dc, plat::Rop2::xor_pen); });
-  drawboth([&](plat::Dc* dc) { plat::polyline(dc, points, numpoints); });
+  drawboth([&](plat::Dc* dc) { plat::polyline(dc, points, count); });
   if (xored) applyboth([](plat::Dc* dc) { plat::set_rop2(dc, plat::Rop2::copy_pen); });
 }
 
@@ -75,6 +77,10 @@ using namespace bgi;
 
 void drawpoly(int numpoints, const int* polypoints) {
   if (numpoints <= 0 || polypoints == nullptr) return;
+  if (classicscreen()) {
+    drawclassicpoly(numpoints, polypoints);
+    return;
+  }
   const unsigned pattern = linestylepattern();
   if (!selectstyledpen(drawcolorkey(), lib.drawing.linestyle, pattern)) return;
   if (lib.drawing.writemode == XOR_PUT || pattern != 0xFFFF) {

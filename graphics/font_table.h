@@ -1,6 +1,7 @@
 // The faces that the font numbers of settextstyle ask for: each number's face name,
 // weight and pitch and family. The text code makes its fonts from it, and the web
-// build's face table (bgi_face_table) is written from it.
+// build's face table (bgi_face_table) is written from it. The classic screen asks
+// instead for the bitmap and stroke fonts of the faces folder, by file name.
 #pragma once
 
 #include "platform/fonts.h"
@@ -26,6 +27,13 @@ constexpr FontEntry fonttable[fontcount] = {
     {"Courier New", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},      // 8
     {"Times New Roman", plat::fw_normal, plat::variable_pitch | plat::ff_dontcare},  // 9
     {"Courier New Bold", plat::fw_bold, plat::variable_pitch | plat::ff_dontcare},   // 10
+};
+
+// The classic screen's fonts by font number: font 0 the 8 by 8 bitmap font, each
+// other number a stroke font (as classic.tsv lists them).
+constexpr const char* classicfontfiles[fontcount] = {
+    "Uni2-VGA8.psf", "timesr.jhf",  "futural.jhf", "futuram.jhf", "gothgbt.jhf", "scripts.jhf",
+    "rowmans.jhf",   "scriptc.jhf", "rowmand.jhf", "gothitt.jhf", "timesrb.jhf",
 };
 
 }  // namespace bgi

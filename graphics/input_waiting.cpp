@@ -70,10 +70,14 @@ void delay(int ms) {
   if (lib.opening.closedbyprogram) return consoledelay(ms);
   lib.input.timerflag = 0;
   endifclosed();
-  // A negative period would wrap to the platform's longest timer (about 24 days).
+  // A negative period would wrap to the platform's longest timer (about 24 days). The
+  // classic screen's delay lasts its milliseconds; this library's own window's ends on
+  // a tick of the 64 Hz clock.
+  const plat::TimerPacing pacing =
+      classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks;
   const std::int64_t end = plat::now_us() + std::int64_t{ms < 0 ? 0 : ms} * 1000;
   plat::Window* timed = lib.window.window;
-  plat::set_timer(timed, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms));
+  plat::set_timer(timed, delaytimer, ms < 0 ? 0u : static_cast<unsigned>(ms), pacing);
   while (lib.input.timerflag == 0) {
     waitanddispatch();
     // A mouse handler that ran meanwhile may have closed the window (the delay goes on
@@ -83,7 +87,8 @@ void delay(int ms) {
     if (lib.opening.closedbyprogram) return consoledelay(left_ms > 0 ? static_cast<int>(left_ms) : 0);
     if (lib.window.window != timed && lib.input.timerflag == 0) {
       timed = lib.window.window;
-      plat::set_timer(timed, delaytimer, left_ms > 0 ? static_cast<unsigned>(left_ms) : 0u);
+      plat::set_timer(timed, delaytimer, left_ms > 0 ? static_cast<unsigned>(left_ms) : 0u,
+                      classicscreen() ? plat::TimerPacing::exact : plat::TimerPacing::ticks);
     }
   }
 }

@@ -32,6 +32,7 @@ plat::Colour keycolour(std::int32_t key) { return bgi::keycolour(key); }
 
 void setextendedkeys(bool on) { lib.input.extendedkeys = on; }
 void setkeyssetting(KeysSetting setting) { lib.input.keyssetting = setting; }
+void setprofilesetting(ProfileSetting setting) { lib.opening.profilesetting = setting; }
 void setuserfactors(int multx, int divx, int multy, int divy) {
   lib.text.multx = multx;
   lib.text.divx = divx;

@@ -51,6 +51,8 @@ plat::Colour keycolour(std::int32_t key);
 // program's start would have read it.
 void setextendedkeys(bool on);
 void setkeyssetting(KeysSetting setting);
+// BGI_PROFILE as the program's start would have read it.
+void setprofilesetting(ProfileSetting setting);
 // The user size factors as they stand, unchecked (setusercharsize takes only positive
 // ones).
 void setuserfactors(int multx, int divx, int multy, int divy);

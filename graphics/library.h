@@ -39,9 +39,21 @@ struct WindowState {
 // The aspect ratio of square pixels, which every opening sets (10000 by 10000).
 inline constexpr int squareaspect = 10000;
 
+// The two profiles (docs/profiles.md): the rules of this library's own window, which
+// the five-argument initgraph and initwindow open, or those of the classic screen,
+// which the classic three-argument initgraph opens. Each window has one, fixed when it
+// opens; before the first window the rules are the window's.
+enum class Profile { window, classic };
+
+// BGI_PROFILE, read when the program starts: `unset` leaves the profile to the way
+// each window is opened.
+enum class ProfileSetting { unset, window, classic };
+
 // What the program asked for when it last opened a window, which setgraphmode opens
 // again, and how that window behaves.
 struct OpeningState {
+  Profile profile = Profile::window;  // the rules of the window that is open, or was last
+  ProfileSetting profilesetting = ProfileSetting::unset;
   int driverinforce = 0, modeinforce = -1;      // until the first opening: 0 and -1
   int requestedwidth = 0, requestedheight = 0;  // getmaxx and getmaxy give them less one
   // The last window's title: in place when it fits, as titles mostly do (nothing is
@@ -119,6 +131,10 @@ struct DrawingState : DrawingSettings {
 
 inline constexpr int fillstylecount = 13;
 
+// The classic screen's 16 colours, and the 64 registers of its DAC.
+inline constexpr int classiccolours = 16;
+inline constexpr int dacregisters = 64;
+
 // The colours in force, which graphdefaults resets.
 struct ColourSettings {
   int drawcolor = 0;    // the colour value of lines, outlines, pixels and text
@@ -148,6 +164,13 @@ struct ColourState : ColourSettings {
   };
   // A palette operation has changed an entry since the palette was last made default.
   bool palettemodified = false;
+  // The classic screen's palette: colour number n (0 to 15) shows palette register n,
+  // an EGA colour value 0 to 63 that names the register of the DAC whose colour it
+  // shows, or a true colour that setpalette gave it. The DAC's registers hold what
+  // setrgbpalette loaded (6 bits a channel, here as the 8-bit values they show); until
+  // then each shows the EGA colour of its number.
+  int paletteregisters[classiccolours] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  plat::PaletteEntry dac[dacregisters] = {};
   // The pattern of USER_FILL as setfillpattern gave it: rows from the top, bit 7 the
   // leftmost pixel, a 1 bit painted in the fill colour. Until then every bit is set.
   unsigned char userfillpattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -157,10 +180,15 @@ struct ColourState : ColourSettings {
 
 // ---- text
 
-// The FontCache, the fonts made so far, each kept with its key: font number,
-// direction, width and height.
+// The FontCache, the fonts made so far, each kept with its key: the profile (the same
+// font number gives another font on the classic screen), font number, direction, width
+// and height, and the classic stroke fonts' scales (1 elsewhere). On the classic screen
+// the bitmap font's width and height are its whole scale, a stroke font's height the
+// character-size table's.
 struct FontKey {
+  Profile profile;
   int font, direction, width, height;
+  double xscale = 1, yscale = 1;
   bool operator==(const FontKey&) const = default;
 };
 inline constexpr int fontcachesize = 8;
@@ -321,5 +349,8 @@ struct Library {
 
 // The one instance, built by the compiler: no code runs to make it.
 extern constinit Library lib;
+
+// Whether the window follows the rules of the classic screen.
+inline bool classicscreen() { return lib.opening.profile == Profile::classic; }
 
 }  // namespace bgi

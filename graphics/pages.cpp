@@ -8,6 +8,7 @@
 // memory context, the show DC, holds the visual page for the window's repaints.
 #include "pages.h"
 
+#include "colour.h"
 #include "drawing.h"
 #include "graphics.h"
 
@@ -22,7 +23,9 @@ bool makepage(int page) {
   plat::Bitmap* bitmap = plat::create_compatible_bitmap(lib.window.windowdc, lib.window.screenwidth,
                                                         lib.window.screenheight);
   if (bitmap == nullptr) return false;
-  plat::Dc* dc = plat::create_compatible_dc(lib.window.windowdc);
+  plat::Dc* dc = classicbindpage(bitmap, lib.colour.palette)
+                     ? plat::create_compatible_dc(lib.window.windowdc)
+                     : nullptr;
   if (dc == nullptr) {
     plat::delete_object(bitmap);
     return false;

@@ -99,18 +99,65 @@ int scaled(int base, int mult, int div) {
 }
 
 // Sizes below 1 are taken as size 1, above 10 as size 10.
+int sizeindex() {
+  return lib.text.charsize < 1            ? 1
+         : lib.text.charsize >= sizecount ? sizecount - 1
+                                          : lib.text.charsize;
+}
+
+// A user factor as a stroke font's scale: 1 before setusercharsize sets the factors.
+double userscale(int mult, int div) { return div == 0 ? 1 : static_cast<double>(mult) / div; }
+
+// The classic screen's fonts: the bitmap font scaled by the size (USER_CHAR_SIZE by the
+// whole part of the vertical factor, at least 1), a stroke font at the character-size
+// table's height, USER_CHAR_SIZE at size 4's scaled by the user factors.
+FontKey classicfontkey(int row) {
+  const bool user = lib.text.charsize == USER_CHAR_SIZE;
+  if (row == DEFAULT_FONT) {
+    const int scale = user ? scaled(1, lib.text.multy, lib.text.divy) : sizeindex();
+    const int whole = scale < 1 ? 1 : scale;
+    return {Profile::classic, row, lib.text.direction, whole, whole};
+  }
+  if (!user)
+    return {Profile::classic, row, lib.text.direction, 0, charsizetable[row][sizeindex()].height};
+  return {Profile::classic,
+          row,
+          lib.text.direction,
+          0,
+          charsizetable[row][usersizebase[row]].height,
+          userscale(lib.text.multx, lib.text.divx),
+          userscale(lib.text.multy, lib.text.divy)};
+}
+
 FontKey fontkey() {
   const int row = fontrow(lib.text.font);
+  if (classicscreen()) return classicfontkey(row);
   if (lib.text.charsize == USER_CHAR_SIZE) {
     const CharSize& base = charsizetable[row][usersizebase[row]];
-    return {row, lib.text.direction, scaled(base.width, lib.text.multx, lib.text.divx),
+    return {Profile::window, row, lib.text.direction,
+            scaled(base.width, lib.text.multx, lib.text.divx),
             scaled(base.height, lib.text.multy, lib.text.divy)};
   }
-  const int size = lib.text.charsize < 1            ? 1
-                   : lib.text.charsize >= sizecount ? sizecount - 1
-                                                    : lib.text.charsize;
-  const CharSize& entry = charsizetable[row][size];
-  return {row, lib.text.direction, entry.width, entry.height};
+  const CharSize& entry = charsizetable[row][sizeindex()];
+  return {Profile::window, row, lib.text.direction, entry.width, entry.height};
+}
+
+// The request for a classic screen's font (classicfontkey).
+plat::FontRequest classicrequest(const FontKey& key) {
+  const char* file = classicfontfiles[fontrow(key.font)];
+  if (key.font == DEFAULT_FONT)
+    return {.escapement = escapement(key.direction),
+            .face = {},
+            .kind = plat::FontKind::bitmap,
+            .file = file,
+            .scale = key.height};
+  return {.height = key.height,
+          .escapement = escapement(key.direction),
+          .face = {},
+          .kind = plat::FontKind::stroke,
+          .file = file,
+          .x_scale = key.xscale,
+          .y_scale = key.yscale};
 }
 
 }  // namespace
@@ -126,6 +173,7 @@ bool selecttextfont() { return selectfont(fontkey()); }
 
 bool selectfont(const FontKey& key) {
   const bool selected = selectcached(lib.text.fontcache, key, lib.text.currentfont, [&key] {
+    if (key.profile == Profile::classic) return plat::create_font(classicrequest(key));
     const FontEntry& entry = fonttable[fontrow(key.font)];
     return plat::create_font({.height = -key.height,
                               .width = key.width,

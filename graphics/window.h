@@ -16,7 +16,10 @@ namespace bgi {
 // While the window's surface still holds the page as the last repaint put it there,
 // the figure drawn into the page echoes into the window (the platform brings the
 // window up to date from the page): the two DCs hold the same state, so the window's
-// own figure would be the very same pixels.
+// own figure would be the very same pixels. On the classic screen the window's surface
+// holds colours and the page their palette entries, so an exclusive-or would differ:
+// there the figure is drawn into the page alone and the window repainted from it.
+void repaintfrompage();
 template <typename Draw>
 void drawboth(Draw&& draw) {
   plat::Dc* const pagedc = lib.window.pagedc;
@@ -27,6 +30,9 @@ void drawboth(Draw&& draw) {
   } else if (plat::begin_echo(windowdc, pagedc)) {
     draw(pagedc);
     plat::end_echo();
+  } else if (classicscreen()) {
+    draw(pagedc);
+    repaintfrompage();
   } else {
     draw(pagedc);
     draw(windowdc);
@@ -40,12 +46,21 @@ void applyboth(Apply&& apply) {
   if (lib.window.pagedc != nullptr) apply(lib.window.pagedc);
 }
 
-// The mode table's client size of a driver and mode; 0 by 0 for a driver outside 1..10.
+// The profile of a window opened the way that asks for `asked`: that one, unless
+// BGI_PROFILE names one for the whole program.
+Profile openingprofile(Profile asked);
+
+// The mode table's client size of a driver and mode in the profile in force (the
+// classic screen's sizes, or this library's own, whose VGA is 900 wide); 0 by 0 for a
+// driver outside 1..10.
 struct ModeSize {
   int width, height;
 };
 ModeSize modesize(int driver, int mode);
-// The mode numbers setgraphmode takes: the driver's range and the mode in force.
+// Whether a driver (1..10) has this mode in its range.
+bool driverhasmode(int driver, int mode);
+// The mode numbers setgraphmode takes: the driver's range, and in this library's own
+// window the mode in force too.
 bool takesmode(int mode);
 
 // The steps that initgraph, initwindow and setgraphmode share, in the order they call

@@ -27,7 +27,11 @@ ModeSize modesize(int driver, int mode) {
     case ATT400:
       return {mode == 4 || mode == 5 ? 640 : 320, mode == 5 ? 400 : 200};
     case VGA:
-      return {900, mode == 0 ? 200 : mode == 1 ? 350 : mode == 2 ? 480 : 640};
+      // The classic screen's VGA is 640 wide, this library's own window 900.
+      return {classicscreen() ? 640 : 900, mode == 0   ? 200
+                                           : mode == 1 ? 350
+                                           : mode == 2 ? 480
+                                                       : 640};
     case PC3270:
       return {720, 350};
     default:
@@ -53,10 +57,13 @@ bool isdriver(int driver) { return driver >= CGA && driver < drivercount; }
 
 }  // namespace
 
-// The mode numbers setgraphmode takes: the driver's range and the mode in force.
+bool driverhasmode(int driver, int mode) {
+  return isdriver(driver) && mode >= drivers[driver].lomode && mode <= drivers[driver].himode;
+}
+
 bool takesmode(int mode) {
-  const Driver& d = drivers[lib.opening.driverinforce];
-  return (mode >= d.lomode && mode <= d.himode) || mode == lib.opening.modeinforce;
+  if (driverhasmode(lib.opening.driverinforce, mode)) return true;
+  return !classicscreen() && mode == lib.opening.modeinforce;
 }
 
 }  // namespace bgi

@@ -1,7 +1,7 @@
-// Opening and closing the window: initgraph with its mode table, initwindow, the steps
-// of opening that they and setgraphmode share, the drawing defaults that every opening
-// resets, and closegraph and restorecrtmode, which close the window as the program's
-// own act.
+// Opening and closing the window: initgraph (five arguments, or the classic three that
+// open the classic screen) with its mode table, initwindow, the steps of opening that
+// they and setgraphmode share, the drawing defaults that every opening resets, and
+// closegraph and restorecrtmode, which close the window as the program's own act.
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +39,17 @@ void keeptitle(const char* title) {
   }
   delete[] opening.longtitle;
   opening.longtitle = kept;
+}
+
+// Whether the classic screen has the caller's driver and mode: DETECT (whatever the
+// mode), or a driver 1..10 with a mode of its range. If not, the graph result and the
+// caller's driver variable give grInvalidDriver or grInvalidMode, and nothing opens.
+bool classicmode(int* graphdriver, const int* graphmode) {
+  if (*graphdriver == DETECT || driverhasmode(*graphdriver, *graphmode)) return true;
+  const bool known = *graphdriver >= CGA && *graphdriver <= PC3270;
+  lib.grapherror = known ? grInvalidMode : grInvalidDriver;
+  *graphdriver = lib.grapherror;
+  return false;
 }
 
 // The mode table applied to the caller's variables: DETECT (or a driver outside 1..10)
@@ -106,7 +117,27 @@ void reopen(int mode) {
   graphdefaults();
   recordopening(lib.opening.driverinforce, mode, nullptr, lib.opening.lastleft,
                 lib.opening.lasttop);
-  openwindow(lasttitle(), lib.opening.lastleft, lib.opening.lasttop, mode == 3);
+  openwindow(lasttitle(), lib.opening.lastleft, lib.opening.lasttop, !classicscreen() && mode == 3);
+}
+
+// The steps of initgraph, in the profile that the way it was called asks for: the
+// classic screen has only the modes of its drivers and opens no window maximised.
+void opengraph(int* graphdriver, int* graphmode, int width, int height, Profile asked) {
+  const Profile profile = openingprofile(asked);
+  if (profile == Profile::classic && !classicmode(graphdriver, graphmode)) return;
+  lib.opening.profile = profile;
+  if (!beginopening()) return;
+  applymodetable(graphdriver, graphmode);
+  graphdefaults();
+  if (width != 0) lib.window.windowwidth = std::clamp(width, 1, plat::largest_side);
+  if (height != 0) lib.window.windowheight = std::clamp(height, 1, plat::largest_side);
+  recordopening(*graphdriver, *graphmode, windowtitle, 0, 0);
+  lib.opening.doublebuffered = false;
+  lib.opening.closeboxends = true;
+  // Plain keys, as the classic interface gave them in a window; the classic screen
+  // gives the keys without a character as 0 and their scan code.
+  lib.input.extendedkeys = classicscreen();
+  openwindow(windowtitle, 0, 0, !classicscreen() && *graphmode == 3);
 }
 
 }  // namespace
@@ -171,16 +202,12 @@ using namespace bgi;
 
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width, int height) {
   (void)pathtodriver;
-  if (!beginopening()) return;
-  applymodetable(graphdriver, graphmode);
-  graphdefaults();
-  if (width != 0) lib.window.windowwidth = std::clamp(width, 1, plat::largest_side);
-  if (height != 0) lib.window.windowheight = std::clamp(height, 1, plat::largest_side);
-  recordopening(*graphdriver, *graphmode, windowtitle, 0, 0);
-  lib.opening.doublebuffered = false;
-  lib.opening.closeboxends = true;
-  lib.input.extendedkeys = false;  // plain keys, as the classic interface gives them
-  openwindow(windowtitle, 0, 0, *graphmode == 3);
+  opengraph(graphdriver, graphmode, width, height, Profile::window);
+}
+
+void initgraph3(int* graphdriver, int* graphmode, const char* pathtodriver) {
+  (void)pathtodriver;
+  opengraph(graphdriver, graphmode, 0, 0, Profile::classic);
 }
 
 void graphdefaults() {
@@ -197,6 +224,7 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     lib.grapherror = grError;
     return -1;
   }
+  lib.opening.profile = openingprofile(Profile::window);
   if (!beginopening()) return -1;
   lib.window.windowwidth = width;
   lib.window.windowheight = height;

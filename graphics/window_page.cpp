@@ -27,6 +27,7 @@ bool firstpaint(plat::Window* w) {
   lib.window.pagebitmap = plat::create_compatible_bitmap(
       lib.window.windowdc, lib.window.screenwidth, lib.window.screenheight);
   if (lib.window.pagebitmap == nullptr) return false;
+  if (!classicbindpage(lib.window.pagebitmap, lib.colour.palette)) return false;
   plat::select_object(lib.window.pagedc, lib.window.pagebitmap);
   colourfirstpaint();
   const plat::Rect page{0, 0, lib.window.screenwidth, lib.window.screenheight};
@@ -35,6 +36,13 @@ bool firstpaint(plat::Window* w) {
 }
 
 }  // namespace
+
+void repaintfrompage() {
+  withoutviewport([] {
+    plat::bit_blt(lib.window.windowdc, 0, 0, lib.window.windowwidth, lib.window.windowheight,
+                  lib.window.pagedc, 0, 0, plat::Rop::srccopy);
+  });
+}
 
 // Repaints copy from the visual page (the page itself unless a program chose others).
 void paintmessage(plat::Window* w) {

@@ -123,9 +123,11 @@ const offnote = r => r.off ? `${r.off} pixels off by 1 in ${r.box}` : 'exact';
 // ---- the tasks -------------------------------------------------------------------------
 
 // Where each program's picture depends on its own random draws (slider's scramble and
-// title corners, seeded from the clock): left out of the comparison.
+// title corners, seeded from the clock): left out of the comparison. A scramble that
+// happens to walk back to the whole picture shows "DONE!" over the board's lower left,
+// from x = 200 on.
 const masks = {
-  slider: {'title.png': [[0, 0, 60, 480], [580, 0, 60, 480]], 'play.png': [[220, 80, 321, 321]]},
+  slider: {'title.png': [[0, 0, 60, 480], [580, 0, 60, 480]], 'play.png': [[200, 80, 341, 321]]},
 };
 
 async function rest(name) {

@@ -22,6 +22,14 @@
 #define BGI_BOOL _Bool
 #endif
 
+// C counts the arguments of the calls that take a varying number: initgraph, initwindow.
+#ifndef __cplusplus
+#define BGI_NARGS_(a1, a2, a3, a4, a5, a6, a7, n, ...) n
+#define BGI_NARGS(...) BGI_NARGS_(__VA_ARGS__, 7, 6, 5, 4, 3, 2, 1, 0)
+#define BGI_PASTE_(a, b) a##b
+#define BGI_PASTE(a, b) BGI_PASTE_(a, b)
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -68,17 +76,19 @@ enum graphics_errors {
 // closegraph's argument: every window of the program.
 #define ALL_WINDOWS (-1)
 
-// The window and its backing page.
-// C++ programs may give the window's size (0 by 0: the size the driver and mode
-// choose); C programs call it with the classic three arguments.
-#ifdef __cplusplus
-BGI_API void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width = 0,
-                       int height = 0);
-#else
+// The window and its backing page. initgraph takes three arguments or five. The
+// classic three, initgraph(&driver, &mode, path), open the classic screen (initgraph3,
+// its own entry point); with five, the window's size follows (0 by 0: the size the
+// driver and mode choose) and the window has this library's own rules, as initwindow's
+// has (docs/profiles.md). C++ reaches initgraph3 through an overload (below, outside
+// the C declarations), C through a macro that counts the arguments.
 BGI_API void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver, int width,
                        int height);
-#define initgraph(graphdriver, graphmode, pathtodriver) \
-  initgraph((graphdriver), (graphmode), (pathtodriver), 0, 0)
+BGI_API void initgraph3(int* graphdriver, int* graphmode, const char* pathtodriver);
+#ifndef __cplusplus
+#define BGI_INITGRAPH_3(d, m, p) initgraph3((d), (m), (p))
+#define BGI_INITGRAPH_5(d, m, p, w, h) (initgraph)((d), (m), (p), (w), (h))
+#define initgraph(...) BGI_PASTE(BGI_INITGRAPH_, BGI_NARGS(__VA_ARGS__))(__VA_ARGS__)
 #endif
 BGI_API void graphdefaults(void);
 BGI_API void cleardevice(void);
@@ -94,10 +104,6 @@ BGI_API void closegraph(int window = ALL_WINDOWS);
 #else
 BGI_API int initwindow(int width, int height, const char* title, int left, int top, _Bool dbflag,
                        _Bool closeflag);
-#define BGI_NARGS_(a1, a2, a3, a4, a5, a6, a7, n, ...) n
-#define BGI_NARGS(...) BGI_NARGS_(__VA_ARGS__, 7, 6, 5, 4, 3, 2, 1, 0)
-#define BGI_PASTE_(a, b) a##b
-#define BGI_PASTE(a, b) BGI_PASTE_(a, b)
 #define BGI_INITWINDOW_2(w, h) (initwindow)((w), (h), "Windows BGI", 0, 0, 0, 1)
 #define BGI_INITWINDOW_3(w, h, t) (initwindow)((w), (h), (t), 0, 0, 0, 1)
 #define BGI_INITWINDOW_4(w, h, t, l) (initwindow)((w), (h), (t), (l), 0, 0, 1)
@@ -426,4 +432,9 @@ enum extended_keys {
 
 #ifdef __cplusplus
 }  // extern "C"
+
+// The classic three-argument initgraph, which opens the classic screen.
+inline void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
+  initgraph3(graphdriver, graphmode, pathtodriver);
+}
 #endif

@@ -78,12 +78,12 @@ bool polyline(Dc* dc, const Point* points, int count) {
   return true;
 }
 
-bool arc(Dc* dc, const WideRect& box, WidePoint start, WidePoint end) {
+bool arc(Dc* dc, const WideRect& box, WidePoint start, WidePoint end, ArcEnds ends) {
   if (dc == nullptr) return fail(Error::invalid_handle);
   const Placement p = placement_of(dc);
   if (p.target.empty()) return true;
   drawn(dc, p.device(raster::arc(p.target, moved(box, p), moved(start, p), moved(end, p),
-                                 stroke_of(dc))));
+                                 stroke_of(dc), ends)));
   return true;
 }
 
@@ -131,12 +131,12 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour) {
   return pixel & raster::colour_mask;
 }
 
-bool pie(Dc* dc, const WideRect& box, WidePoint start, WidePoint end) {
+bool pie(Dc* dc, const WideRect& box, WidePoint start, WidePoint end, ArcEnds ends) {
   if (dc == nullptr) return fail(Error::invalid_handle);
   const Placement p = placement_of(dc);
   if (p.target.empty()) return true;
   drawn(dc, p.device(raster::pie(p.target, moved(box, p), moved(start, p), moved(end, p),
-                                 stroke_of(dc), paint_of(dc))));
+                                 stroke_of(dc), paint_of(dc), ends)));
   return true;
 }
 

@@ -168,11 +168,19 @@ Rect polyline(const Target& target, const Point* points, int count, const Stroke
 // region is painted with `inside`.
 Rect ellipse(const Target& target, const WideRect& box, const Stroke& outline, const Paint& inside);
 
+// The start and end points of an arc or a pie (ArcEnds, types.h). `rays`: points the
+// rays from the box centre go through. `pixels`: pixels of the figure, as the classic
+// screen's arcs end where their end points were computed: the rays go from the box
+// centre through the centres of the two pixels, each of which is drawn and joined to
+// the outline by the 1-pixel line from it to the pixel where its ray leaves the ellipse
+// (as for pie below; both ends drawn), and a pie's radii end at them.
+
 // The outline pixels of the same ellipse whose angle, seen from the box centre with y
 // turned up, lies from the ray through `start` up to but not including the ray through
-// `end`, counter-clockwise. Equal rays draw the whole outline.
+// `end`, counter-clockwise. Equal rays draw the whole outline (with `pixels` ends, and
+// the one end joined to it).
 Rect arc(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
-         const Stroke& outline);
+         const Stroke& outline, ArcEnds ends = ArcEnds::rays);
 
 // One pixel, when inside the target.
 Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel);
@@ -181,9 +189,10 @@ Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel);
 // range (as for arc) are painted with `inside`, the arc's pixels with the stroke, and
 // the two radii from the centre pixel (column (l + r) / 2 and row (t + b) / 2, rounded
 // down) to the pixels where the rays leave the ellipse are drawn with the stroke, both
-// ends included; equal rays give the whole ellipse and one radius.
+// ends included; equal rays give the whole ellipse and one radius. With `pixels` ends
+// the radii go to the end pixels, each joined to the outline as an arc's are.
 Rect pie(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
-         const Stroke& outline, const Paint& inside);
+         const Stroke& outline, const Paint& inside, ArcEnds ends = ArcEnds::rays);
 
 // The polygon through `count` points, closed back to the first: its inside by the
 // even-odd rule painted with `inside`, then its outline, the closed polyline, with the

@@ -809,6 +809,37 @@ class AngleRange {
 constexpr i64 small_component = i64{1} << 31;
 bool small(i64 v) { return v > -small_component && v < small_component; }
 
+// The ray of an arc's or a pie's end point, in doubled coordinates about the box centre
+// (sx, sy: the sums of its sides), y turned up: through the point itself, or through
+// the centre of the pixel it names.
+Vec ray_of(WidePoint p, i64 sx, i64 sy, ArcEnds ends) {
+  const i64 centre = ends == ArcEnds::pixels ? 1 : 0;
+  return Vec{2 * bounded(p.x) + centre - sx, sy - (2 * bounded(p.y) + centre)};
+}
+
+Point2 pixel_of(WidePoint p) { return Point2{bounded(p.x), bounded(p.y)}; }
+bool same(Point2 a, Point2 b) { return a.x == b.x && a.y == b.y; }
+
+// Defined with the pie below.
+Point2 ray_end(const Ordered& o, Vec direction);
+void radius(const Target& t, Point2 a, Point2 b, const Stroke& stroke, Bounds& area);
+
+// An end pixel of a figure with `pixels` ends joined to the outline: the 1-pixel line
+// from it to the pixel where its ray leaves the ellipse, both ends drawn.
+void join(const Target& t, const Ordered& o, Point2 end, Vec direction, const Stroke& outline,
+          Bounds& area) {
+  Stroke thin = outline;
+  thin.width = 1;
+  thin.pattern = 0xFFFF;
+  radius(t, end, ray_end(o, direction), thin, area);
+}
+
+void add(Bounds& area, const Rect& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  area.add(r.left, r.right - 1, r.top);
+  area.add(r.left, r.right - 1, r.bottom - 1);
+}
+
 }  // namespace
 
 // ---- the figures ---------------------------------------------------------------------
@@ -935,22 +966,27 @@ Rect arc_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec fro
 }  // namespace
 
 Rect arc(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
-         const Stroke& outline) {
+         const Stroke& outline, ArcEnds ends) {
   if (target.empty() || outline.width <= 0) return {};
   EllipseRows rows(target, box, outline.width);
   if (rows.empty()) return {};
   // Doubled coordinates about the box centre, y turned up.
   const Ordered o = order(box);
   const i64 sx = o.l + o.r, sy = o.t + o.b;
-  const Vec from{2 * bounded(start.x) - sx, sy - 2 * bounded(start.y)};
-  const Vec to{2 * bounded(end.x) - sx, sy - 2 * bounded(end.y)};
+  const Vec from = ray_of(start, sx, sy, ends), to = ray_of(end, sx, sy, ends);
   // A pixel's vector has components within 2 * size + |sx| (or |sy|).
   const i64 reach = 2 * i64{std::max(target.width, target.height)} + 2;
   const bool narrow = small(from.x) && small(from.y) && small(to.x) && small(to.y) &&
                       small(std::abs(sx) + reach) && small(std::abs(sy) + reach);
-  if (narrow)
-    return arc_pixels<i64>(target, rows, sx, sy, from, to, outline.pixel, outline.xor_pixels);
-  return arc_pixels<i128>(target, rows, sx, sy, from, to, outline.pixel, outline.xor_pixels);
+  const Rect drawn =
+      narrow ? arc_pixels<i64>(target, rows, sx, sy, from, to, outline.pixel, outline.xor_pixels)
+             : arc_pixels<i128>(target, rows, sx, sy, from, to, outline.pixel, outline.xor_pixels);
+  if (ends == ArcEnds::rays) return drawn;
+  Bounds area;
+  add(area, drawn);
+  join(target, o, pixel_of(start), from, outline, area);
+  if (!same(pixel_of(start), pixel_of(end))) join(target, o, pixel_of(end), to, outline, area);
+  return area.rect();
 }
 
 Rect set_pixel(const Target& target, int x, int y, std::uint32_t pixel) {
@@ -1103,13 +1139,12 @@ void pie_pixels(const Target& target, EllipseRows& rows, i64 sx, i64 sy, Vec fro
 }  // namespace
 
 Rect pie(const Target& target, const WideRect& box, WidePoint start, WidePoint end,
-         const Stroke& outline, const Paint& inside) {
+         const Stroke& outline, const Paint& inside, ArcEnds ends) {
   if (target.empty()) return {};
   const Ordered o = order(box);
   if (o.r <= o.l || o.b <= o.t) return {};
   const i64 sx = o.l + o.r, sy = o.t + o.b;
-  const Vec from{2 * bounded(start.x) - sx, sy - 2 * bounded(start.y)};
-  const Vec to{2 * bounded(end.x) - sx, sy - 2 * bounded(end.y)};
+  const Vec from = ray_of(start, sx, sy, ends), to = ray_of(end, sx, sy, ends);
   Bounds area;
   EllipseRows rows(target, box, outline.width);
   if (!rows.empty()) {
@@ -1121,13 +1156,19 @@ Rect pie(const Target& target, const WideRect& box, WidePoint start, WidePoint e
     else
       pie_pixels<i128>(target, rows, sx, sy, from, to, outline, inside, area);
   }
-  // The two radii, from the centre pixel to where the rays leave the ellipse (one when
-  // the rays are the same).
+  // The two radii, from the centre pixel to where the rays leave the ellipse, or to the
+  // end pixels, joined (one when the rays are the same).
   if (outline.width > 0) {
     const Point2 centre{sx >> 1, sy >> 1};
-    const Point2 first = ray_end(o, from), last = ray_end(o, to);
+    const bool pixels = ends == ArcEnds::pixels;
+    const Point2 first = pixels ? pixel_of(start) : ray_end(o, from);
+    const Point2 last = pixels ? pixel_of(end) : ray_end(o, to);
     radius(target, centre, first, outline, area);
-    if (last.x != first.x || last.y != first.y) radius(target, centre, last, outline, area);
+    if (!same(last, first)) radius(target, centre, last, outline, area);
+    if (pixels) {
+      join(target, o, first, from, outline, area);
+      if (!same(last, first)) join(target, o, last, to, outline, area);
+    }
   }
   return area.rect();
 }

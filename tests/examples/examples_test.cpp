@@ -78,6 +78,14 @@ const Example examples[] = {
     {"fonts", {}, "wait 50\ncheck fonts\nkey a\n", 0},
     {"pies", {}, "wait 50\ncheck pies\nkey a\nwait 50\ncheck pies-cleared\nkey a\n", 0},
     {"info", {}, "wait 50\ncheck info\nkey a\n", 0},
+    // The classic screen's programs, drawn with its fonts and palette.
+    {"cottage", {}, "wait 50\ncheck cottage\nkey a\n", 0},
+    {"sales", {}, "wait 50\ncheck sales\nkey a\n", 0},
+    {"sailboat",
+     {},
+     "wait 300\ncheck sailboat\nkey Right\nwait 200\nkey Right\nwait 200\ncheck sailboat-right\n"
+     "key Esc\n",
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Examples, ::testing::ValuesIn(examples), [](const auto& info) {

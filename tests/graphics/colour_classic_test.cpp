@@ -49,7 +49,8 @@ class ColourClassic : public ::testing::Test {
   // The pixel at (x, y) of the page, after checking that the window holds the same.
   static std::uint32_t pixel(int x, int y) {
     const std::uint32_t page =
-        inspect::window().pagebitmap->pixels[y * inspect::window().pagebitmap->width + x];
+        inspect::window().pagebitmap->pixels[y * inspect::window().pagebitmap->width + x] &
+        0x00FFFFFFu;
     const plat::raster::Target window = plat::target_of(inspect::window().windowdc);
     EXPECT_EQ(window.pixels[y * window.stride + x], page) << "window differs at " << x << ", " << y;
     return page;

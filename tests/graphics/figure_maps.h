@@ -17,14 +17,15 @@ namespace support {
 
 using Lines = std::vector<std::string>;
 // The w by h pixels of the page from (x0, y0), each given its symbol (symbol_of maps a
-// pixel value to a character).
+// pixel value to a character). Each pixel's colour is read without the palette entry
+// that a page of the classic screen keeps in its top byte.
 template <typename Symbol>
 Lines page_map(int x0, int y0, int w, int h, Symbol symbol_of) {
   const plat::Bitmap* b = inspect::window().pagebitmap;
   Lines map;
   for (int y = y0; y < y0 + h; ++y) {
     std::string row;
-    for (int x = x0; x < x0 + w; ++x) row += symbol_of(b->pixels[y * b->width + x]);
+    for (int x = x0; x < x0 + w; ++x) row += symbol_of(b->pixels[y * b->width + x] & 0x00FFFFFFu);
     map.push_back(row);
   }
   return map;

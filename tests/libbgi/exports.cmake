@@ -47,6 +47,16 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+# initgraph takes three arguments or five, each form an entry point of its own: the
+# three arguments of the classic screen are initgraph3, which C reaches through the
+# macro that counts them (and C++ through an inline overload, which exports nothing).
+foreach(name initgraph initgraph3)
+  list(FIND declared ${name} at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the headers declare no ${name}")
+  endif()
+endforeach()
+
 set(extra ${exported})
 list(REMOVE_ITEM extra ${declared})
 set(missing ${declared})

@@ -96,6 +96,13 @@ std::intptr_t recorder(plat::Window* w, unsigned id, std::uintptr_t wparam, std:
 
 constexpr int client_width = 100, client_height = 80;
 
+// A timer set when the clock reads start_us, with this period, fires at fire_us.
+struct TickCase {
+  std::int64_t start_us;
+  unsigned period_ms;
+  std::int64_t fire_us;
+};
+
 class PlatformQueue : public ::testing::Test {
  protected:
   // Points the headless backend at a script with these lines; the backend starts at
@@ -143,6 +150,23 @@ class PlatformQueue : public ::testing::Test {
     Message m;
     while (plat::now_us() < us) ASSERT_FALSE(plat::peek_message(m, Remove::no)) << describe(m);
     ASSERT_EQ(plat::now_us(), us);
+  }
+
+  // Each case's timer, set when the clock reads its start, fires when it says.
+  template <std::size_t n>
+  static void expect_fires(plat::Window* w, const TickCase (&cases)[n], plat::TimerPacing pacing) {
+    for (const TickCase& c : cases) {
+      SCOPED_TRACE("timer of " + std::to_string(c.period_ms) + " ms set at " +
+                   std::to_string(c.start_us) + " us");
+      idle_until(c.start_us);
+      ASSERT_EQ(plat::set_timer(w, 1, c.period_ms, pacing), 1u);
+      Message m;
+      ASSERT_TRUE(plat::get_message(m));
+      EXPECT_EQ(describe(m), "timer 1");
+      EXPECT_EQ(m.time_us, c.fire_us);
+      EXPECT_EQ(plat::now_us(), c.fire_us);
+      EXPECT_TRUE(plat::kill_timer(w, 1));
+    }
   }
 
   std::optional<support::HeadlessScript> script_;
@@ -356,12 +380,6 @@ TEST_F(PlatformQueue, TranslateMakesCharacterMessagesAheadOfLaterInput) {
 
 // --- timers --------------------------------------------------------------------------
 
-struct TickCase {
-  std::int64_t start_us;
-  unsigned period_ms;
-  std::int64_t fire_us;
-};
-
 TEST_F(PlatformQueue, ATimerFiresOnTheFirstTickAtOrAfterItsPeriod) {
   plat::Window* w = open("wait 100000\n");
   // Ticks fall every 15625 us; periods under 10 ms count as 10 ms.
@@ -377,18 +395,7 @@ TEST_F(PlatformQueue, ATimerFiresOnTheFirstTickAtOrAfterItsPeriod) {
       {245375, 1, 265625},      // 4.625 ms before a tick: 10 ms reach past it
       {265625, 3000, 3265625},  // 3 s of virtual time, exactly 192 ticks
   };
-  for (const TickCase& c : cases) {
-    SCOPED_TRACE("timer of " + std::to_string(c.period_ms) + " ms set at " +
-                 std::to_string(c.start_us) + " us");
-    idle_until(c.start_us);
-    ASSERT_EQ(plat::set_timer(w, 1, c.period_ms), 1u);
-    Message m;
-    ASSERT_TRUE(plat::get_message(m));
-    EXPECT_EQ(describe(m), "timer 1");
-    EXPECT_EQ(m.time_us, c.fire_us);
-    EXPECT_EQ(plat::now_us(), c.fire_us);
-    EXPECT_TRUE(plat::kill_timer(w, 1));
-  }
+  expect_fires(w, cases, plat::TimerPacing::ticks);
 }
 
 TEST_F(PlatformQueue, ARunningTimerFiresOnTicksWithoutDrift) {
@@ -412,6 +419,28 @@ TEST_F(PlatformQueue, ARunningTimerFiresOnTicksWithoutDrift) {
       EXPECT_EQ(m.time_us, due);
     }
     plat::kill_timer(w, 3);
+  }
+}
+
+TEST_F(PlatformQueue, AnExactTimerFiresWhenItsPeriodHasElapsedOffTheTicks) {
+  plat::Window* w = open("wait 100000\n");
+  // No shortest period and no ticks: each fires its period after it was set.
+  const TickCase cases[] = {
+      {0, 0, 0},                // at once
+      {0, 1, 1000},             // 1 ms, not a tick
+      {1000, 9, 10000},
+      {10000, 15, 25000},       // 15 ms, not 15.625
+      {25000, 100, 125000},     // 100 ms, not seven ticks
+      {126000, 3, 129000},      // set a while after the last one fired
+      {129000, 3000, 3129000},  // 3 s of virtual time
+  };
+  expect_fires(w, cases, plat::TimerPacing::exact);
+  // A running exact timer: each period counts from the message before.
+  plat::set_timer(w, 2, 7, plat::TimerPacing::exact);
+  for (std::int64_t due : {3136000, 3143000, 3150000}) {
+    Message m;
+    ASSERT_TRUE(plat::get_message(m));
+    EXPECT_EQ(m.time_us, due);
   }
 }
 

@@ -6,7 +6,7 @@
 
 int main(void) {
   int driver = VGA, mode = 3; /* mode 3: maximised */
-  initgraph(&driver, &mode, "");
+  initgraph(&driver, &mode, "", 0, 0);
   setfillstyle(SOLID_FILL, BLUE);
   bar(0, 0, 16384, 16384);
   setfillstyle(SOLID_FILL, RED);

@@ -25,8 +25,9 @@ bool polyline(Dc* dc, const Point* points, int count);
 
 // The outline of the ellipse inside `box` (corners in any order), with the selected
 // pen, from the ray through `start` counter-clockwise up to the ray through `end`;
-// equal rays give the whole outline.
-bool arc(Dc* dc, const WideRect& box, WidePoint start, WidePoint end);
+// equal rays give the whole outline. With `pixels` ends, start and end are pixels of
+// the arc, joined to the outline (the rasterizer's rule).
+bool arc(Dc* dc, const WideRect& box, WidePoint start, WidePoint end, ArcEnds ends = ArcEnds::rays);
 bool arc(Dc* dc, int left, int top, int right, int bottom, int xstart, int ystart, int xend,
          int yend);
 
@@ -42,8 +43,9 @@ Colour set_pixel(Dc* dc, int x, int y, Colour colour);
 // The pie of the ellipse inside `box` (corners in any order) from the ray through
 // `start` counter-clockwise up to the ray through `end`: the arc and the two radii with
 // the selected pen, the inside with the selected brush; equal rays give the whole
-// ellipse and one radius.
-bool pie(Dc* dc, const WideRect& box, WidePoint start, WidePoint end);
+// ellipse and one radius. With `pixels` ends, the radii end at the start and end
+// pixels, joined to the outline.
+bool pie(Dc* dc, const WideRect& box, WidePoint start, WidePoint end, ArcEnds ends = ArcEnds::rays);
 
 // The polygon through `count` points, closed back to the first: its outline with the
 // selected pen, its inside with the selected brush by the fill mode. Fails for a null

@@ -30,6 +30,10 @@ struct WidePoint {
   std::int64_t x = 0, y = 0;
 };
 
+// What the start and end points of an arc or a pie are: points that its rays go
+// through, or pixels of the figure itself (the rasterizer's arc and pie tell the rule).
+enum class ArcEnds { rays, pixels };
+
 // A colour reference: either a direct colour, 0x00RRGGBB, or a palette-index colour
 // (top byte 1, entry number in the low 16 bits) that means the colour of that entry
 // of the palette selected into the device context it is used on.
@@ -73,7 +77,7 @@ enum : unsigned {
   right_button_up,
   middle_button_down,
   middle_button_up,
-  user = 0x400,     // first number free for programs
+  user = 0x400,  // first number free for programs
 };
 }  // namespace msg
 
@@ -120,9 +124,9 @@ using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uint
 enum class Error : unsigned {
   none = 0,
   invalid_argument = 87,
-  file_not_found = 2,   // a file to read cannot be opened
-  bad_format = 11,      // a file's content is not what the call reads
-  write_fault = 29,     // a file cannot be written
+  file_not_found = 2,  // a file to read cannot be opened
+  bad_format = 11,     // a file's content is not what the call reads
+  write_fault = 29,    // a file cannot be written
   invalid_window = 1400,
   class_already_exists = 1410,
   class_not_found = 1411,

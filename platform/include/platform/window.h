@@ -75,8 +75,7 @@ bool peek_message(Message& message, Remove remove);
 // A key press with a character posts a character message.
 bool translate_message(const Message& message);
 std::intptr_t dispatch_message(const Message& message);
-bool post_message(Window* window, unsigned message, std::uintptr_t wparam,
-                  std::intptr_t lparam);
+bool post_message(Window* window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
 void post_quit_message(int exit_code);
 // When the message last taken from the queue by get_message or a removing peek_message
 // was queued, on the clock of now_us (0 before any); double clicks are timed by it.
@@ -94,10 +93,14 @@ inline constexpr int posted_queue_capacity = 1024;
 
 // Timers on the tick model: the period counts at least 10 ms, and a timer fires on
 // the first tick of the 64 Hz clock (ticks every 15625 us from the clock's start) at or
-// after its period has elapsed. Returns the id, or 0 on failure.
+// after its period has elapsed. An exact timer (as a multimedia timer is) fires as soon
+// as its period, of any length (0 too), has elapsed on the clock, and each period after
+// counts from when it fired. Returns the id, or 0 on failure.
 inline constexpr std::int64_t tick_us = 15625;
 inline constexpr unsigned timer_minimum_ms = 10;
-unsigned set_timer(Window* window, unsigned id, unsigned period_ms);
+enum class TimerPacing { ticks, exact };
+unsigned set_timer(Window* window, unsigned id, unsigned period_ms,
+                   TimerPacing pacing = TimerPacing::ticks);
 bool kill_timer(Window* window, unsigned id);
 
 // The clock that all platform time comes from, in microseconds.

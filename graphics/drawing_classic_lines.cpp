@@ -1,0 +1,122 @@
+// The classic screen's lines: every line of line, lineto, linerel, rectangle, drawpoly
+// (and the outlines built of them) drawn with both its end points, so that lines which
+// share a vertex close whatever their directions; a thick line as parallel 1-pixel
+// lines, one pixel apart across its major axis, each from end to end. The platform's
+// polyline leaves out a segment's last point, so each line gets one more segment: a
+// single step beyond its last point, which sets that point alone.
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+
+#include "colour.h"
+#include "drawing.h"
+#include "graphics.h"
+#include "platform/draw.h"
+#include "window.h"
+
+namespace bgi {
+
+namespace {
+
+// A polyline closes on its first point: three points or more, the last the first, and
+// not all of them one point. Its last point is its first, drawn already.
+bool closes(int numpoints, const int* p) {
+  const int last = 2 * (numpoints - 1);
+  if (numpoints < 3 || p[last] != p[0] || p[last + 1] != p[1]) return false;
+  for (int i = 1; i < numpoints - 1; ++i)
+    if (p[2 * i] != p[0] || p[2 * i + 1] != p[1]) return true;
+  return false;
+}
+
+// A solid polyline in copy mode, its last point drawn when `lastpoint`: the points go
+// to the platform in runs of a few that share their joining point, so nothing is
+// allocated.
+void solidpoly(int numpoints, const int* p, bool lastpoint) {
+  const int count = lastpoint ? numpoints + 1 : numpoints;
+  const auto point = [&](int i) {
+    return i < numpoints ? plat::Point{p[2 * i], p[2 * i + 1]}
+                         : stepbeyond(plat::Point{p[2 * i - 2], p[2 * i - 1]});
+  };
+  constexpr int run = 8;
+  plat::Point points[run];
+  int first = 0;
+  do {
+    const int n = std::min(count - first, run);
+    for (int i = 0; i < n; ++i) points[i] = point(first + i);
+    drawboth([&](plat::Dc* dc) { plat::polyline(dc, points, n); });
+    first += n - 1;
+  } while (first < count - 1);
+}
+
+// One 1-pixel polyline with its last point (unless it closes) in the pen, pattern and
+// write mode in force.
+void thinpoly(int numpoints, const int* p, unsigned pattern) {
+  const bool lastpoint = !closes(numpoints, p);
+  if (pattern != 0xFFFF || lib.drawing.writemode == XOR_PUT)
+    drawstyledpoly(numpoints, p, lastpoint);
+  else
+    solidpoly(numpoints, p, lastpoint);
+}
+
+// The offsets across a thick line of `width` pixels: -(width - 1) / 2 .. width / 2,
+// narrowed to those whose line can reach a bitmap of the largest side, for a line
+// whose minor coordinates run from `low` to `high` at `origin` (the viewport's).
+struct Offsets {
+  long long first, last;
+};
+Offsets across(int width, long long low, long long high, long long origin) {
+  const long long first = -static_cast<long long>(width - 1) / 2, last = width / 2;
+  return Offsets{std::max(first, -(high + origin)),
+                 std::min(last, plat::largest_side - (low + origin))};
+}
+
+// A coordinate moved by an offset, when it stays an int.
+bool moved(int v, long long k, int& out) {
+  const long long w = v + k;
+  if (w < INT_MIN || w > INT_MAX) return false;
+  out = static_cast<int>(w);
+  return true;
+}
+
+// The segment from (ax, ay) to (bx, by) of a thick polyline: parallel lines, each with
+// both ends.
+void thicksegment(const int* a, const int* b, unsigned pattern) {
+  const bool xmajor = std::llabs(static_cast<long long>(b[0]) - a[0]) >=
+                      std::llabs(static_cast<long long>(b[1]) - a[1]);
+  const int minor = xmajor ? 1 : 0;  // the coordinate the offsets move
+  const Viewport& viewport = lib.drawing.viewport;
+  const long long origin = xmajor ? viewport.top : viewport.left;
+  const Offsets k = across(lib.drawing.thickness, std::min(a[minor], b[minor]),
+                           std::max(a[minor], b[minor]), origin);
+  for (long long o = k.first; o <= k.last; ++o) {
+    int line[] = {a[0], a[1], b[0], b[1]};
+    if (!moved(a[minor], o, line[minor]) || !moved(b[minor], o, line[2 + minor])) continue;
+    thinpoly(2, line, pattern);
+  }
+}
+
+}  // namespace
+
+plat::Point stepbeyond(plat::Point p) {
+  return plat::Point{p.x == INT_MAX ? p.x - 1 : p.x + 1, p.y};
+}
+
+bool drawclassicpoly(int numpoints, const int* polypoints) {
+  const unsigned pattern = linestylepattern();
+  if (!selectstyledpen(drawcolorkey(), lib.drawing.linestyle, pattern, 1)) return false;
+  if (lib.drawing.thickness <= 1) {
+    thinpoly(numpoints, polypoints, pattern);
+    return true;
+  }
+  if (numpoints == 1) {
+    thicksegment(polypoints, polypoints, pattern);
+    return true;
+  }
+  for (int i = 0; i + 1 < numpoints; ++i)
+    thicksegment(polypoints + 2 * static_cast<std::ptrdiff_t>(i),
+                 polypoints + 2 * static_cast<std::ptrdiff_t>(i + 1), pattern);
+  return true;
+}
+
+}  // namespace bgi

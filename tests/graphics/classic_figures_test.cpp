@@ -1,0 +1,228 @@
+// The classic screen's figures through graphics.h on the headless backend, as pixel
+// maps in the page and the window alike: both ends of every line (line, lineto,
+// linerel, drawpoly, a styled and an exclusive-ored one), bars with both edges, thick
+// lines, curves symmetric about their centre, arcs whose ends are those getarccoords
+// gives, pies and sectors, fillellipse and fillpoly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classic_maps.h"
+#include "graphics.h"
+#include "inspect.h"
+
+namespace {
+
+using bgi::Profile;
+using classic_maps::Lines;
+
+// The last arc's ends, as getarccoords gives them, in red over what the arc drew.
+void markarcends() {
+  arccoordstype a;
+  getarccoords(&a);
+  putpixel(a.xstart, a.ystart, RED);
+  putpixel(a.xend, a.yend, RED);
+}
+
+struct FigureCase {
+  const char* name;
+  void (*draw)();
+  Lines expected;  // 16 by 9 from the top left corner
+};
+
+const FigureCase figure_cases[] = {
+    {"a line draws both its ends",
+     [] { line(1, 1, 8, 4); },
+     {"................", ".##.............", "...##...........", ".....##.........",
+      ".......##.......", "................", "................", "................",
+      "................"}},
+    {"... the same pixels drawn the other way",
+     [] { line(8, 4, 1, 1); },
+     {"................", ".##.............", "...##...........", ".....##.........",
+      ".......##.......", "................", "................", "................",
+      "................"}},
+    {"a line to its own start is a point",
+     [] { line(3, 3, 3, 3); },
+     {"................", "................", "................", "...#............",
+      "................", "................", "................", "................",
+      "................"}},
+    {"lineto and linerel: each joint and the last end drawn",
+     [] {
+       moveto(1, 1);
+       lineto(6, 1);
+       linerel(0, 4);
+       linerel(-3, -2);
+     },
+     {"................", ".######.........", "......#.........", "...#..#.........",
+      "....###.........", "......#.........", "................", "................",
+      "................"}},
+    {"an open drawpoly ends on its last point",
+     [] {
+       const int p[] = {1, 5, 5, 1, 9, 5};
+       drawpoly(3, p);
+     },
+     {"................", ".....#..........", "....#.#.........", "...#...#........",
+      "..#.....#.......", ".#.......#......", "................", "................",
+      "................"}},
+    {"rectangle: the corners once, as in the window",
+     [] { rectangle(1, 1, 6, 4); },
+     {"................", ".######.........", ".#....#.........", ".#....#.........",
+      ".######.........", "................", "................", "................",
+      "................"}},
+    {"bar fills both its edges, its corners in any order",
+     [] {
+       bar(1, 1, 4, 3);
+       bar(9, 4, 6, 1);
+     },
+     {"................", ".####.####......", ".####.####......", ".####.####......",
+      "......####......", "................", "................", "................",
+      "................"}},
+    {"a thick line: three lines a pixel apart across its major axis",
+     [] {
+       setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+       line(2, 2, 12, 5);
+     },
+     {"................", "..##............", "..######........", "..#########.....",
+      "....#########...", "........#####...", "...........##...", "................",
+      "................"}},
+    {"a thick rectangle: its sides' lines, end to end",
+     [] {
+       setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+       rectangle(2, 2, 9, 6);
+     },
+     {"................", "..########......", ".##########.....", ".##########.....",
+      ".###....###.....", ".##########.....", ".##########.....", "..########......",
+      "................"}},
+    {"circle: x - r .. x + r, symmetric; radius 0 a pixel",
+     [] {
+       circle(5, 5, 3);
+       circle(11, 5, 0);
+     },
+     {"................", "................", "....###.........", "...#...#........",
+      "..#.....#.......", "..#.....#..#....", "..#.....#.......", "...#...#........",
+      "....###........."}},
+    {"arc: both end points drawn",
+     [] { arc(2, 7, 0, 90, 5); },
+     {"................", "................", "..###...........", ".....#..........",
+      "......#.........", ".......#........", ".......#........", ".......#........",
+      "................"}},
+    {"arc: its ends (red) where getarccoords says, joined to the circle",
+     [] {
+       arc(7, 7, 30, 150, 5);
+       markarcends();
+     },
+     {"................", "................", ".....#####......", "....#.....#.....",
+      "...#.......#....", "..#r.......r#...", "................", "................",
+      "................"}},
+    {"ellipse: symmetric about its centre",
+     [] { ellipse(7, 4, 0, 360, 6, 3); },
+     {"................", "....#######.....", "..##.......##...", ".#...........#..",
+      ".#...........#..", ".#...........#..", "..##.......##...", "....#######.....",
+      "................"}},
+    {"fillellipse: the same box, filled",
+     [] {
+       setfillstyle(SOLID_FILL, GREEN);
+       fillellipse(6, 4, 5, 3);
+     },
+     {"................", "....#####.......", "..##ggggg##.....", ".#ggggggggg#....",
+      ".#ggggggggg#....", ".#ggggggggg#....", "..##ggggg##.....", "....#####.......",
+      "................"}},
+    {"pieslice: radii to the arc's ends",
+     [] {
+       setfillstyle(SOLID_FILL, GREEN);
+       pieslice(2, 7, 0, 90, 6);
+     },
+     {"................", "..###...........", "..#gg##.........", "..#gggg#........",
+      "..#gggg#........", "..#ggggg#.......", "..#ggggg#.......", "..#######.......",
+      "................"}},
+    {"sector",
+     [] {
+       setfillstyle(SOLID_FILL, GREEN);
+       sector(7, 5, 0, 180, 6, 4);
+     },
+     {"................", ".....#####......", "...##ggggg##....", "..#ggggggggg#...",
+      ".#ggggggggggg#..", ".#############..", "................", "................",
+      "................"}},
+    {"fillpoly",
+     [] {
+       setfillstyle(SOLID_FILL, GREEN);
+       const int p[] = {1, 6, 6, 1, 11, 6};
+       fillpoly(3, p);
+     },
+     {"................", "......#.........", ".....#g#........", "....#ggg#.......",
+      "...#ggggg#......", "..#ggggggg#.....", ".###########....", "................",
+      "................"}},
+    {"XOR: a rectangle changes each corner once, a line its end once",
+     [] {
+       setwritemode(XOR_PUT);
+       rectangle(1, 1, 6, 4);
+       line(8, 1, 8, 4);
+       line(9, 1, 11, 1);
+     },
+     {"................", ".######.####....", ".#....#.#.......", ".#....#.#.......",
+      ".######.#.......", "................", "................", "................",
+      "................"}},
+    {"a styled line's end pixel follows the pattern: on at step 10, off at 9",
+     [] {
+       setlinestyle(USERBIT_LINE, 0xAAAA, NORM_WIDTH);
+       line(1, 1, 11, 1);
+       line(1, 3, 10, 3);
+     },
+     {"................", ".#.#.#.#.#.#....", "................", ".#.#.#.#.#......",
+      "................", "................", "................", "................",
+      "................"}},
+};
+
+TEST(ClassicFigures, PixelMaps) {
+  classic_maps::open_window(Profile::classic, 40, 30);
+  for (const FigureCase& c : figure_cases) {
+    SCOPED_TRACE(c.name);
+    cleardevice();
+    setcolor(WHITE);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setwritemode(COPY_PUT);
+    setfillstyle(SOLID_FILL, WHITE);
+    c.draw();
+    EXPECT_EQ(classic_maps::shown(0, 0, 16, 9), c.expected);
+  }
+}
+
+// Where each arc, ellipse, pieslice and sector ends, getarccoords says, and that pixel
+// is drawn: every start and end angle a few degrees apart, radii 1 to 12.
+TEST(ClassicFigures, EveryArcEndsWhereGetarccoordsSays) {
+  classic_maps::open_window(Profile::classic, 40, 40);
+  setfillstyle(EMPTY_FILL, BLACK);
+  int missed = 0;
+  for (int figure = 0; figure < 4; ++figure)
+    for (int r = 1; r <= 12; ++r)
+      for (int start = -30; start < 360; start += 13)
+        for (int sweep = 1; sweep < 360; sweep += 29) {
+          cleardevice();
+          const int end = start + sweep;
+          switch (figure) {
+            case 0:
+              arc(20, 20, start, end, r);
+              break;
+            case 1:
+              ellipse(20, 20, start, end, r, r / 2 + 1);
+              break;
+            case 2:
+              pieslice(20, 20, start, end, r);
+              break;
+            default:
+              sector(20, 20, start, end, r + 2, r);
+              break;
+          }
+          arccoordstype a;
+          getarccoords(&a);
+          if (classic_maps::pixel(a.xstart, a.ystart) != classic_maps::vga[WHITE] ||
+              classic_maps::pixel(a.xend, a.yend) != classic_maps::vga[WHITE]) {
+            ADD_FAILURE() << "figure " << figure << ", radius " << r << ", " << start << " to "
+                          << end;
+            if (++missed == 5) return;
+          }
+        }
+}
+
+}  // namespace
