@@ -288,9 +288,11 @@ bool png_holds_its_pixels(const std::vector<unsigned char>& bytes) {
   if (width > 1u << 24 || height > 1u << 24) return true;  // the decoder refuses it
   const std::uint64_t rows = height * ((width * channels * depth + 7) / 8 + 1);
   std::uint64_t data = 0;
-  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+  // Every chunk whose length and type are there: the decoder takes one that the file
+  // cuts short (its CRC missing too) at the length it claims.
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
     const std::uint64_t length = u32(at);
-    if (length > bytes.size() - at - 12) {
+    if (at + 12 > bytes.size() || length > bytes.size() - at - 12) {
       if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) return false;
       break;
     }

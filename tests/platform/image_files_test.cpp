@@ -141,6 +141,16 @@ Bytes with_bytes_between_segments(Bytes jpeg) {
 // A zlib stream of a few bytes (one empty stored block).
 const Bytes few_bytes = {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01};
 
+// A PNG of 16 by 16 pixels whose file ends two bytes into a second data chunk, which
+// claims `length` bytes.
+Bytes png_cut_in_a_chunk(std::uint32_t length) {
+  Bytes b = png(16, 16, few_bytes, 11);
+  b.resize(b.size() - 12);  // its IEND left out
+  put32be(b, length);
+  b.insert(b.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
+  return b;
+}
+
 const std::string bad_format =
     "error " + std::to_string(static_cast<unsigned>(plat::Error::bad_format));
 
@@ -213,6 +223,8 @@ TEST_F(ImageFiles, FilesThatClaimHundredsOfMegabytesAreRefusedBeforeTheyAreDecod
       {"a JPEG of 293 bytes claiming 8192 by 8192 pixels", jpeg_claiming(8192, 8192)},
       {"the same with bytes between its segments",
        with_bytes_between_segments(jpeg_claiming(8192, 8192))},
+      {"a PNG cut two bytes into a data chunk that claims 1.25 GiB",
+       png_cut_in_a_chunk(0x50000000u)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(load_in_64_mib(write(dir_, "file", c.bytes)), bad_format) << c.name;
