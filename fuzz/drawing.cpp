@@ -17,9 +17,11 @@
 //   - the window holds the pixels of the page it shows, wherever both have them, after
 //     each call once the library has taken every event (the window shows the visual
 //     page 1:1).
-// The library's state is reset between inputs by closegraph and initwindow (which set
-// every drawing setting to its default), with keys and clicks left over taken first,
-// so inputs run in one process; scripts/fuzz.sh runs it with -fork as well.
+// The library's state is reset between inputs by closegraph and initwindow (or the
+// classic three-argument initgraph, which opens the classic screen with its own rules of
+// drawing), which set every drawing setting to its default, with keys and clicks left
+// over taken first, so inputs run in one process; scripts/fuzz.sh runs it with -fork as
+// well.
 #include <time.h>
 
 #include <climits>
@@ -422,11 +424,21 @@ bool call(Input& in) {
   return false;
 }
 
-// Back to a fresh window, with nothing left over from the input before.
+// Back to a fresh window, with nothing left over from the input before: a window of the
+// input's size, or now and then the classic screen (docs/profiles.md) in one of its
+// modes, whose rules of drawing are its own.
 void reset(Input& in) {
   closegraph();
   const int w = 1 + in.byte() % 160 * 2, h = 1 + in.byte() % 120 * 2;
-  initwindow(w, h, "fuzz", 0, 0, in.byte() & 1, false);
+  const std::uint8_t flags = in.byte();
+  if (flags & 2) {
+    static constexpr int modes[][2] = {{CGA, 0}, {CGA, 4}, {MCGA, 3},   {ATT400, 2},
+                                       {VGA, 0}, {EGA, 0}, {DETECT, 0}, {HERCMONO, 0}};
+    int driver = modes[w % 8][0], mode = modes[w % 8][1];
+    initgraph(&driver, &mode, "");
+  } else {
+    initwindow(w, h, "fuzz", 0, 0, flags & 1, false);
+  }
   for (int kind : mouse_kinds) {
     clearmouseclick(kind);
     registermousehandler(kind, nullptr);

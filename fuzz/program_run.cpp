@@ -12,12 +12,13 @@
 // a script line or a reply reaches counts for libFuzzer as this target's own.
 //
 // The input: a byte for each setting (unset, a good value or a bad one: BGI_BACKEND,
-// BGI_SCREEN, BGI_KEYS, BGI_FACES, BGI_SCALE, and where BGI_SCRIPT and BGI_REPLY point:
-// a file, a FIFO, the standard output or error, /dev/null, /dev/full, a folder, a name
-// in a missing folder); the script's lines (every command, malformed lines, snapshots
-// to paths that can and cannot be written); then the program: an opening (initwindow or
-// initgraph in its forms), then figures and text, waits, keys, mouse queries, handlers
-// that run the program's next calls, closegraph and reopenings, sound, the console.
+// BGI_SCREEN, BGI_KEYS, BGI_PROFILE, BGI_FACES, BGI_SCALE, and where BGI_SCRIPT and
+// BGI_REPLY point: a file, a FIFO, the standard output or error, /dev/null, /dev/full, a
+// folder, a name in a missing folder); the script's lines (every command, malformed
+// lines, snapshots to paths that can and cannot be written); then the program: an
+// opening (initwindow, initgraph with five arguments, or the classic three that open
+// the classic screen), then figures and text, waits, keys, mouse queries, handlers that
+// run the program's next calls, closegraph and reopenings, sound, the console.
 //
 // Checked for each run, as docs/settings.md and README.md's "Running headless" say:
 //   - the child ends within 10 s of real time, by a status of 0 to 3, never by a signal
@@ -523,13 +524,13 @@ void open_window(Input& in) {
     return;
   }
   int driver = in.small(12), mode = in.small(6);
-  int w = 0, h = 0;
-  if (how & 1) {
-    w = in.byte() % 300;
-    h = in.byte() % 200;
-  }
   if (mode == 3) mode = 2;  // not maximised: the screen may be large
-  initgraph(&driver, &mode, "", w, h);
+  if (how & 2) {
+    initgraph(&driver, &mode, "");  // the classic screen
+  } else {
+    const int w = how & 1 ? in.byte() % 300 : 0, h = how & 1 ? in.byte() % 200 : 0;
+    initgraph(&driver, &mode, "", w, h);
+  }
   if (graphresult() == grOk) {
     shared->opened = 1;
     shared->closebox_ends = 1;
@@ -545,7 +546,7 @@ void child_call(Input& in) {
   switch (in.byte() % 17) {
     case 0: {
       const int font = in.small(11), direction = in.small(2);
-      settextstyle(font, direction, 1 + in.small(4));
+      settextstyle(font, direction, in.small(5));
       const int tx = in.byte(), ty = in.byte();
       outtextxy(tx, ty, in.text().c_str());
       break;
@@ -931,7 +932,9 @@ void check(const Setup& setup, const Outcome& o) {
     if (!(close || shared->close_sent) || !shared->closebox_ends)
       fault("the program ended with status 0 in its middle, with no close box", o.err);
   }
-  if (o.status == 1) fault("status 1, though a window was opened", o.err);
+  // Status 1: no window was ever opened (the classic screen refuses a driver or mode it
+  // lacks) when the program waited.
+  if (o.status == 1 && shared->opened) fault("status 1, though a window was opened", o.err);
   for (const std::string& line : err) {
     if (starts(line, "ALSA lib")) fault("the sound library's own messages reached stderr", o.err);
     // Each screenshot saved is a whole PNG file where the line says.

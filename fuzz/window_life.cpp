@@ -1,10 +1,12 @@
 // Fuzz target: the window's life through the classic interface: opening, closing and
-// reopening it in every form, in the middle of an input and inside mouse handlers, with
-// the calls of graphics.h, conio.h and dos.h that the drawing target leaves out.
+// reopening it in every form (the classic screen among them), in the middle of an input
+// and inside mouse handlers, with the calls of graphics.h, conio.h and dos.h that the
+// drawing target leaves out.
 //
 // The input is a program, as for the drawing target (fuzz_input.h): each operation a
 // byte choosing a call, the bytes after it its arguments. The calls: initgraph (the
-// classic three arguments, and with a width and a height; any driver and mode),
+// classic three arguments, which open the classic screen, and five: a width and a
+// height, or 0 and 0; any driver and mode),
 // initwindow (any size, title, corner and flags), closegraph (every window, this one or
 // another number), setgraphmode, restorecrtmode, the driver and mode queries,
 // graphresult and grapherrormsg, getdefaultpalette, the mouse queries (clickhit,
@@ -27,11 +29,12 @@
 //     endless wait, such as a delay whose timer went with its window, runs over it);
 //   - the window holds the pixels of the page it shows, after every operation;
 //   - what docs/window.md and docs/input.md say each call does, as far as its result
-//     shows: initwindow's number, sizes and refusals; initgraph's driver, mode and sizes;
+//     shows: initwindow's number, sizes and refusals; initgraph's driver, mode and sizes,
+//     and the classic screen's refusals of a driver or mode it lacks;
 //     closegraph of another number refused; setgraphmode's refusal and its reopening
-//     after restorecrtmode at the same size; the default palette; grapherrormsg's
-//     messages; once the program has closed the window, getch and getche give EOF,
-//     kbhit 1, and the mouse's positions stay as they were.
+//     after restorecrtmode at the same size; the default palette (each profile's);
+//     grapherrormsg's messages; once the program has closed the window, getch and
+//     getche give EOF, kbhit 1, and the mouse's positions stay as they were.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -180,12 +183,46 @@ void open_window(Input& in) {
   expect(!closed(), "initwindow's window is closed");
 }
 
+// The classic three arguments open the classic screen (docs/profiles.md): DETECT, or a
+// driver with a mode of its range; anything else opens nothing and says why in the graph
+// result and the driver variable.
+void open_classic_screen(int driver, int mode) {
+  const int asked_driver = driver, asked_mode = mode;
+  int lo = -1, hi = -1;
+  getmoderange(driver, &lo, &hi);
+  const bool known = driver >= CGA && driver <= PC3270;
+  const bool opens = driver == DETECT || (known && mode >= lo && mode <= hi);
+  const bool wasclosed = closed();
+  const Seen before = seen();
+  initgraph(&driver, &mode, "");
+  const int result = graphresult();
+  if (!opens) {
+    const int why = known ? grInvalidMode : grInvalidDriver;
+    expect(result == why && driver == why, "the classic screen's refusal does not say why");
+    const Seen after = seen();
+    expect(closed() == wasclosed && after.maxx == before.maxx && after.maxy == before.maxy,
+           "the classic screen's refusal changed the window");
+    return;
+  }
+  expect(result == grOk && !closed(), "the classic screen opened no window");
+  if (asked_driver == DETECT) {
+    expect(driver == VGA && mode == VGAHI, "the classic screen's DETECT is not VGA, VGAHI");
+    expect(getmaxx() == 639 && getmaxy() == 479, "the classic screen's DETECT is not 640 by 480");
+  } else {
+    expect(driver == asked_driver && mode == asked_mode, "the classic screen changed its mode");
+  }
+  expect(getgraphmode() == mode && std::strcmp(getdrivername(), driver_names[driver - 1]) == 0,
+         "the classic screen's queries are not its driver and mode");
+}
+
 void open_graph(Input& in) {
   int driver = in.byte() < 200 ? in.small(12) : in.any();
   int mode = in.byte() < 200 ? in.small(7) : in.any();
+  const std::uint8_t form = in.byte();
+  if (form < 100) return open_classic_screen(driver, mode);
   const int asked_driver = driver, asked_mode = mode;
   int w = 0, h = 0;
-  if (in.byte() & 1) sides(in, w, h);  // else the classic three arguments
+  if (form & 1) sides(in, w, h);  // else 0 by 0: the sizes of the driver and mode
   initgraph(&driver, &mode, "", w, h);
   if (asked_driver < CGA || asked_driver > PC3270)
     expect(driver == VGA && mode == VGAHI, "initgraph's DETECT is not VGA, VGAHI");
@@ -245,7 +282,7 @@ void queries(Input& in) {
   detectgraph(&driver, &mode);
   expect(driver == VGA && mode == VGAHI, "detectgraph is not VGA, VGAHI");
   int lo = 0, hi = 0;
-  getmoderange(in.byte() < 200 ? in.small(12) - 1 : in.any(), &lo, &hi);
+  getmoderange(in.byte() < 200 ? in.byte() % 12 - 1 : in.any(), &lo, &hi);
   expect((lo == -1 && hi == -1) || (lo >= 0 && lo <= hi), "getmoderange is no range");
   const char* name = getmodename(in.byte() < 200 ? in.small(7) : in.any());
   expect(name != nullptr && std::strlen(name) < 48, "getmodename is no name");
@@ -270,7 +307,7 @@ void queries(Input& in) {
                                   grInvalidFontNum,
                                   grInvalidDeviceNum,
                                   grInvalidVersion};
-  const int code = in.byte() < 200 ? in.small(24) - 20 : in.any();
+  const int code = in.byte() < 200 ? in.byte() % 24 - 20 : in.any();
   const char* message = grapherrormsg(code);
   expect(message != nullptr, "grapherrormsg gave no message");
   bool isknown = false;
@@ -278,9 +315,14 @@ void queries(Input& in) {
   char unknown[40];
   std::snprintf(unknown, sizeof unknown, "Unknown graphics error %d", code);
   expect(isknown == (std::strcmp(message, unknown) != 0), "grapherrormsg's message is wrong");
+  // Colour numbers in the window, the registers' EGA values on the classic screen.
+  static constexpr signed char classic[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                              56, 57, 58, 59, 60, 61, 62, 63};
+  const bool onclassic = inspect::opening().profile == bgi::Profile::classic;
   palettetype* defaults = getdefaultpalette();
   expect(defaults != nullptr && defaults->size == 16, "the default palette is not 16 colours");
-  for (int n = 0; n < 16; ++n) expect(defaults->colors[n] == n, "the default palette changed");
+  for (int n = 0; n < 16; ++n)
+    expect(defaults->colors[n] == (onclassic ? classic[n] : n), "the default palette changed");
   defaults->colors[in.byte() % 16] = static_cast<signed char>(in.byte());  // a program's scribble
 }
 
@@ -365,8 +407,8 @@ void console(Input& in) {
       clrscr();
       break;
     case 1: {
-      const int x = in.small(100) - 2;
-      gotoxy(x, in.small(60) - 2);
+      const int x = in.byte() % 100 - 2;
+      gotoxy(x, in.byte() < 240 ? in.byte() % 60 - 2 : in.any());
       break;
     }
     case 2:
