@@ -246,6 +246,9 @@ bool bmp_holds_its_pixels(const std::vector<unsigned char>& bytes) {
     return true;  // a header the decoder refuses
   }
   if (compression == 1 || compression == 2) return true;  // run-length: the decoder refuses it
+  // Below 16 bits a pixel the decoder reads 1, 4 and 8 only, and refuses the others once
+  // it has reserved the whole picture (0 bits took no room in the file's rows at all).
+  if (bits < 16 && bits != 1 && bits != 4 && bits != 8) return false;
   if (offset > bytes.size()) return false;
   const std::uint64_t w = static_cast<std::uint64_t>(width < 0 ? -width : width);
   const std::uint64_t h = static_cast<std::uint64_t>(height < 0 ? -height : height);

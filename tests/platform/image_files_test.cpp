@@ -62,6 +62,24 @@ Bytes os2_bmp_beyond_the_file() {
   return b;
 }
 
+// A BMP of 86 bytes with the Windows header, claiming 19 by 6553600 pixels (from the top
+// down) of 0 bits each: rows of no bytes, which the decoder refuses once it has reserved
+// the picture.
+Bytes bmp_of_no_bits() {
+  Bytes b = {'B', 'M'};
+  put32le(b, 86);
+  put32le(b, 0);
+  put32le(b, 54);  // the pixels' offset
+  put32le(b, 40);  // the header's size
+  put32le(b, 19);
+  put32le(b, static_cast<std::uint32_t>(-6553600));
+  put16le(b, 1);
+  put16le(b, 0);  // bits a pixel
+  put32le(b, 0);  // no compression
+  b.resize(86, 0);
+  return b;
+}
+
 // The same header with the rows it claims: 2 by 2 pixels.
 Bytes os2_bmp_whole() {
   Bytes b = {'B', 'M'};
@@ -223,6 +241,7 @@ TEST_F(ImageFiles, FilesThatClaimHundredsOfMegabytesAreRefusedBeforeTheyAreDecod
       {"a JPEG of 293 bytes claiming 8192 by 8192 pixels", jpeg_claiming(8192, 8192)},
       {"the same with bytes between its segments",
        with_bytes_between_segments(jpeg_claiming(8192, 8192))},
+      {"a BMP of 86 bytes claiming 19 by 6553600 pixels of 0 bits", bmp_of_no_bits()},
       {"a PNG cut two bytes into a data chunk that claims 1.25 GiB",
        png_cut_in_a_chunk(0x50000000u)},
   };
