@@ -175,6 +175,10 @@ struct Setting {
   bool set = false;
   std::string value;
   bool bad = false;  // a value the program must refuse, with status 2
+  // Read as the program starts (before main), not when its window system starts.
+  bool at_start() const {
+    return std::strcmp(name, "BGI_KEYS") == 0 || std::strcmp(name, "BGI_PROFILE") == 0;
+  }
 };
 
 // The backend a run gets: what BGI_BACKEND names, or the build's default.
@@ -888,8 +892,11 @@ void check(const Setup& setup, const Outcome& o) {
   if (o.status < 0 || o.status > 3)
     fault("the program ended with status " + std::to_string(o.status), o.err);
   const Setting* bad = nullptr;
-  for (const Setting& s : setup.settings)
+  bool bad_at_start = false;
+  for (const Setting& s : setup.settings) {
     if (s.bad && bad == nullptr) bad = &s;
+    if (s.bad && s.at_start()) bad_at_start = true;
+  }
   const bool headless = setup.backend == Backend::headless;
   const bool bad_path = headless && (bad_script(setup.script_at) || bad_reply(setup.reply_at));
   if (setup.backend == Backend::sdl && display.empty()) {
@@ -898,7 +905,11 @@ void check(const Setup& setup, const Outcome& o) {
       fault("the SDL backend without a display did not end with status 1", o.err);
     return;
   }
-  if ((bad != nullptr || bad_path) && o.status != 2) fault("a bad setting was taken", o.err);
+  // A bad setting read at the start always ends the program; one of the window system's
+  // ends it when that starts, and no window ever opens (a classic screen refused opens
+  // none, and starts nothing).
+  if ((bad != nullptr || bad_path) && shared->opened) fault("a bad setting was taken", o.err);
+  if (bad_at_start && o.status != 2) fault("a bad setting was taken at the start", o.err);
   if (o.status == 2) {
     // The line that says why: a setting the input made bad, a malformed line of the
     // script, a snapshot or a reply that cannot be written.
@@ -980,7 +991,9 @@ void check(const Setup& setup, const Outcome& o) {
       if (!png && !ppm) fault("the snapshot " + path + " is no whole picture", o.err);
     }
   }
-  {
+  // The channel opens with the window system, which a window opened started (a program
+  // whose classic screen was refused may never start it).
+  if (shared->opened) {
     const std::string exit_line = "exit " + std::to_string(o.status);
     if (last != exit_line)
       fault("the reply channel does not end with `" + exit_line + "`",

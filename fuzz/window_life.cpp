@@ -39,6 +39,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,10 @@ Input* input = nullptr;  // the input that runs, which the handlers read on
 int operations = 0;      // of the input, the handlers' included
 int terminal = -1;       // the pseudo-terminal's side that standard output writes to
 int lastnumber = -1;     // the number initwindow last returned
+// The handlers that have run: an opening handles what is queued for the window it
+// closes, so a handler may run inside it, and open or close windows of its own; what
+// the opening gives is then checked no further.
+int handlers_ran = 0;
 
 [[noreturn]] void fault(const char* what) {
   std::fprintf(stderr, "window_life: %s (operation %d)\n", what, operations);
@@ -118,6 +123,7 @@ bool call(Input& in);
 
 // The handlers: each runs the input's next few operations (a byte says how many).
 void run_handler(int, int) {
+  ++handlers_ran;
   for (int n = input->byte() % 5; n > 0 && input->more() && operations < max_operations; --n)
     call(*input);
 }
@@ -165,7 +171,12 @@ void open_window(Input& in) {
   const std::uint8_t flags = in.byte();
   const bool wasclosed = closed();
   const Seen before = seen();
+  const int ran = handlers_ran;
   const int number = initwindow(w, h, titled, left, top, flags & 1, flags & 2);
+  if (handlers_ran != ran) {
+    lastnumber = std::max(lastnumber, number);
+    return;
+  }
   if (w < 1 || h < 1 || w > 16384 || h > 16384) {
     expect(number == -1, "initwindow took a side outside 1..16384");
     expect(graphresult() == grError, "initwindow refused a size without grError");
@@ -194,8 +205,10 @@ void open_classic_screen(int driver, int mode) {
   const bool opens = driver == DETECT || (known && mode >= lo && mode <= hi);
   const bool wasclosed = closed();
   const Seen before = seen();
+  const int ran = handlers_ran;
   initgraph(&driver, &mode, "");
   const int result = graphresult();
+  if (handlers_ran != ran) return;
   if (!opens) {
     const int why = known ? grInvalidMode : grInvalidDriver;
     expect(result == why && driver == why, "the classic screen's refusal does not say why");
@@ -223,7 +236,9 @@ void open_graph(Input& in) {
   const int asked_driver = driver, asked_mode = mode;
   int w = 0, h = 0;
   if (form & 1) sides(in, w, h);  // else 0 by 0: the sizes of the driver and mode
+  const int ran = handlers_ran;
   initgraph(&driver, &mode, "", w, h);
+  if (handlers_ran != ran) return;
   if (asked_driver < CGA || asked_driver > PC3270)
     expect(driver == VGA && mode == VGAHI, "initgraph's DETECT is not VGA, VGAHI");
   else
@@ -262,8 +277,10 @@ void set_graph_mode(Input& in) {
   const bool wasclosed = closed();
   const Seen before = seen();
   (void)graphresult();
+  const int ran = handlers_ran;
   setgraphmode(mode);
   const int result = graphresult();
+  if (handlers_ran != ran) return;
   if (!takes) {
     expect(result == grInvalidMode, "setgraphmode took a mode outside the driver's");
     expect(closed() == wasclosed, "setgraphmode's refusal changed the window");
@@ -272,9 +289,13 @@ void set_graph_mode(Input& in) {
   expect(result == grOk && !closed(), "setgraphmode opened no window");
   const Seen after = seen();
   expect(after.mode == mode, "setgraphmode's window is not in its mode");
-  if (mode == before.mode)
-    expect(after.maxx == before.maxx && after.maxy == before.maxy,
-           "setgraphmode of the mode in force changed the size");
+  if (mode == before.mode && (after.maxx != before.maxx || after.maxy != before.maxy)) {
+    std::fprintf(stderr, "window_life: mode %d (driver %s, %s): %d by %d, then %d by %d\n", mode,
+                 getdrivername(),
+                 inspect::opening().profile == bgi::Profile::classic ? "classic" : "window",
+                 before.maxx + 1, before.maxy + 1, after.maxx + 1, after.maxy + 1);
+    fault("setgraphmode of the mode in force changed the size");
+  }
 }
 
 void queries(Input& in) {
@@ -520,7 +541,9 @@ bool call(Input& in) {
       after_closing();
       expect(closed(), "restorecrtmode left the window open");
       if (wasopen && (in.byte() & 1)) {
+        const int ran = handlers_ran;
         setgraphmode(getgraphmode());
+        if (handlers_ran != ran) break;
         const Seen after = seen();
         expect(!closed() && after.maxx == before.maxx && after.maxy == before.maxy,
                "setgraphmode after restorecrtmode did not bring the window back");
