@@ -47,10 +47,17 @@ inline void say(const char* what, double amount, double budget, const char* unit
   if (n > 0) (void)!::write(STDERR_FILENO, line, static_cast<std::size_t>(n));
 }
 
+inline bool showing() {
+  static const bool show = std::getenv("FUZZ_SHOW_BUDGET") != nullptr;
+  return show;
+}
+
 inline void on_malloc(const volatile void*, std::size_t size) {
-  const long long now = live.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
-  for (long long was = peak.load(); now > was && !peak.compare_exchange_weak(was, now);) {
-  }
+  const long long now = live.fetch_add(static_cast<long long>(size), std::memory_order_relaxed) +
+                        static_cast<long long>(size);
+  if (showing())
+    for (long long was = peak.load(); now > was && !peak.compare_exchange_weak(was, now);) {
+    }
   const long long most = limit.load(std::memory_order_relaxed);
   if (most == 0 || now <= most || over.exchange(true)) return;
   say("heap growth of",
@@ -61,7 +68,9 @@ inline void on_malloc(const volatile void*, std::size_t size) {
 }
 
 inline void on_free(const volatile void* p) {
-  if (p != nullptr) live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
+  if (p != nullptr)
+    live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)),
+                   std::memory_order_relaxed);
 }
 
 inline void on_time_out(int) {
@@ -131,10 +140,7 @@ class BudgetedInput {
   BudgetedInput& operator=(const BudgetedInput&) = delete;
 
  private:
-  static bool showing() {
-    static const bool show = std::getenv("FUZZ_SHOW_BUDGET") != nullptr;
-    return show;
-  }
+  static bool showing() { return budget_detail::showing(); }
 
   long long start_ = 0;
   timespec cpu_{};
