@@ -109,6 +109,7 @@ bool drawclassicpoly(int numpoints, const int* polypoints) {
     thinpoly(numpoints, polypoints, pattern);
     return true;
   }
+  const RepaintOnce once;  // however many lines the thickness makes
   if (numpoints == 1) {
     thicksegment(polypoints, polypoints, pattern);
     return true;

@@ -34,6 +34,8 @@ struct WindowState {
   unsigned lasterror = 0;                 // the platform's error when an opening failed
   bool classregistered = false;           // the window class, registered once
   bool firstpaintfailed = false;          // the first paint could not make its objects
+  int repaintsheld = 0;                   // RepaintOnce scopes open (window.h)
+  bool repaintdue = false;                // a repaint held back by them is due
 };
 
 // The aspect ratio of square pixels, which every opening sets (10000 by 10000).

@@ -188,6 +188,23 @@ TEST(ClassicFigures, PixelMaps) {
   }
 }
 
+// A window larger than its page cannot follow the page by itself: each figure is drawn
+// into the page and the window repainted from it. A thick line is many lines, one
+// repaint all the same (a thickness of a million was a million repaints of the window).
+TEST(ClassicFigures, AThickLineRepaintsTheWindowOnce) {
+  classic_maps::open_window(Profile::classic, 400, 300);  // on a 320 by 240 screen
+  for (const int thickness : {int{THICK_WIDTH}, 1000000}) {
+    SCOPED_TRACE(thickness);
+    setlinestyle(SOLID_LINE, 0, thickness);
+    const long before = plat::counters().block_copies;
+    line(10, 10, 300, 20);
+    rectangle(20, 20, 200, 150);
+    EXPECT_EQ(plat::counters().block_copies - before, 2);
+  }
+  // The lines a million pixels thick cover the page above them, in the window too.
+  EXPECT_EQ(classic_maps::shown(100, 0, 4, 2), (Lines{"####", "####"}));
+}
+
 // Where each arc, ellipse, pieslice and sector ends, getarccoords says, and that pixel
 // is drawn: every start and end angle a few degrees apart, radii 1 to 12.
 TEST(ClassicFigures, EveryArcEndsWhereGetarccoordsSays) {
