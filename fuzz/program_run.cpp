@@ -21,9 +21,9 @@
 // run the program's next calls, closegraph and reopenings, sound, the console.
 //
 // Checked for each run, as docs/settings.md and README.md's "Running headless" say:
-//   - the child ends within 10 s of real time, by a status of 0 to 3, never by a signal
-//     (a crash, a sanitizer report, the child's budget: 2 s of processor time, 64 MiB of
-//     heap growth);
+//   - the child ends by a status of 0 to 3, never by a signal (a crash, a sanitizer
+//     report, the child's budget: 2 s of processor time, 64 MiB of heap growth), and
+//     within 45 s of real time (a run still going then waits for ever);
 //   - a bad setting ends it with status 2 and one line that names it; good settings never
 //     do (BGI_SCALE, which the headless backend ignores, never does); a status 2 is a
 //     bad setting, a malformed script line (as the parser says of that line), a
@@ -84,7 +84,12 @@ using fuzz::Input;
 
 namespace {
 
-constexpr double run_seconds = 10;  // of real time, for the whole run
+// A run's real time is no budget: a loaded machine stretches it many times over, and
+// the program's own waits take up to 9.6 s with the SDL backend's real clock (48 delays
+// of up to 199 ms). The budget is the child's processor time; a run still going after
+// this long waits for ever (a wait whose end never comes spends no processor time),
+// well past any of those and under libFuzzer's own 60 s.
+constexpr double run_seconds = 45;
 constexpr int max_script_lines = 24;
 constexpr int max_program_calls = 48;
 constexpr int coverage_fd = 200;  // where the child finds the shared memory
@@ -1022,7 +1027,7 @@ std::string start_x_server() {
   }
   ::close(fds[1]);
   std::string number;
-  const double deadline = seconds_now() + 10;
+  const double deadline = seconds_now() + 30;  // a loaded machine starts it slowly
   while (server > 0 && number.find('\n') == std::string::npos && seconds_now() < deadline) {
     pollfd p{fds[0], POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;
