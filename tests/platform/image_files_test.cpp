@@ -159,13 +159,15 @@ Bytes with_bytes_between_segments(Bytes jpeg) {
 // A zlib stream of a few bytes (one empty stored block).
 const Bytes few_bytes = {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01};
 
-// A PNG of 16 by 16 pixels whose file ends two bytes into a second data chunk, which
-// claims `length` bytes.
-Bytes png_cut_in_a_chunk(std::uint32_t length) {
+// A PNG of 16 by 16 pixels whose file ends `after_type` bytes (0 to 3) into a second
+// data chunk, past its length (`length`) and type: short of the chunk's 12 bytes of
+// length, type and CRC.
+Bytes png_cut_in_a_chunk(std::uint32_t length, std::size_t after_type) {
   Bytes b = png(16, 16, few_bytes, 11);
   b.resize(b.size() - 12);  // its IEND left out
   put32be(b, length);
-  b.insert(b.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
+  static constexpr unsigned char data[] = {'I', 'D', 'A', 'T', 0x78, 0x01, 0x01};
+  b.insert(b.end(), data, data + 4 + after_type);
   return b;
 }
 
@@ -242,8 +244,12 @@ TEST_F(ImageFiles, FilesThatClaimHundredsOfMegabytesAreRefusedBeforeTheyAreDecod
       {"the same with bytes between its segments",
        with_bytes_between_segments(jpeg_claiming(8192, 8192))},
       {"a BMP of 86 bytes claiming 19 by 6553600 pixels of 0 bits", bmp_of_no_bits()},
-      {"a PNG cut two bytes into a data chunk that claims 1.25 GiB",
-       png_cut_in_a_chunk(0x50000000u)},
+      // The fuzzer's file of 140 bytes ended two bytes past the type; the length and type
+      // alone are enough for the decoder to reserve what the chunk claims.
+      {"a PNG cut right after a data chunk's type, the chunk claiming 1.25 GiB",
+       png_cut_in_a_chunk(0x50000000u, 0)},
+      {"the same cut two bytes into the chunk", png_cut_in_a_chunk(0x50000000u, 2)},
+      {"the same cut a byte short of the chunk's 12", png_cut_in_a_chunk(0x50000000u, 3)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(load_in_64_mib(write(dir_, "file", c.bytes)), bad_format) << c.name;
