@@ -852,9 +852,9 @@ Outcome run(const std::uint8_t* data, std::size_t size, const Setup& setup) {
   if (WIFSIGNALED(wstatus)) o.signal = WTERMSIG(wstatus);
   static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
   if (show)
-    std::fprintf(stderr, "program_run: the %s run took %.3f s, status %d\n",
+    std::fprintf(stderr, "program_run: the %s run took %.3f s, status %d; its standard error:\n%s",
                  setup.backend == Backend::sdl ? "SDL" : "headless",
-                 seconds_now() - deadline + run_seconds, o.status);
+                 seconds_now() - deadline + run_seconds, o.status, o.err.c_str());
   // The child's coverage, as if this process had run it.
   if (shared->ended) {
     for (std::size_t i = 0; i < shared->counters; ++i)
