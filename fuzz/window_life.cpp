@@ -20,7 +20,8 @@
 // Standard input is /dev/null, at its end; standard output a pseudo-terminal that the
 // target drains, so that the console calls write their sequences, and a getch after
 // the program's own closegraph returns EOF rather than waiting. Before each getch while
-// the window is open the target types a key, so that no getch waits for ever.
+// the window is open the target types a key, and again after each handler that ran inside
+// it (the handler may have opened another window), so that no getch waits for ever.
 //
 // Checked for each input:
 //   - no sanitizer report, and the process never ends: neither the program's own
@@ -121,11 +122,20 @@ Seen seen() { return Seen{getmaxx(), getmaxy(), getgraphmode()}; }
 
 bool call(Input& in);
 
-// The handlers: each runs the input's next few operations (a byte says how many).
+// The getch and getche calls in progress while the window is open (a handler runs
+// inside one).
+int keys_awaited = 0;
+
+void type_key(Input& in);
+
+// The handlers: each runs the input's next few operations (a byte says how many). A
+// getch in progress waits on whatever window the handler leaves open, and a window the
+// handler opened never had the key typed for it: it gets one.
 void run_handler(int, int) {
   ++handlers_ran;
   for (int n = input->byte() % 5; n > 0 && input->more() && operations < max_operations; --n)
     call(*input);
+  if (keys_awaited > 0) type_key(*input);
 }
 void handler_a(int x, int y) { run_handler(x, y); }
 void handler_b(int x, int y) { run_handler(x, y); }
@@ -386,7 +396,8 @@ void type_key(Input& in) {
 }
 
 void keys_and_waits(Input& in) {
-  switch (in.byte() % 6) {
+  const int which = in.byte() % 6;
+  switch (which) {
     case 0:
       if (closed()) {
         expect(kbhit() == 1, "kbhit at the end of standard input is not 1");
@@ -395,18 +406,16 @@ void keys_and_waits(Input& in) {
         (void)getch();
       }
       break;
-    case 1: {
-      type_key(in);
-      const bool console = closed();
-      const int c = getch();
-      if (console) expect(c == EOF, "getch at the end of standard input is not EOF");
-      break;
-    }
+    case 1:
     case 2: {
       type_key(in);
-      const bool console = closed();
-      const int c = getche();
-      if (console) expect(c == EOF, "getche at the end of standard input is not EOF");
+      const bool console = closed(), echo = which == 2;
+      if (!console) ++keys_awaited;
+      const int c = echo ? getche() : getch();
+      if (!console) --keys_awaited;
+      if (console)
+        expect(c == EOF, echo ? "getche at the end of standard input is not EOF"
+                              : "getch at the end of standard input is not EOF");
       break;
     }
     case 3:
