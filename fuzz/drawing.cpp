@@ -11,9 +11,11 @@
 // Checked for each input:
 //   - no sanitizer report, no crash;
 //   - every call ends within a budget of processor time set by the pixels it can
-//     touch: 250 ms plus 3 us per pixel of the screen (a page), far above what any call
-//     needs, so a call whose work follows its arguments (a radius of 2^30) in place of
-//     the pixels drawn is caught without flaky timing;
+//     touch: 1 s plus 10 us per pixel of the screen (a page), hundreds of times what
+//     any call needs (the slowest of the corpus takes 5 ms) and more than a loaded
+//     machine makes of one (a call of a fraction of a millisecond was once counted
+//     half a second), so a call whose work follows its arguments (a radius of 2^30) in
+//     place of the pixels drawn is caught without flaky timing;
 //   - the window holds the pixels of the page it shows, wherever both have them, after
 //     each call once the library has taken every event (the window shows the visual
 //     page 1:1).
@@ -449,7 +451,7 @@ void reset(Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::set_budget("drawing", 3, 32);
+  fuzz::set_budget("drawing", 5, 32);
   fuzz::use_headless_backend("320x240");
   feed = &fuzz::Feed::provide();
   initwindow(screen_width, screen_height, "fuzz", 0, 0, false, false);
@@ -470,7 +472,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double start = cpu_seconds();
     events = call(in) || events;
     const double spent = cpu_seconds() - start;
-    if (spent > 0.25 + 3e-6 * screen_pixels) {
+    if (spent > 1 + 10e-6 * screen_pixels) {
       std::fprintf(stderr, "drawing: %.3f s of processor time\n", spent);
       fault("a call took far longer than the pixels it can touch allow", op);
     }

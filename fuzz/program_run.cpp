@@ -22,7 +22,7 @@
 //
 // Checked for each run, as docs/settings.md and README.md's "Running headless" say:
 //   - the child ends by a status of 0 to 3, never by a signal (a crash, a sanitizer
-//     report, the child's budget: 2 s of processor time, 64 MiB of heap growth), and
+//     report, the child's budget: 6 s of processor time, 64 MiB of heap growth), and
 //     within 45 s of real time (a run still going then waits for ever);
 //   - a bad setting ends it with status 2 and one line that names it; good settings never
 //     do (BGI_SCALE, which the headless backend ignores, never does); a status 2 is a
@@ -649,7 +649,7 @@ void child_ends(int status, void*) {
   if (shared->counters != counter_bytes()) std::_Exit(98);
   // First of the exit handlers, so the last to run: after the library's own.
   ::on_exit(child_ends, nullptr);
-  fuzz::set_budget("program_run (the child)", 2, 64);
+  fuzz::set_budget("program_run (the child)", 6, 64);
   static const fuzz::BudgetedInput budget;
   std::vector<std::uint8_t> bytes;
   if (std::FILE* file = std::fopen(input_path, "rb")) {

@@ -26,7 +26,7 @@
 // Checked for each input:
 //   - no sanitizer report, and the process never ends: neither the program's own
 //     closegraph nor one in a handler ends it, whatever waits then;
-//   - the budget (fuzz_budget.h): 3 s of processor time, 32 MiB of heap growth (an
+//   - the budget (fuzz_budget.h): 5 s of processor time, 32 MiB of heap growth (an
 //     endless wait, such as a delay whose timer went with its window, runs over it);
 //   - the window holds the pixels of the page it shows, after every operation;
 //   - what docs/window.md and docs/input.md say each call does, as far as its result
@@ -612,7 +612,7 @@ void reset(Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::set_budget("window_life", 3, 32);
+  fuzz::set_budget("window_life", 5, 32);
   fuzz::use_headless_backend("320x240");
   // Standard input at its end; standard output a terminal that nobody types into.
   const int nothing = ::open("/dev/null", O_RDONLY);
