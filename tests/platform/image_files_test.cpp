@@ -46,14 +46,21 @@ void put32be(Bytes& b, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<unsigned char>(v >> shift));
 }
 
+// A BMP's file header (the file's size, where its pixels start) and the size of the
+// header that follows it.
+Bytes bmp_start(std::uint32_t file_size, std::uint32_t pixels_offset, std::uint32_t header_size) {
+  Bytes b = {'B', 'M'};
+  put32le(b, file_size);
+  put32le(b, 0);
+  put32le(b, pixels_offset);
+  put32le(b, header_size);
+  return b;
+}
+
 // A BMP with the old 12-byte (OS/2) header claiming 16000 by 4000 pixels of 24 bits, in
 // 86 bytes.
 Bytes os2_bmp_beyond_the_file() {
-  Bytes b = {'B', 'M'};
-  put32le(b, 86);
-  put32le(b, 0);
-  put32le(b, 26);  // the pixels' offset
-  put32le(b, 12);  // the header's size
+  Bytes b = bmp_start(86, 26, 12);
   put16le(b, 16000);
   put16le(b, 4000);
   put16le(b, 1);
@@ -62,31 +69,9 @@ Bytes os2_bmp_beyond_the_file() {
   return b;
 }
 
-// A BMP of 86 bytes with the Windows header, claiming 19 by 6553600 pixels (from the top
-// down) of 0 bits each: rows of no bytes, which the decoder refuses once it has reserved
-// the picture.
-Bytes bmp_of_no_bits() {
-  Bytes b = {'B', 'M'};
-  put32le(b, 86);
-  put32le(b, 0);
-  put32le(b, 54);  // the pixels' offset
-  put32le(b, 40);  // the header's size
-  put32le(b, 19);
-  put32le(b, static_cast<std::uint32_t>(-6553600));
-  put16le(b, 1);
-  put16le(b, 0);  // bits a pixel
-  put32le(b, 0);  // no compression
-  b.resize(86, 0);
-  return b;
-}
-
 // The same header with the rows it claims: 2 by 2 pixels.
 Bytes os2_bmp_whole() {
-  Bytes b = {'B', 'M'};
-  put32le(b, 26 + 16);
-  put32le(b, 0);
-  put32le(b, 26);
-  put32le(b, 12);
+  Bytes b = bmp_start(26 + 16, 26, 12);
   put16le(b, 2);
   put16le(b, 2);
   put16le(b, 1);
@@ -96,6 +81,20 @@ Bytes os2_bmp_whole() {
     b.push_back(0);
     b.push_back(0);
   }
+  return b;
+}
+
+// A BMP of 86 bytes with the Windows header, claiming 19 by 6553600 pixels (from the top
+// down) of 0 bits each: rows of no bytes, which the decoder refuses once it has reserved
+// the picture.
+Bytes bmp_of_no_bits() {
+  Bytes b = bmp_start(86, 54, 40);
+  put32le(b, 19);
+  put32le(b, static_cast<std::uint32_t>(-6553600));
+  put16le(b, 1);
+  put16le(b, 0);  // bits a pixel
+  put32le(b, 0);  // no compression
+  b.resize(86, 0);
   return b;
 }
 
