@@ -120,7 +120,7 @@ Seen seen() { return Seen{getmaxx(), getmaxy(), getgraphmode()}; }
 
 // ---- the calls ------------------------------------------------------------------------
 
-bool call(Input& in);
+void call(Input& in);
 
 // The getch and getche calls in progress while the window is open (a handler runs
 // inside one).
@@ -524,13 +524,12 @@ void figures(Input& in) {
   }
 }
 
-// One operation; true when it queued window events.
-bool call(Input& in) {
+// One operation.
+void call(Input& in) {
   ++operations;
   const int which = in.byte() % 16;
   static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
   if (show) std::fprintf(stderr, "call %d%s\n", which, closed() ? " (closed)" : "");
-  bool events = false;
   switch (which) {
     case 0:
     case 1:
@@ -581,10 +580,8 @@ bool call(Input& in) {
       break;
     default:
       window_event(in);
-      events = true;
   }
   drain_terminal();
-  return events;
 }
 
 void check_window_shows_page() {
@@ -642,7 +639,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   operations = 0;
   reset(in);
   while (in.more() && operations < max_operations) {
-    if (call(in) && !closed()) feed->take_events();
+    // Events queued while the window was closed reach the next window that opens, and
+    // the call that first handles messages may read them before the library has
+    // handled them all (a resize whose paint is still to come): taken before comparing.
+    call(in);
+    if (!closed() && feed->untaken()) feed->take_events();
     check_window_shows_page();
   }
   if (!closed()) feed->take_events();
