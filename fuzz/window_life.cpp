@@ -395,24 +395,29 @@ void type_key(Input& in) {
   if (!closed()) feed->push("key #" + std::to_string(in.byte()));
 }
 
+// A getch or getche after a key typed for it; handlers that run inside it type more.
+int awaited_key(Input& in, bool echo) {
+  type_key(in);
+  const bool open = !closed();
+  keys_awaited += open;
+  const int c = echo ? getche() : getch();
+  keys_awaited -= open;
+  return c;
+}
+
 void keys_and_waits(Input& in) {
   const int which = in.byte() % 6;
   switch (which) {
     case 0:
-      if (closed()) {
+      if (closed())
         expect(kbhit() == 1, "kbhit at the end of standard input is not 1");
-      } else if (kbhit()) {
-        type_key(in);
-        (void)getch();
-      }
+      else if (kbhit())
+        (void)awaited_key(in, false);
       break;
     case 1:
     case 2: {
-      type_key(in);
       const bool console = closed(), echo = which == 2;
-      if (!console) ++keys_awaited;
-      const int c = echo ? getche() : getch();
-      if (!console) --keys_awaited;
+      const int c = awaited_key(in, echo);
       if (console)
         expect(c == EOF, echo ? "getche at the end of standard input is not EOF"
                               : "getch at the end of standard input is not EOF");
