@@ -88,6 +88,19 @@ void mouse_handler(int x, int y) { putpixel(x, y, x ^ y); }
 
 using fuzz::Input;
 
+// What a text call may take by right: each of its glyphs rendered whole at the largest
+// size, max_font_pixels high and up to four times as wide (and each glyph's spans), 5 MiB
+// a byte of the text, which the font keeps for the life of the process; and 0.2 s a
+// byte to render them (a glyph of the classic screen's bitmap font at that size takes
+// 40 ms here). A font made for a large user size (setusercharsize) is that large,
+// wherever the text lies.
+double call_seconds_allowed = 0;  // the call's own, beyond what its pixels allow
+void allow_glyphs(const std::string& text) {
+  const double n = static_cast<double>(text.size());
+  fuzz::BudgetedInput::allow(5 * n, 0.2 * n);
+  call_seconds_allowed += 0.2 * n;
+}
+
 void window_event(Input& in) {
   switch (in.byte() % 12) {
     case 0:
@@ -236,12 +249,17 @@ bool call(Input& in) {
     }
     case 15: {
       int x = in.any(), y = in.any();
-      outtextxy(x, y, in.text().c_str());
+      const std::string t = in.text();
+      allow_glyphs(t);
+      outtextxy(x, y, t.c_str());
       break;
     }
-    case 16:
-      outtext(in.text().c_str());
+    case 16: {
+      const std::string t = in.text();
+      allow_glyphs(t);
+      outtext(t.c_str());
       break;
+    }
     case 17: {
       int f = in.small(11), d = in.small(3);
       settextstyle(f, d, in.small(12));
@@ -259,6 +277,7 @@ bool call(Input& in) {
     }
     case 20: {
       std::string t = in.text();
+      allow_glyphs(t);
       (void)textwidth(t.c_str());
       (void)textheight(t.c_str());
       break;
@@ -431,6 +450,9 @@ bool call(Input& in) {
 // modes, whose rules of drawing are its own.
 void reset(Input& in) {
   closegraph();
+  // The user size factors outlast every opening (a program's stay set): back to unset,
+  // so that an input draws its text as it does alone.
+  bgi::inspect::setuserfactors(0, 0, 0, 0);
   const int w = 1 + in.byte() % 160 * 2, h = 1 + in.byte() % 120 * 2;
   const std::uint8_t flags = in.byte();
   if (flags & 2) {
@@ -470,9 +492,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool events = false;
   for (int op = 0; in.more() && op < 400; ++op) {
     const double start = cpu_seconds();
+    call_seconds_allowed = 0;
     events = call(in) || events;
     const double spent = cpu_seconds() - start;
-    if (spent > 1 + 10e-6 * screen_pixels) {
+    if (spent > 1 + 10e-6 * screen_pixels + call_seconds_allowed) {
       std::fprintf(stderr, "drawing: %.3f s of processor time\n", spent);
       fault("a call took far longer than the pixels it can touch allow", op);
     }

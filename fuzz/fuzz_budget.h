@@ -31,6 +31,7 @@ namespace budget_detail {
 
 inline const char* target = "fuzz";
 inline double seconds = 0;
+inline double seconds_allowed = 0;       // of the input that runs: seconds and its calls' own
 inline std::size_t target_bytes = 0;     // the heap budget of every input
 inline std::size_t bytes = 0;            // of the input that runs
 inline std::atomic<long long> live{0};   // bytes allocated while the hooks count
@@ -75,7 +76,7 @@ inline void on_free(const volatile void* p) {
 
 inline void on_time_out(int) {
   if (over.exchange(true)) return;
-  say("processor time over", seconds * 1000, seconds * 1000, "ms");
+  say("processor time over", seconds_allowed * 1000, seconds_allowed * 1000, "ms");
   __sanitizer_print_stack_trace();
   std::abort();
 }
@@ -114,6 +115,7 @@ class BudgetedInput {
   explicit BudgetedInput(double megabytes = 0) {
     namespace d = budget_detail;
     d::bytes = megabytes > 0 ? static_cast<std::size_t>(megabytes * (1 << 20)) : d::target_bytes;
+    d::seconds_allowed = d::seconds;
     start_ = d::live.load();
     d::peak = start_;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_);
@@ -132,12 +134,28 @@ class BudgetedInput {
     std::fprintf(stderr,
                  "%s: the input took %.1f ms of processor time (at most %.0f), %.2f MiB of heap "
                  "(at most %.0f)\n",
-                 d::target, ms, d::seconds * 1000,
+                 d::target, ms, d::seconds_allowed * 1000,
                  static_cast<double>(d::peak.load() - start_) / (1 << 20),
                  static_cast<double>(d::bytes) / (1 << 20));
   }
   BudgetedInput(const BudgetedInput&) = delete;
   BudgetedInput& operator=(const BudgetedInput&) = delete;
+
+  // Adds to this input's budget what a call of it may take by right: the processor time
+  // and the heap of a font's glyphs at the size it asked for (which the font keeps for
+  // the life of the process).
+  static void allow(double megabytes, double seconds) {
+    namespace d = budget_detail;
+    const auto more = static_cast<long long>(megabytes * (1 << 20));
+    d::bytes += static_cast<std::size_t>(more);
+    d::seconds_allowed += seconds;
+    if (showing()) return;
+    d::limit += more;
+    itimerval left{};
+    ::getitimer(ITIMER_PROF, &left);
+    d::set_timer(static_cast<double>(left.it_value.tv_sec) +
+                 static_cast<double>(left.it_value.tv_usec) * 1e-6 + seconds);
+  }
 
  private:
   static bool showing() { return budget_detail::showing(); }
