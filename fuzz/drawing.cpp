@@ -11,15 +11,19 @@
 // Checked for each input:
 //   - no sanitizer report, no crash;
 //   - every call ends within a budget of processor time set by the pixels it can
-//     touch: 250 ms plus 3 us per pixel of the screen (a page), far above what any call
-//     needs, so a call whose work follows its arguments (a radius of 2^30) in place of
-//     the pixels drawn is caught without flaky timing;
+//     touch: 1 s plus 10 us per pixel of the screen (a page), hundreds of times what
+//     any call needs (the slowest of the corpus takes 5 ms) and more than a loaded
+//     machine makes of one (a call of a fraction of a millisecond was once counted
+//     half a second), so a call whose work follows its arguments (a radius of 2^30) in
+//     place of the pixels drawn is caught without flaky timing;
 //   - the window holds the pixels of the page it shows, wherever both have them, after
 //     each call once the library has taken every event (the window shows the visual
 //     page 1:1).
-// The library's state is reset between inputs by closegraph and initwindow (which set
-// every drawing setting to its default), with keys and clicks left over taken first,
-// so inputs run in one process; scripts/fuzz.sh runs it with -fork as well.
+// The library's state is reset between inputs by closegraph and initwindow (or the
+// classic three-argument initgraph, which opens the classic screen with its own rules of
+// drawing), which set every drawing setting to its default, with keys and clicks left
+// over taken first, so inputs run in one process; scripts/fuzz.sh runs it with -fork as
+// well.
 #include <time.h>
 
 #include <climits>
@@ -85,6 +89,19 @@ void mouse_handler(int x, int y) { putpixel(x, y, x ^ y); }
 
 using fuzz::Input;
 
+// What a text call may take by right: each of its glyphs rendered whole at the largest
+// size, max_font_pixels high and up to four times as wide (and each glyph's spans), 5 MiB
+// a byte of the text, which the font keeps for the life of the process; and 0.2 s a
+// byte to render them (a glyph of the classic screen's bitmap font at that size takes
+// 40 ms here). A font made for a large user size (setusercharsize) is that large,
+// wherever the text lies.
+double call_seconds_allowed = 0;  // the call's own, beyond what its pixels allow
+void allow_glyphs(const std::string& text) {
+  const double n = static_cast<double>(text.size());
+  fuzz::BudgetedInput::allow(5 * n, 0.2 * n);
+  call_seconds_allowed += 0.2 * n;
+}
+
 void window_event(Input& in) {
   switch (in.byte() % 12) {
     case 0:
@@ -134,14 +151,8 @@ void points(Input& in, int* xy, int& n) {
   for (int i = 0; i < 2 * n; ++i) xy[i] = in.any();
 }
 
-constexpr int mouse_kinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
-                               WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
-                               WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
-
-int mouse_kind(Input& in) {
-  const std::uint8_t b = in.byte();
-  return b < 250 ? mouse_kinds[b % 10] : in.any();
-}
+using fuzz::mouse_kind;
+using fuzz::mouse_kinds;
 
 // One call; true when it queued window events.
 bool call(Input& in) {
@@ -239,12 +250,17 @@ bool call(Input& in) {
     }
     case 15: {
       int x = in.any(), y = in.any();
-      outtextxy(x, y, in.text().c_str());
+      const std::string t = in.text();
+      allow_glyphs(t);
+      outtextxy(x, y, t.c_str());
       break;
     }
-    case 16:
-      outtext(in.text().c_str());
+    case 16: {
+      const std::string t = in.text();
+      allow_glyphs(t);
+      outtext(t.c_str());
       break;
+    }
     case 17: {
       int f = in.small(11), d = in.small(3);
       settextstyle(f, d, in.small(12));
@@ -262,6 +278,7 @@ bool call(Input& in) {
     }
     case 20: {
       std::string t = in.text();
+      allow_glyphs(t);
       (void)textwidth(t.c_str());
       (void)textheight(t.c_str());
       break;
@@ -429,11 +446,24 @@ bool call(Input& in) {
   return false;
 }
 
-// Back to a fresh window, with nothing left over from the input before.
+// Back to a fresh window, with nothing left over from the input before: a window of the
+// input's size, or now and then the classic screen (docs/profiles.md) in one of its
+// modes, whose rules of drawing are its own.
 void reset(Input& in) {
   closegraph();
+  // The user size factors outlast every opening (a program's stay set): back to unset,
+  // so that an input draws its text as it does alone.
+  bgi::inspect::setuserfactors(0, 0, 0, 0);
   const int w = 1 + in.byte() % 160 * 2, h = 1 + in.byte() % 120 * 2;
-  initwindow(w, h, "fuzz", 0, 0, in.byte() & 1, false);
+  const std::uint8_t flags = in.byte();
+  if (flags & 2) {
+    static constexpr int modes[][2] = {{CGA, 0}, {CGA, 4}, {MCGA, 3},   {ATT400, 2},
+                                       {VGA, 0}, {EGA, 0}, {DETECT, 0}, {HERCMONO, 0}};
+    int driver = modes[w % 8][0], mode = modes[w % 8][1];
+    initgraph(&driver, &mode, "");
+  } else {
+    initwindow(w, h, "fuzz", 0, 0, flags & 1, false);
+  }
   for (int kind : mouse_kinds) {
     clearmouseclick(kind);
     registermousehandler(kind, nullptr);
@@ -444,7 +474,7 @@ void reset(Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::set_budget("drawing", 3, 32);
+  fuzz::set_budget("drawing", 5, 32);
   fuzz::use_headless_backend("320x240");
   feed = &fuzz::Feed::provide();
   initwindow(screen_width, screen_height, "fuzz", 0, 0, false, false);
@@ -463,9 +493,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool events = false;
   for (int op = 0; in.more() && op < 400; ++op) {
     const double start = cpu_seconds();
+    call_seconds_allowed = 0;
     events = call(in) || events;
     const double spent = cpu_seconds() - start;
-    if (spent > 0.25 + 3e-6 * screen_pixels) {
+    if (spent > 1 + 10e-6 * screen_pixels + call_seconds_allowed) {
       std::fprintf(stderr, "drawing: %.3f s of processor time\n", spent);
       fault("a call took far longer than the pixels it can touch allow", op);
     }

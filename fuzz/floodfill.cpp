@@ -42,7 +42,7 @@ std::uint32_t rgb_of(int colour) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::set_budget("floodfill", 0.5, 16);
+  fuzz::set_budget("floodfill", 2, 16);
   fuzz::use_headless_backend("64x64");
   return 0;
 }

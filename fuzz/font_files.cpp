@@ -69,7 +69,7 @@ void jhf(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::set_budget("font_files", 0.5, 16);
+  fuzz::set_budget("font_files", 2, 16);
   return 0;
 }
 

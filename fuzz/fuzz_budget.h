@@ -31,6 +31,7 @@ namespace budget_detail {
 
 inline const char* target = "fuzz";
 inline double seconds = 0;
+inline double seconds_allowed = 0;       // of the input that runs: seconds and its calls' own
 inline std::size_t target_bytes = 0;     // the heap budget of every input
 inline std::size_t bytes = 0;            // of the input that runs
 inline std::atomic<long long> live{0};   // bytes allocated while the hooks count
@@ -47,10 +48,17 @@ inline void say(const char* what, double amount, double budget, const char* unit
   if (n > 0) (void)!::write(STDERR_FILENO, line, static_cast<std::size_t>(n));
 }
 
+inline bool showing() {
+  static const bool show = std::getenv("FUZZ_SHOW_BUDGET") != nullptr;
+  return show;
+}
+
 inline void on_malloc(const volatile void*, std::size_t size) {
-  const long long now = live.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
-  for (long long was = peak.load(); now > was && !peak.compare_exchange_weak(was, now);) {
-  }
+  const long long now = live.fetch_add(static_cast<long long>(size), std::memory_order_relaxed) +
+                        static_cast<long long>(size);
+  if (showing())
+    for (long long was = peak.load(); now > was && !peak.compare_exchange_weak(was, now);) {
+    }
   const long long most = limit.load(std::memory_order_relaxed);
   if (most == 0 || now <= most || over.exchange(true)) return;
   say("heap growth of",
@@ -61,12 +69,14 @@ inline void on_malloc(const volatile void*, std::size_t size) {
 }
 
 inline void on_free(const volatile void* p) {
-  if (p != nullptr) live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
+  if (p != nullptr)
+    live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)),
+                   std::memory_order_relaxed);
 }
 
 inline void on_time_out(int) {
   if (over.exchange(true)) return;
-  say("processor time over", seconds * 1000, seconds * 1000, "ms");
+  say("processor time over", seconds_allowed * 1000, seconds_allowed * 1000, "ms");
   __sanitizer_print_stack_trace();
   std::abort();
 }
@@ -105,6 +115,7 @@ class BudgetedInput {
   explicit BudgetedInput(double megabytes = 0) {
     namespace d = budget_detail;
     d::bytes = megabytes > 0 ? static_cast<std::size_t>(megabytes * (1 << 20)) : d::target_bytes;
+    d::seconds_allowed = d::seconds;
     start_ = d::live.load();
     d::peak = start_;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_);
@@ -123,18 +134,31 @@ class BudgetedInput {
     std::fprintf(stderr,
                  "%s: the input took %.1f ms of processor time (at most %.0f), %.2f MiB of heap "
                  "(at most %.0f)\n",
-                 d::target, ms, d::seconds * 1000,
+                 d::target, ms, d::seconds_allowed * 1000,
                  static_cast<double>(d::peak.load() - start_) / (1 << 20),
                  static_cast<double>(d::bytes) / (1 << 20));
   }
   BudgetedInput(const BudgetedInput&) = delete;
   BudgetedInput& operator=(const BudgetedInput&) = delete;
 
- private:
-  static bool showing() {
-    static const bool show = std::getenv("FUZZ_SHOW_BUDGET") != nullptr;
-    return show;
+  // Adds to this input's budget what a call of it may take by right: the processor time
+  // and the heap of a font's glyphs at the size it asked for (which the font keeps for
+  // the life of the process).
+  static void allow(double megabytes, double seconds) {
+    namespace d = budget_detail;
+    const auto more = static_cast<long long>(megabytes * (1 << 20));
+    d::bytes += static_cast<std::size_t>(more);
+    d::seconds_allowed += seconds;
+    if (showing()) return;
+    d::limit += more;
+    itimerval left{};
+    ::getitimer(ITIMER_PROF, &left);
+    d::set_timer(static_cast<double>(left.it_value.tv_sec) +
+                 static_cast<double>(left.it_value.tv_usec) * 1e-6 + seconds);
   }
+
+ private:
+  static bool showing() { return budget_detail::showing(); }
 
   long long start_ = 0;
   timespec cpu_{};

@@ -37,10 +37,17 @@ class Feed final : public plat::backend::script::Source {
     static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
     if (show) std::fprintf(stderr, "event %s\n", line.c_str());
     lines_.push_back(std::move(line) + "\n");
+    untaken_ = true;
   }
   bool empty() const { return lines_.empty(); }
+  // Lines were queued since the library last took every event: some may have been read
+  // since (the queue is empty again), and not yet handled.
+  bool untaken() const { return untaken_; }
   // Forgets the lines not read yet (those queued for a window the program closed).
-  void clear() { lines_.clear(); }
+  void clear() {
+    lines_.clear();
+    untaken_ = false;
+  }
   long idles() const { return idles_; }
 
   // Waits until the backend has read every queued line (it asked for one more after
@@ -53,6 +60,7 @@ class Feed final : public plat::backend::script::Source {
       if (bgi::inspect::opening().closedbyprogram) return;
     }
     delay(1);
+    untaken_ = false;
   }
 
   // Before the library's first call: this feed becomes the headless backend's script.
@@ -66,6 +74,7 @@ class Feed final : public plat::backend::script::Source {
  private:
   std::deque<std::string> lines_;
   long idles_ = 0;
+  bool untaken_ = false;
 };
 
 }  // namespace fuzz

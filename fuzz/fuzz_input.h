@@ -58,4 +58,15 @@ class Input {
   const std::uint8_t* end_;
 };
 
+// The kinds of mouse event, as registermousehandler and the mouse queries take them.
+inline constexpr int mouse_kinds[] = {
+    WM_MOUSEMOVE, WM_LBUTTONDOWN,   WM_LBUTTONUP,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+    WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONUP,     WM_MBUTTONDBLCLK};
+
+// A kind of mouse event, now and then any number.
+inline int mouse_kind(Input& in) {
+  const std::uint8_t b = in.byte();
+  return b < 250 ? mouse_kinds[b % 10] : in.any();
+}
+
 }  // namespace fuzz

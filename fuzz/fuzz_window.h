@@ -30,11 +30,15 @@ inline void use_headless_backend(const char* screen) {
 // The first pixel (x, y) where the window differs from the visual page, wherever both
 // have pixels; none when they agree, the window is minimised or there is no page yet.
 // Figures drawn into the page alone reach the window when it next presents, so the
-// window is compared as a present leaves it.
+// window is compared as a present leaves it; a window that is to be repainted from the
+// page (the classic screen's recoloured page, when the window does not follow it by
+// itself) shows it once it paints, so it is not compared until then.
 inline std::optional<std::pair<int, int>> window_differs_from_page() {
-  if (inspect::window().window != nullptr) plat::bring_up_to_date(inspect::window().window);
-  const plat::backend::Surface surface = plat::the_backend().surface(
-      inspect::window().window != nullptr ? inspect::window().window->number : -1);
+  plat::Window* window = inspect::window().window;
+  if (window != nullptr && plat::is_window(window) && window->update_pending) return std::nullopt;
+  if (window != nullptr) plat::bring_up_to_date(window);
+  const plat::backend::Surface surface =
+      plat::the_backend().surface(window != nullptr ? window->number : -1);
   const plat::Bitmap* page = inspect::pages().pagebitmaps[inspect::pages().visualpage];
   if (surface.pixels == nullptr || page == nullptr) return std::nullopt;
   const int w = std::min(surface.width, page->width);

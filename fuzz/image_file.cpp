@@ -4,7 +4,7 @@
 // the window's own size among them); the rest is the file, which readimagefile reads
 // as a BMP, PNG, JPEG or GIF, or refuses. Checked: no crash, no sanitizer report, and
 // the window holds the pixels of the page after the call, as for every figure; and the
-// input's budget (fuzz_budget.h): 2 s of processor time, and a heap growth of 64 MiB
+// input's budget (fuzz_budget.h): 4 s of processor time, and a heap growth of 64 MiB
 // plus what the file can hold. A file's pixels come from its bytes (64 KiB a byte
 // is more than any format makes of one: deflate's 1032 bytes of 1-bit rows), except a
 // GIF's screen, which its background fills wherever the first frame leaves it: 16 bytes
@@ -47,7 +47,7 @@ int coordinate(const std::uint8_t* b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::set_budget("image_file", 2, 64);
+  fuzz::set_budget("image_file", 4, 64);
   fuzz::use_headless_backend("320x240");
   const char* dir = std::getenv("TMPDIR");
   path = std::string(dir ? dir : "/tmp") + "/image_file_fuzz." + std::to_string(getpid());

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "fuzz_budget.h"
+#include "fuzz_files.h"
 #include "fuzz_input.h"
 #include "fuzz_window.h"
 #include "graphics.h"
@@ -70,50 +71,11 @@ void expect(bool holds, const std::string& what) {
 
 // ---- files ------------------------------------------------------------------------------
 
-// What can be read from a descriptor now, up to its end.
-std::string read_all(int fd) {
-  std::string bytes;
-  char chunk[65536];
-  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  return bytes;
-}
-
-std::string read_whole(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return {};
-  std::string bytes = read_all(fd);
-  ::close(fd);
-  return bytes;
-}
+using fuzz::read_all;
+using fuzz::read_file;
 
 void write_whole(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) fault("cannot make " + path);
-  if (!bytes.empty() &&
-      ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-    fault("cannot write " + path);
-  ::close(fd);
-}
-
-// Removes everything in a folder, folders and all (the target's own files).
-void empty_folder(const std::string& path) {
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string inside = path + "/" + name;
-    struct stat s;
-    if (::lstat(inside.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) {
-      ::chmod(inside.c_str(), 0700);
-      empty_folder(inside);
-      ::rmdir(inside.c_str());
-    } else {
-      ::unlink(inside.c_str());
-    }
-  }
-  ::closedir(dir);
+  if (!fuzz::write_file(path, bytes)) fault("cannot write " + path);
 }
 
 // The names in the folder that start with a dot: temporary files left beside a target.
@@ -148,7 +110,7 @@ Standing standing(const std::string& path) {
   s.links = st.st_nlink;
   s.inode = st.st_ino;
   s.owner = st.st_uid;
-  if (S_ISREG(st.st_mode)) s.bytes = read_whole(path);
+  if (S_ISREG(st.st_mode)) s.bytes = read_file(path);
   return s;
 }
 
@@ -332,7 +294,7 @@ std::string file_bytes(const Rect& r, bool png) {
   const std::string path = folder + "/reference" + (png ? ".png" : ".bmp");
   writeimagefile(path.c_str(), r.left, r.top, r.right, r.bottom);
   expect(graphresult() == grOk, "a write to a new file failed");
-  std::string bytes = read_whole(path);
+  std::string bytes = read_file(path);
   ::unlink(path.c_str());
   return bytes;
 }
@@ -475,24 +437,14 @@ void round_trip(Input& in) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::set_budget("image_paths", 2, 64);
   fuzz::use_headless_backend("320x240");
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp ? tmp : "/tmp") + "/image_paths.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("image_paths: a folder of its own");
-    std::exit(1);
-  }
-  folder = pattern;
-  std::atexit([] {
-    empty_folder(folder);
-    ::rmdir(folder.c_str());
-  });
+  folder = fuzz::own_folder("image_paths");
   initwindow(page_width, page_height, "fuzz", 0, 0, false, false);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::BudgetedInput budget;
-  empty_folder(folder);
+  fuzz::empty_folder(folder);
   Input in(data, size);
   cleardevice();
   draw(in);

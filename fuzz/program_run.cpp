@@ -12,17 +12,18 @@
 // a script line or a reply reaches counts for libFuzzer as this target's own.
 //
 // The input: a byte for each setting (unset, a good value or a bad one: BGI_BACKEND,
-// BGI_SCREEN, BGI_KEYS, BGI_FACES, BGI_SCALE, and where BGI_SCRIPT and BGI_REPLY point:
-// a file, a FIFO, the standard output or error, /dev/null, /dev/full, a folder, a name
-// in a missing folder); the script's lines (every command, malformed lines, snapshots
-// to paths that can and cannot be written); then the program: an opening (initwindow or
-// initgraph in its forms), then figures and text, waits, keys, mouse queries, handlers
-// that run the program's next calls, closegraph and reopenings, sound, the console.
+// BGI_SCREEN, BGI_KEYS, BGI_PROFILE, BGI_FACES, BGI_SCALE, and where BGI_SCRIPT and
+// BGI_REPLY point: a file, a FIFO, the standard output or error, /dev/null, /dev/full, a
+// folder, a name in a missing folder); the script's lines (every command, malformed
+// lines, snapshots to paths that can and cannot be written); then the program: an
+// opening (initwindow, initgraph with five arguments, or the classic three that open
+// the classic screen), then figures and text, waits, keys, mouse queries, handlers that
+// run the program's next calls, closegraph and reopenings, sound, the console.
 //
 // Checked for each run, as docs/settings.md and README.md's "Running headless" say:
-//   - the child ends within 10 s of real time, by a status of 0 to 3, never by a signal
-//     (a crash, a sanitizer report, the child's budget: 2 s of processor time, 64 MiB of
-//     heap growth);
+//   - the child ends by a status of 0 to 3, never by a signal (a crash, a sanitizer
+//     report, the child's budget: 6 s of processor time, 64 MiB of heap growth), and
+//     within 45 s of real time (a run still going then waits for ever);
 //   - a bad setting ends it with status 2 and one line that names it; good settings never
 //     do (BGI_SCALE, which the headless backend ignores, never does); a status 2 is a
 //     bad setting, a malformed script line (as the parser says of that line), a
@@ -66,6 +67,7 @@
 #include "conio.h"
 #include "dos.h"
 #include "fuzz_budget.h"
+#include "fuzz_files.h"
 #include "fuzz_input.h"
 #include "graphics.h"
 #include "inspect.h"  // the key buffer, for the screenshot key that never reaches it
@@ -82,7 +84,12 @@ using fuzz::Input;
 
 namespace {
 
-constexpr double run_seconds = 10;  // of real time, for the whole run
+// A run's real time is no budget: a loaded machine stretches it many times over, and
+// the program's own waits take up to 9.6 s with the SDL backend's real clock (48 delays
+// of up to 199 ms). The budget is the child's processor time; a run still going after
+// this long waits for ever (a wait whose end never comes spends no processor time),
+// well past any of those and under libFuzzer's own 60 s.
+constexpr double run_seconds = 45;
 constexpr int max_script_lines = 24;
 constexpr int max_program_calls = 48;
 constexpr int coverage_fd = 200;  // where the child finds the shared memory
@@ -173,6 +180,10 @@ struct Setting {
   bool set = false;
   std::string value;
   bool bad = false;  // a value the program must refuse, with status 2
+  // Read as the program starts (before main), not when its window system starts.
+  bool at_start() const {
+    return std::strcmp(name, "BGI_KEYS") == 0 || std::strcmp(name, "BGI_PROFILE") == 0;
+  }
 };
 
 // The backend a run gets: what BGI_BACKEND names, or the build's default.
@@ -320,7 +331,8 @@ Setup decode(Input& in) {
                                "10X10", "", "10x-1", "abc"}));
   s.settings.push_back(
       choose(in, "BGI_KEYS", {"extended", "plain", ""}, {"Extended", "extended ", "x", "plains"}));
-  s.settings.push_back(choose(in, "BGI_FACES", {"shipped", "", "faces"}, {"nofaces", "missing"}));
+  s.settings.push_back(
+      choose(in, "BGI_FACES", {"shipped", "", "faces", "system"}, {"nofaces", "missing"}));
   // The headless backend ignores BGI_SCALE, the SDL backend BGI_SCREEN.
   Setting scale =
       choose(in, "BGI_SCALE", {"1", "2", "3", "auto", ""}, {"0", "9", "02", "AUTO", "2x"});
@@ -521,13 +533,13 @@ void open_window(Input& in) {
     return;
   }
   int driver = in.small(12), mode = in.small(6);
-  int w = 0, h = 0;
-  if (how & 1) {
-    w = in.byte() % 300;
-    h = in.byte() % 200;
-  }
   if (mode == 3) mode = 2;  // not maximised: the screen may be large
-  initgraph(&driver, &mode, "", w, h);
+  if (how & 2) {
+    initgraph(&driver, &mode, "");  // the classic screen
+  } else {
+    const int w = how & 1 ? in.byte() % 300 : 0, h = how & 1 ? in.byte() % 200 : 0;
+    initgraph(&driver, &mode, "", w, h);
+  }
   if (graphresult() == grOk) {
     shared->opened = 1;
     shared->closebox_ends = 1;
@@ -543,7 +555,7 @@ void child_call(Input& in) {
   switch (in.byte() % 17) {
     case 0: {
       const int font = in.small(11), direction = in.small(2);
-      settextstyle(font, direction, 1 + in.small(4));
+      settextstyle(font, direction, in.small(5));
       const int tx = in.byte(), ty = in.byte();
       outtextxy(tx, ty, in.text().c_str());
       break;
@@ -637,7 +649,7 @@ void child_ends(int status, void*) {
   if (shared->counters != counter_bytes()) std::_Exit(98);
   // First of the exit handlers, so the last to run: after the library's own.
   ::on_exit(child_ends, nullptr);
-  fuzz::set_budget("program_run (the child)", 2, 64);
+  fuzz::set_budget("program_run (the child)", 6, 64);
   static const fuzz::BudgetedInput budget;
   std::vector<std::uint8_t> bytes;
   if (std::FILE* file = std::fopen(input_path, "rb")) {
@@ -666,40 +678,9 @@ std::string run_dir;  // the child's, emptied before each run
   std::abort();
 }
 
-void empty_folder(const std::string& path) {
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string inside = path + "/" + name;
-    struct stat s;
-    if (::lstat(inside.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) {
-      empty_folder(inside);
-      ::rmdir(inside.c_str());
-    } else {
-      ::unlink(inside.c_str());
-    }
-  }
-  ::closedir(dir);
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
-std::string read_file(const std::string& path) {
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
+using fuzz::empty_folder;
+using fuzz::read_file;
+using fuzz::write_file;
 
 // Reads what a descriptor has now; false at its end.
 bool take(int fd, std::string& into) {
@@ -871,9 +852,9 @@ Outcome run(const std::uint8_t* data, std::size_t size, const Setup& setup) {
   if (WIFSIGNALED(wstatus)) o.signal = WTERMSIG(wstatus);
   static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
   if (show)
-    std::fprintf(stderr, "program_run: the %s run took %.3f s, status %d\n",
+    std::fprintf(stderr, "program_run: the %s run took %.3f s, status %d; its standard error:\n%s",
                  setup.backend == Backend::sdl ? "SDL" : "headless",
-                 seconds_now() - deadline + run_seconds, o.status);
+                 seconds_now() - deadline + run_seconds, o.status, o.err.c_str());
   // The child's coverage, as if this process had run it.
   if (shared->ended) {
     for (std::size_t i = 0; i < shared->counters; ++i)
@@ -916,8 +897,11 @@ void check(const Setup& setup, const Outcome& o) {
   if (o.status < 0 || o.status > 3)
     fault("the program ended with status " + std::to_string(o.status), o.err);
   const Setting* bad = nullptr;
-  for (const Setting& s : setup.settings)
+  bool bad_at_start = false;
+  for (const Setting& s : setup.settings) {
     if (s.bad && bad == nullptr) bad = &s;
+    if (s.bad && s.at_start()) bad_at_start = true;
+  }
   const bool headless = setup.backend == Backend::headless;
   const bool bad_path = headless && (bad_script(setup.script_at) || bad_reply(setup.reply_at));
   if (setup.backend == Backend::sdl && display.empty()) {
@@ -926,7 +910,11 @@ void check(const Setup& setup, const Outcome& o) {
       fault("the SDL backend without a display did not end with status 1", o.err);
     return;
   }
-  if ((bad != nullptr || bad_path) && o.status != 2) fault("a bad setting was taken", o.err);
+  // A bad setting read at the start always ends the program; one of the window system's
+  // ends it when that starts, and no window ever opens (a classic screen refused opens
+  // none, and starts nothing).
+  if ((bad != nullptr || bad_path) && shared->opened) fault("a bad setting was taken", o.err);
+  if (bad_at_start && o.status != 2) fault("a bad setting was taken at the start", o.err);
   if (o.status == 2) {
     // The line that says why: a setting the input made bad, a malformed line of the
     // script, a snapshot or a reply that cannot be written.
@@ -960,7 +948,9 @@ void check(const Setup& setup, const Outcome& o) {
     if (!(close || shared->close_sent) || !shared->closebox_ends)
       fault("the program ended with status 0 in its middle, with no close box", o.err);
   }
-  if (o.status == 1) fault("status 1, though a window was opened", o.err);
+  // Status 1: no window was ever opened (the classic screen refuses a driver or mode it
+  // lacks) when the program waited.
+  if (o.status == 1 && shared->opened) fault("status 1, though a window was opened", o.err);
   for (const std::string& line : err) {
     if (starts(line, "ALSA lib")) fault("the sound library's own messages reached stderr", o.err);
     // Each screenshot saved is a whole PNG file where the line says.
@@ -1006,7 +996,9 @@ void check(const Setup& setup, const Outcome& o) {
       if (!png && !ppm) fault("the snapshot " + path + " is no whole picture", o.err);
     }
   }
-  {
+  // The channel opens with the window system, which a window opened started (a program
+  // whose classic screen was refused may never start it).
+  if (shared->opened) {
     const std::string exit_line = "exit " + std::to_string(o.status);
     if (last != exit_line)
       fault("the reply channel does not end with `" + exit_line + "`",
@@ -1035,7 +1027,7 @@ std::string start_x_server() {
   }
   ::close(fds[1]);
   std::string number;
-  const double deadline = seconds_now() + 10;
+  const double deadline = seconds_now() + 30;  // a loaded machine starts it slowly
   while (server > 0 && number.find('\n') == std::string::npos && seconds_now() < deadline) {
     pollfd p{fds[0], POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;
@@ -1075,17 +1067,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::exit(1);
   }
   shared = static_cast<Shared*>(at);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp ? tmp : "/tmp") + "/program_run.XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("program_run: a folder of its own");
-    std::exit(1);
-  }
-  base = pattern;
-  std::atexit([] {
-    empty_folder(base);
-    ::rmdir(base.c_str());
-  });
+  base = fuzz::own_folder("program_run");
   run_dir = base + "/run";
   ::mkdir(run_dir.c_str(), 0755);
 #if BGI_HAVE_SDL

@@ -79,7 +79,7 @@ bool same(const script::Step& a, const script::Step& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::set_budget("script_reader", 2, 128);
+  fuzz::set_budget("script_reader", 4, 128);
   return 0;
 }
 

@@ -1,10 +1,12 @@
 // Fuzz target: the window's life through the classic interface: opening, closing and
-// reopening it in every form, in the middle of an input and inside mouse handlers, with
-// the calls of graphics.h, conio.h and dos.h that the drawing target leaves out.
+// reopening it in every form (the classic screen among them), in the middle of an input
+// and inside mouse handlers, with the calls of graphics.h, conio.h and dos.h that the
+// drawing target leaves out.
 //
 // The input is a program, as for the drawing target (fuzz_input.h): each operation a
 // byte choosing a call, the bytes after it its arguments. The calls: initgraph (the
-// classic three arguments, and with a width and a height; any driver and mode),
+// classic three arguments, which open the classic screen, and five: a width and a
+// height, or 0 and 0; any driver and mode),
 // initwindow (any size, title, corner and flags), closegraph (every window, this one or
 // another number), setgraphmode, restorecrtmode, the driver and mode queries,
 // graphresult and grapherrormsg, getdefaultpalette, the mouse queries (clickhit,
@@ -18,24 +20,27 @@
 // Standard input is /dev/null, at its end; standard output a pseudo-terminal that the
 // target drains, so that the console calls write their sequences, and a getch after
 // the program's own closegraph returns EOF rather than waiting. Before each getch while
-// the window is open the target types a key, so that no getch waits for ever.
+// the window is open the target types a key, and again after each handler that ran inside
+// it (the handler may have opened another window), so that no getch waits for ever.
 //
 // Checked for each input:
 //   - no sanitizer report, and the process never ends: neither the program's own
 //     closegraph nor one in a handler ends it, whatever waits then;
-//   - the budget (fuzz_budget.h): 3 s of processor time, 32 MiB of heap growth (an
+//   - the budget (fuzz_budget.h): 5 s of processor time, 32 MiB of heap growth (an
 //     endless wait, such as a delay whose timer went with its window, runs over it);
 //   - the window holds the pixels of the page it shows, after every operation;
 //   - what docs/window.md and docs/input.md say each call does, as far as its result
-//     shows: initwindow's number, sizes and refusals; initgraph's driver, mode and sizes;
-//     closegraph of one window, of all, and of a number of no open window refused; setgraphmode's refusal and its reopening
-//     after restorecrtmode at the same size; the default palette; grapherrormsg's
-//     messages; once the program has closed the window, getch and getche give EOF,
-//     kbhit 1, and the mouse's positions stay as they were.
+//     shows: initwindow's number, sizes and refusals; initgraph's driver, mode and sizes,
+//     and the classic screen's refusals of a driver or mode it lacks; closegraph of one
+//     window, of all, and of a number of no open window refused; setgraphmode's refusal
+//     and its reopening after restorecrtmode at the same size; the default palette (each
+//     profile's); grapherrormsg's messages; once the program has closed the window,
+//     getch and getche give EOF, kbhit 1, and the mouse's positions stay as they were.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +70,10 @@ Input* input = nullptr;  // the input that runs, which the handlers read on
 int operations = 0;      // of the input, the handlers' included
 int terminal = -1;       // the pseudo-terminal's side that standard output writes to
 int lastnumber = -1;     // the number initwindow last returned
+// The handlers that have run: an opening handles what is queued for the window it
+// closes, so a handler may run inside it, and open or close windows of its own; what
+// the opening gives is then checked no further.
+int handlers_ran = 0;
 
 [[noreturn]] void fault(const char* what) {
   std::fprintf(stderr, "window_life: %s (operation %d)\n", what, operations);
@@ -111,25 +120,29 @@ Seen seen() { return Seen{getmaxx(), getmaxy(), getgraphmode()}; }
 
 // ---- the calls ------------------------------------------------------------------------
 
-bool call(Input& in);
+void call(Input& in);
 
-// The handlers: each runs the input's next few operations (a byte says how many).
+// The getch and getche calls in progress while the window is open (a handler runs
+// inside one).
+int keys_awaited = 0;
+
+void type_key(Input& in);
+
+// The handlers: each runs the input's next few operations (a byte says how many). A
+// getch in progress waits on whatever window the handler leaves open, and a window the
+// handler opened never had the key typed for it: it gets one.
 void run_handler(int, int) {
+  ++handlers_ran;
   for (int n = input->byte() % 5; n > 0 && input->more() && operations < max_operations; --n)
     call(*input);
+  if (keys_awaited > 0) type_key(*input);
 }
 void handler_a(int x, int y) { run_handler(x, y); }
 void handler_b(int x, int y) { run_handler(x, y); }
 void (*const handlers[])(int, int) = {handler_a, handler_b, nullptr};
 
-constexpr int mouse_kinds[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
-                               WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
-                               WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
-
-int mouse_kind(Input& in) {
-  const std::uint8_t b = in.byte();
-  return b < 250 ? mouse_kinds[b % 10] : in.any();
-}
+using fuzz::mouse_kind;
+using fuzz::mouse_kinds;
 
 // What the mouse's positions were when the program closed the window: they stay so
 // until it opens one again.
@@ -168,7 +181,12 @@ void open_window(Input& in) {
   const std::uint8_t flags = in.byte();
   const bool wasclosed = closed();
   const Seen before = seen();
+  const int ran = handlers_ran;
   const int number = initwindow(w, h, titled, left, top, flags & 1, flags & 2);
+  if (handlers_ran != ran) {
+    lastnumber = std::max(lastnumber, number);
+    return;
+  }
   if (w < 1 || h < 1 || w > 16384 || h > 16384) {
     expect(number == -1, "initwindow took a side outside 1..16384");
     expect(graphresult() == grError, "initwindow refused a size without grError");
@@ -194,13 +212,51 @@ void open_window(Input& in) {
   expect(!closed(), "initwindow's window is closed");
 }
 
+// The classic three arguments open the classic screen (docs/profiles.md): DETECT, or a
+// driver with a mode of its range; anything else opens nothing and says why in the graph
+// result and the driver variable.
+void open_classic_screen(int driver, int mode) {
+  const int asked_driver = driver, asked_mode = mode;
+  int lo = -1, hi = -1;
+  getmoderange(driver, &lo, &hi);
+  const bool known = driver >= CGA && driver <= PC3270;
+  const bool opens = driver == DETECT || (known && mode >= lo && mode <= hi);
+  const bool wasclosed = closed();
+  const Seen before = seen();
+  const int ran = handlers_ran;
+  initgraph(&driver, &mode, "");
+  const int result = graphresult();
+  if (handlers_ran != ran) return;
+  if (!opens) {
+    const int why = known ? grInvalidMode : grInvalidDriver;
+    expect(result == why && driver == why, "the classic screen's refusal does not say why");
+    const Seen after = seen();
+    expect(closed() == wasclosed && after.maxx == before.maxx && after.maxy == before.maxy,
+           "the classic screen's refusal changed the window");
+    return;
+  }
+  expect(result == grOk && !closed(), "the classic screen opened no window");
+  if (asked_driver == DETECT) {
+    expect(driver == VGA && mode == VGAHI, "the classic screen's DETECT is not VGA, VGAHI");
+    expect(getmaxx() == 639 && getmaxy() == 479, "the classic screen's DETECT is not 640 by 480");
+  } else {
+    expect(driver == asked_driver && mode == asked_mode, "the classic screen changed its mode");
+  }
+  expect(getgraphmode() == mode && std::strcmp(getdrivername(), driver_names[driver - 1]) == 0,
+         "the classic screen's queries are not its driver and mode");
+}
+
 void open_graph(Input& in) {
   int driver = in.byte() < 200 ? in.small(12) : in.any();
   int mode = in.byte() < 200 ? in.small(7) : in.any();
+  const std::uint8_t form = in.byte();
+  if (form < 100) return open_classic_screen(driver, mode);
   const int asked_driver = driver, asked_mode = mode;
   int w = 0, h = 0;
-  if (in.byte() & 1) sides(in, w, h);  // else the classic three arguments
+  if (form & 1) sides(in, w, h);  // else 0 by 0: the sizes of the driver and mode
+  const int ran = handlers_ran;
   initgraph(&driver, &mode, "", w, h);
+  if (handlers_ran != ran) return;
   if (asked_driver < CGA || asked_driver > PC3270)
     expect(driver == VGA && mode == VGAHI, "initgraph's DETECT is not VGA, VGAHI");
   else
@@ -247,8 +303,10 @@ void set_graph_mode(Input& in) {
   const bool wasclosed = closed();
   const Seen before = seen();
   (void)graphresult();
+  const int ran = handlers_ran;
   setgraphmode(mode);
   const int result = graphresult();
+  if (handlers_ran != ran) return;
   if (!takes) {
     expect(result == grInvalidMode, "setgraphmode took a mode outside the driver's");
     expect(closed() == wasclosed, "setgraphmode's refusal changed the window");
@@ -257,9 +315,13 @@ void set_graph_mode(Input& in) {
   expect(result == grOk && !closed(), "setgraphmode opened no window");
   const Seen after = seen();
   expect(after.mode == mode, "setgraphmode's window is not in its mode");
-  if (mode == before.mode)
-    expect(after.maxx == before.maxx && after.maxy == before.maxy,
-           "setgraphmode of the mode in force changed the size");
+  if (mode == before.mode && (after.maxx != before.maxx || after.maxy != before.maxy)) {
+    std::fprintf(stderr, "window_life: mode %d (driver %s, %s): %d by %d, then %d by %d\n", mode,
+                 getdrivername(),
+                 inspect::opening().profile == bgi::Profile::classic ? "classic" : "window",
+                 before.maxx + 1, before.maxy + 1, after.maxx + 1, after.maxy + 1);
+    fault("setgraphmode of the mode in force changed the size");
+  }
 }
 
 void queries(Input& in) {
@@ -267,7 +329,7 @@ void queries(Input& in) {
   detectgraph(&driver, &mode);
   expect(driver == VGA && mode == VGAHI, "detectgraph is not VGA, VGAHI");
   int lo = 0, hi = 0;
-  getmoderange(in.byte() < 200 ? in.small(12) - 1 : in.any(), &lo, &hi);
+  getmoderange(in.byte() < 200 ? in.byte() % 12 - 1 : in.any(), &lo, &hi);
   expect((lo == -1 && hi == -1) || (lo >= 0 && lo <= hi), "getmoderange is no range");
   const char* name = getmodename(in.byte() < 200 ? in.small(7) : in.any());
   expect(name != nullptr && std::strlen(name) < 48, "getmodename is no name");
@@ -300,9 +362,14 @@ void queries(Input& in) {
   char unknown[40];
   std::snprintf(unknown, sizeof unknown, "Unknown graphics error %d", code);
   expect(isknown == (std::strcmp(message, unknown) != 0), "grapherrormsg's message is wrong");
+  // Colour numbers in the window, the registers' EGA values on the classic screen.
+  static constexpr signed char classic[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                              56, 57, 58, 59, 60, 61, 62, 63};
+  const bool onclassic = inspect::opening().profile == bgi::Profile::classic;
   palettetype* defaults = getdefaultpalette();
   expect(defaults != nullptr && defaults->size == 16, "the default palette is not 16 colours");
-  for (int n = 0; n < 16; ++n) expect(defaults->colors[n] == n, "the default palette changed");
+  for (int n = 0; n < 16; ++n)
+    expect(defaults->colors[n] == (onclassic ? classic[n] : n), "the default palette changed");
   defaults->colors[in.byte() % 16] = static_cast<signed char>(in.byte());  // a program's scribble
 }
 
@@ -344,28 +411,32 @@ void type_key(Input& in) {
   if (!closed()) feed->push("key #" + std::to_string(in.byte()));
 }
 
+// A getch or getche after a key typed for it; handlers that run inside it type more.
+int awaited_key(Input& in, bool echo) {
+  type_key(in);
+  const bool open = !closed();
+  keys_awaited += open;
+  const int c = echo ? getche() : getch();
+  keys_awaited -= open;
+  return c;
+}
+
 void keys_and_waits(Input& in) {
-  switch (in.byte() % 6) {
+  const int which = in.byte() % 6;
+  switch (which) {
     case 0:
-      if (closed()) {
+      if (closed())
         expect(kbhit() == 1, "kbhit at the end of standard input is not 1");
-      } else if (kbhit()) {
-        type_key(in);
-        (void)getch();
-      }
+      else if (kbhit())
+        (void)awaited_key(in, false);
       break;
-    case 1: {
-      type_key(in);
-      const bool console = closed();
-      const int c = getch();
-      if (console) expect(c == EOF, "getch at the end of standard input is not EOF");
-      break;
-    }
+    case 1:
     case 2: {
-      type_key(in);
-      const bool console = closed();
-      const int c = getche();
-      if (console) expect(c == EOF, "getche at the end of standard input is not EOF");
+      const bool console = closed(), echo = which == 2;
+      const int c = awaited_key(in, echo);
+      if (console)
+        expect(c == EOF, echo ? "getche at the end of standard input is not EOF"
+                              : "getch at the end of standard input is not EOF");
       break;
     }
     case 3:
@@ -387,8 +458,8 @@ void console(Input& in) {
       clrscr();
       break;
     case 1: {
-      const int x = in.small(100) - 2;
-      gotoxy(x, in.small(60) - 2);
+      const int x = in.byte() % 100 - 2;
+      gotoxy(x, in.byte() < 240 ? in.byte() % 60 - 2 : in.any());
       break;
     }
     case 2:
@@ -474,13 +545,12 @@ void figures(Input& in) {
   }
 }
 
-// One operation; true when it queued window events.
-bool call(Input& in) {
+// One operation.
+void call(Input& in) {
   ++operations;
   const int which = in.byte() % 16;
   static const bool show = std::getenv("FUZZ_SHOW") != nullptr;
   if (show) std::fprintf(stderr, "call %d%s\n", which, closed() ? " (closed)" : "");
-  bool events = false;
   switch (which) {
     case 0:
     case 1:
@@ -500,7 +570,9 @@ bool call(Input& in) {
       after_closing();
       expect(closed(), "restorecrtmode left the window open");
       if (wasopen && (in.byte() & 1)) {
+        const int ran = handlers_ran;
         setgraphmode(getgraphmode());
+        if (handlers_ran != ran) break;
         const Seen after = seen();
         expect(!closed() && after.maxx == before.maxx && after.maxy == before.maxy,
                "setgraphmode after restorecrtmode did not bring the window back");
@@ -529,10 +601,8 @@ bool call(Input& in) {
       break;
     default:
       window_event(in);
-      events = true;
   }
   drain_terminal();
-  return events;
 }
 
 void check_window_shows_page() {
@@ -560,7 +630,7 @@ void reset(Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::set_budget("window_life", 3, 32);
+  fuzz::set_budget("window_life", 5, 32);
   fuzz::use_headless_backend("320x240");
   // Standard input at its end; standard output a terminal that nobody types into.
   const int nothing = ::open("/dev/null", O_RDONLY);
@@ -590,7 +660,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   operations = 0;
   reset(in);
   while (in.more() && operations < max_operations) {
-    if (call(in) && !closed()) feed->take_events();
+    // Events queued while the window was closed reach the next window that opens, and
+    // the call that first handles messages may read them before the library has
+    // handled them all (a resize whose paint is still to come): taken before comparing.
+    call(in);
+    if (!closed() && feed->untaken()) feed->take_events();
     check_window_shows_page();
   }
   if (!closed()) feed->take_events();

@@ -6,6 +6,7 @@
 // single step beyond its last point, which sets that point alone.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -60,15 +61,36 @@ void thinpoly(int numpoints, const int* p, unsigned pattern) {
 }
 
 // The offsets across a thick line of `width` pixels: -(width - 1) / 2 .. width / 2,
-// narrowed to those whose line can reach a bitmap of the largest side, for a line
-// whose minor coordinates run from `low` to `high` at `origin` (the viewport's).
+// narrowed to those whose line can reach a bitmap of the largest side. The segment from
+// `a` to `b` (at the viewport's `origin`) is taken where its major coordinate lies on
+// such a bitmap; over that part its minor coordinate runs from `low` to `high` (a pixel
+// more each way for the rounding of the line's steps), and only an offset that moves
+// that run onto the bitmap draws anything: a line thick beyond any screen, across it
+// from corner to corner, is the few thousand lines that reach it, not billions.
 struct Offsets {
   long long first, last;
 };
-Offsets across(int width, long long low, long long high, long long origin) {
+Offsets across(int width, const int* a, const int* b, int minor, const long long* origin) {
   const long long first = -static_cast<long long>(width - 1) / 2, last = width / 2;
-  return Offsets{std::max(first, -(high + origin)),
-                 std::min(last, plat::largest_side - (low + origin))};
+  const int major = 1 - minor;
+  long long a0 = a[major] + origin[major], a1 = a[minor] + origin[minor];
+  long long b0 = b[major] + origin[major], b1 = b[minor] + origin[minor];
+  if (a0 > b0) {
+    std::swap(a0, b0);
+    std::swap(a1, b1);
+  }
+  const long long from = std::max(a0, 0LL), to = std::min(b0, plat::largest_side - 1LL);
+  if (from > to) return Offsets{1, 0};  // the segment passes beside the bitmap: none
+  // The minor coordinate along the segment (in double: the products reach 2^64).
+  const auto along = [&](long long at) {
+    if (b0 == a0) return static_cast<double>(a1);  // a point
+    return static_cast<double>(a1) + static_cast<double>(b1 - a1) * static_cast<double>(at - a0) /
+                                         static_cast<double>(b0 - a0);
+  };
+  const double low = std::min(along(from), along(to)) - 1;
+  const double high = std::max(along(from), along(to)) + 1;
+  return Offsets{std::max(first, static_cast<long long>(std::floor(-high))),
+                 std::min(last, static_cast<long long>(std::ceil(plat::largest_side - low)))};
 }
 
 // A coordinate moved by an offset, when it stays an int.
@@ -86,9 +108,8 @@ void thicksegment(const int* a, const int* b, unsigned pattern) {
                       std::llabs(static_cast<long long>(b[1]) - a[1]);
   const int minor = xmajor ? 1 : 0;  // the coordinate the offsets move
   const Viewport& viewport = lib.cur->drawing.viewport;
-  const long long origin = xmajor ? viewport.top : viewport.left;
-  const Offsets k = across(lib.cur->drawing.thickness, std::min(a[minor], b[minor]),
-                           std::max(a[minor], b[minor]), origin);
+  const long long origin[] = {viewport.left, viewport.top};
+  const Offsets k = across(lib.cur->drawing.thickness, a, b, minor, origin);
   for (long long o = k.first; o <= k.last; ++o) {
     int line[] = {a[0], a[1], b[0], b[1]};
     if (!moved(a[minor], o, line[minor]) || !moved(b[minor], o, line[2 + minor])) continue;
@@ -109,6 +130,7 @@ bool drawclassicpoly(int numpoints, const int* polypoints) {
     thinpoly(numpoints, polypoints, pattern);
     return true;
   }
+  const RepaintOnce once;  // however many lines the thickness makes
   if (numpoints == 1) {
     thicksegment(polypoints, polypoints, pattern);
     return true;

@@ -40,6 +40,8 @@ struct WindowState {
   int screenwidth = 0, screenheight = 0;  // the screen's size, read at the first paint
   unsigned lasterror = 0;                 // the platform's error when an opening failed
   bool firstpaintfailed = false;          // the first paint could not make its objects
+  int repaintsheld = 0;                   // RepaintOnce scopes open (window.h)
+  bool repaintdue = false;                // a repaint held back by them is due
 };
 
 // The aspect ratio of square pixels, which every opening sets (10000 by 10000).

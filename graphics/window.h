@@ -18,7 +18,8 @@ namespace bgi {
 // window up to date from the page): the two DCs hold the same state, so the window's
 // own figure would be the very same pixels. On the classic screen the window's surface
 // holds colours and the page their palette entries, so an exclusive-or would differ:
-// there the figure is drawn into the page alone and the window repainted from it.
+// there the figure is drawn into the page alone and the window repainted from it (once
+// for a figure of many strokes: RepaintOnce below).
 void repaintfrompage();
 template <typename Draw>
 void drawboth(Draw&& draw) {
@@ -32,12 +33,30 @@ void drawboth(Draw&& draw) {
     plat::end_echo();
   } else if (classicscreen()) {
     draw(pagedc);
-    repaintfrompage();
+    if (lib.cur->window.repaintsheld > 0)
+      lib.cur->window.repaintdue = true;
+    else
+      repaintfrompage();
   } else {
     draw(pagedc);
     draw(windowdc);
   }
 }
+
+// While a figure of many strokes is drawn on the classic screen (a thick line's
+// parallel lines), the window is repainted from the page once, after the last stroke,
+// rather than after each: a scope of this held across the strokes.
+class RepaintOnce {
+ public:
+  RepaintOnce() { ++lib.cur->window.repaintsheld; }
+  ~RepaintOnce() {
+    if (--lib.cur->window.repaintsheld > 0 || !lib.cur->window.repaintdue) return;
+    lib.cur->window.repaintdue = false;
+    if (lib.cur->window.pagedc != nullptr && lib.cur->window.windowdc != nullptr) repaintfrompage();
+  }
+  RepaintOnce(const RepaintOnce&) = delete;
+  RepaintOnce& operator=(const RepaintOnce&) = delete;
+};
 
 // Device-context state goes to the window DC first, then the page DC.
 template <typename Apply>

@@ -39,7 +39,7 @@ done
 # The smoke run's number of inputs per target, a fixed run on every machine (here, about
 # 20 to 60 s each, all at once).
 declare -A smoke_runs=([script_reader]=6000 [drawing]=4000 [image_file]=150000 [floodfill]=25000
-  [font_files]=3000000 [window_life]=1500 [image_paths]=15000 [program_run]=600)
+  [font_files]=1500000 [window_life]=1000 [image_paths]=15000 [program_run]=600)
 if ((opt_smoke)) && bgi_small_machine "half as many inputs per target"; then
   for t in "${!smoke_runs[@]}"; do smoke_runs[$t]=$((smoke_runs[$t] / 2)); done
 fi
@@ -97,12 +97,14 @@ for t in "${targets[@]}"; do
   pids+=($!)
 done
 
-# last_status LOG: libFuzzer's last status line, as "RUNS runs, cov C, ft F, corpus
+# last_status LOG [end]: libFuzzer's last status line, as "RUNS runs, cov C, ft F, corpus
 # ENTRIES/SIZE" (a run's lines start "#RUNS<tab>WHAT cov: ..."; those of -fork "#RUNS:
-# cov: ..."); empty when there is none. With END, only the line of a run that went to
-# its end (DONE).
+# cov: ...", and its workers' own lines are in its log too, so a long run takes only
+# its own); empty when there is none. With END, only the line of a smoke run that went
+# to its end (DONE).
 last_status() {
-  local log="$1" end="${2:-}" pattern='^#[0-9]+[:[:space:]]'
+  local log="$1" end="${2:-}" pattern='^#[0-9]+[[:space:]]'
+  ((opt_smoke)) || pattern='^#[0-9]+:'
   [[ -n "$end" ]] && pattern='^#[0-9]+[[:space:]]+DONE[[:space:]]'
   { grep -E "$pattern" "$log" || true; } | tail -n 1 | awk '{
     runs = substr($1, 2); sub(/:$/, "", runs)

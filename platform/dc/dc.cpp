@@ -406,6 +406,7 @@ bool bit_blt(Dc* target, int x, int y, int width, int height, Dc* source, int sx
     set_last_error(Error::invalid_argument);
     return false;
   }
+  ++counters().block_copies;
   const raster::Target from = target_of(source);
   const Placement to = placement_of(target);
   const Rect area =

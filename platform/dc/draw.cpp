@@ -71,6 +71,7 @@ bool fail(Error e) {
 bool polyline(Dc* dc, const Point* points, int count) {
   if (dc == nullptr) return fail(Error::invalid_handle);
   if (points == nullptr || count < 0) return fail(Error::invalid_argument);
+  ++counters().polylines;
   const Placement p = placement_of(dc);
   if (p.target.empty()) return true;
   drawn(dc,

@@ -246,6 +246,9 @@ bool bmp_holds_its_pixels(const std::vector<unsigned char>& bytes) {
     return true;  // a header the decoder refuses
   }
   if (compression == 1 || compression == 2) return true;  // run-length: the decoder refuses it
+  // Below 16 bits a pixel the decoder reads 1, 4 and 8 only, and refuses the others once
+  // it has reserved the whole picture (0 bits took no room in the file's rows at all).
+  if (bits < 16 && bits != 1 && bits != 4 && bits != 8) return false;
   if (offset > bytes.size()) return false;
   const std::uint64_t w = static_cast<std::uint64_t>(width < 0 ? -width : width);
   const std::uint64_t h = static_cast<std::uint64_t>(height < 0 ? -height : height);
@@ -288,9 +291,11 @@ bool png_holds_its_pixels(const std::vector<unsigned char>& bytes) {
   if (width > 1u << 24 || height > 1u << 24) return true;  // the decoder refuses it
   const std::uint64_t rows = height * ((width * channels * depth + 7) / 8 + 1);
   std::uint64_t data = 0;
-  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+  // Every chunk whose length and type are there: the decoder takes one that the file
+  // cuts short (its CRC missing too) at the length it claims.
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
     const std::uint64_t length = u32(at);
-    if (length > bytes.size() - at - 12) {
+    if (at + 12 > bytes.size() || length > bytes.size() - at - 12) {
       if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) return false;
       break;
     }

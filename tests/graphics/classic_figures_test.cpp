@@ -5,7 +5,9 @@
 // gives, pies and sectors, fillellipse and fillpoly.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classic_maps.h"
@@ -185,6 +187,56 @@ TEST(ClassicFigures, PixelMaps) {
     setfillstyle(SOLID_FILL, WHITE);
     c.draw();
     EXPECT_EQ(classic_maps::shown(0, 0, 16, 9), c.expected);
+  }
+}
+
+// A window larger than its page cannot follow the page by itself: each figure is drawn
+// into the page and the window repainted from it. A thick line is many lines, one
+// repaint all the same (a thickness of a million was a million repaints of the window).
+TEST(ClassicFigures, AThickLineRepaintsTheWindowOnce) {
+  classic_maps::open_window(Profile::classic, 400, 300);  // on a 320 by 240 screen
+  for (const int thickness : {int{THICK_WIDTH}, 1000000}) {
+    SCOPED_TRACE(thickness);
+    setlinestyle(SOLID_LINE, 0, thickness);
+    const long before = plat::counters().block_copies;
+    line(10, 10, 300, 20);
+    rectangle(20, 20, 200, 150);
+    EXPECT_EQ(plat::counters().block_copies - before, 2);
+  }
+  // The lines a million pixels thick cover the page above them, in the window too.
+  EXPECT_EQ(classic_maps::shown(100, 0, 4, 2), (Lines{"####", "####"}));
+}
+
+// A thick line is its parallel lines that can reach a screen, however thick it is and
+// wherever its ends: across the screen from far beyond its corners, a line thick beyond
+// any screen is a few thousand lines (once it was a line for every pixel of its
+// thickness, a billion for the thickest), and covers the whole page.
+TEST(ClassicFigures, AThickLineIsTheLinesThatReachTheScreen) {
+  classic_maps::open_window(Profile::classic, 320, 240);
+  const struct {
+    const char* name;
+    int x1, y1, x2, y2;
+  } cases[] = {
+      {"down and right, from beyond the corners", -1000000000, -1000000000, 1000000000, 1000000000},
+      {"up and right", -1000000000, 1000000000, 1000000000, -1000000000},
+      {"steep", -500000000, -1000000000, 500000000, 1000000000},
+      {"shallow, to the far end of int", -9, 35, INT_MAX - 1, INT_MAX / 2},
+      {"across", -1000000000, 120, 1000000000, 120},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int thickness : {1000000, INT_MAX - 1}) {
+      SCOPED_TRACE(thickness);
+      cleardevice();
+      setcolor(WHITE);
+      setlinestyle(SOLID_LINE, 0, thickness);
+      const long before = plat::counters().polylines;
+      line(c.x1, c.y1, c.x2, c.y2);
+      // Two lines of largest_side and their ends, each drawn into the page and the window.
+      ASSERT_LE(plat::counters().polylines - before, 4 * (16384 + 8));
+      for (const auto& [x, y] : {std::pair{0, 0}, {319, 0}, {0, 239}, {319, 239}, {160, 120}})
+        EXPECT_EQ(getpixel(x, y), WHITE) << x << ", " << y;
+    }
   }
 }
 

@@ -46,14 +46,21 @@ void put32be(Bytes& b, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<unsigned char>(v >> shift));
 }
 
+// A BMP's file header (the file's size, where its pixels start) and the size of the
+// header that follows it.
+Bytes bmp_start(std::uint32_t file_size, std::uint32_t pixels_offset, std::uint32_t header_size) {
+  Bytes b = {'B', 'M'};
+  put32le(b, file_size);
+  put32le(b, 0);
+  put32le(b, pixels_offset);
+  put32le(b, header_size);
+  return b;
+}
+
 // A BMP with the old 12-byte (OS/2) header claiming 16000 by 4000 pixels of 24 bits, in
 // 86 bytes.
 Bytes os2_bmp_beyond_the_file() {
-  Bytes b = {'B', 'M'};
-  put32le(b, 86);
-  put32le(b, 0);
-  put32le(b, 26);  // the pixels' offset
-  put32le(b, 12);  // the header's size
+  Bytes b = bmp_start(86, 26, 12);
   put16le(b, 16000);
   put16le(b, 4000);
   put16le(b, 1);
@@ -64,11 +71,7 @@ Bytes os2_bmp_beyond_the_file() {
 
 // The same header with the rows it claims: 2 by 2 pixels.
 Bytes os2_bmp_whole() {
-  Bytes b = {'B', 'M'};
-  put32le(b, 26 + 16);
-  put32le(b, 0);
-  put32le(b, 26);
-  put32le(b, 12);
+  Bytes b = bmp_start(26 + 16, 26, 12);
   put16le(b, 2);
   put16le(b, 2);
   put16le(b, 1);
@@ -78,6 +81,20 @@ Bytes os2_bmp_whole() {
     b.push_back(0);
     b.push_back(0);
   }
+  return b;
+}
+
+// A BMP of 86 bytes with the Windows header, claiming 19 by 6553600 pixels (from the top
+// down) of 0 bits each: rows of no bytes, which the decoder refuses once it has reserved
+// the picture.
+Bytes bmp_of_no_bits() {
+  Bytes b = bmp_start(86, 54, 40);
+  put32le(b, 19);
+  put32le(b, static_cast<std::uint32_t>(-6553600));
+  put16le(b, 1);
+  put16le(b, 0);  // bits a pixel
+  put32le(b, 0);  // no compression
+  b.resize(86, 0);
   return b;
 }
 
@@ -140,6 +157,18 @@ Bytes with_bytes_between_segments(Bytes jpeg) {
 
 // A zlib stream of a few bytes (one empty stored block).
 const Bytes few_bytes = {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01};
+
+// A PNG of 16 by 16 pixels whose file ends `after_type` bytes (0 to 3) into a second
+// data chunk, past its length (`length`) and type: short of the chunk's 12 bytes of
+// length, type and CRC.
+Bytes png_cut_in_a_chunk(std::uint32_t length, std::size_t after_type) {
+  Bytes b = png(16, 16, few_bytes, 11);
+  b.resize(b.size() - 12);  // its IEND left out
+  put32be(b, length);
+  static constexpr unsigned char data[] = {'I', 'D', 'A', 'T', 0x78, 0x01, 0x01};
+  b.insert(b.end(), data, data + 4 + after_type);
+  return b;
+}
 
 const std::string bad_format =
     "error " + std::to_string(static_cast<unsigned>(plat::Error::bad_format));
@@ -213,6 +242,13 @@ TEST_F(ImageFiles, FilesThatClaimHundredsOfMegabytesAreRefusedBeforeTheyAreDecod
       {"a JPEG of 293 bytes claiming 8192 by 8192 pixels", jpeg_claiming(8192, 8192)},
       {"the same with bytes between its segments",
        with_bytes_between_segments(jpeg_claiming(8192, 8192))},
+      {"a BMP of 86 bytes claiming 19 by 6553600 pixels of 0 bits", bmp_of_no_bits()},
+      // The fuzzer's file of 140 bytes ended two bytes past the type; the length and type
+      // alone are enough for the decoder to reserve what the chunk claims.
+      {"a PNG cut right after a data chunk's type, the chunk claiming 1.25 GiB",
+       png_cut_in_a_chunk(0x50000000u, 0)},
+      {"the same cut two bytes into the chunk", png_cut_in_a_chunk(0x50000000u, 2)},
+      {"the same cut a byte short of the chunk's 12", png_cut_in_a_chunk(0x50000000u, 3)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(load_in_64_mib(write(dir_, "file", c.bytes)), bad_format) << c.name;

@@ -183,6 +183,8 @@ struct Counters {
   long palette_selects = 0;
   long palette_realisations = 0;
   long palette_animations = 0;  // animate_palette calls that replaced entries
+  long block_copies = 0;        // bit_blt calls that copied
+  long polylines = 0;           // polyline calls that drew (or clipped away) their lines
   long created_dcs = 0;
   long deleted_dcs = 0;
   long created_of(ObjectKind k) const { return created[static_cast<int>(k)]; }
