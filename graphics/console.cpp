@@ -36,6 +36,6 @@ int consolegetch(bool echo) {
 int getche() {
   if (bgi::onconsole()) return bgi::consolegetch(true);
   const int c = getch();
-  if (bgi::lib.console.onscreen && c != 0) bgi::textput(static_cast<unsigned char>(c), true);
+  if (bgi::textonscreen() && c != 0) bgi::textput(static_cast<unsigned char>(c), true);
   return c;
 }

@@ -19,6 +19,14 @@ inline bool onconsole() {
   return lib.cur->opening.closedbyprogram || lib.cur->window.window == nullptr;
 }
 
+// Standard output and conio's text go to the classic screen's text layer: that screen
+// is open and is the current window. While another window is current, or once the
+// program closed the current one, they go to the terminal (and standard input comes
+// from it), as before the first window.
+inline bool textonscreen() {
+  return lib.console.screenopen && lib.console.screenslot == lib.cur && !onconsole();
+}
+
 void consoledelay(int ms);
 int consolegetch(bool echo);
 int consolekbhit();

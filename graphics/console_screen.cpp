@@ -89,13 +89,13 @@ void consolewindowopened() {
   const int columns = lib.cur->window.windowwidth / cellwidth;
   const int rows = lib.cur->window.windowheight / console.cellheight;
   console.screen = TextScreen{columns, rows, 1, 1, columns, rows, 1, 1};
-  console.onscreen = columns > 0 && rows > 0;
-  if (console.onscreen) capturestdio();
+  console.screenopen = columns > 0 && rows > 0;
+  if (console.screenopen) capturestdio();
 }
 
 void consolewindowclosed() {
-  if (!lib.console.onscreen || lib.console.screenslot != lib.cur) return;
-  lib.console.onscreen = false;
+  if (!lib.console.screenopen || lib.console.screenslot != lib.cur) return;
+  lib.console.screenopen = false;
   lib.console.screenslot = nullptr;
   releasestdio();
 }

@@ -49,7 +49,7 @@ void writeall(int fd, const char* data, std::size_t size) {
 }
 
 ssize_t writescreen(void*, const char* data, std::size_t size) {
-  const bool screen = capture.active && lib.console.onscreen && onprogramthread();
+  const bool screen = capture.active && textonscreen() && onprogramthread();
   if (!screen || capture.copy) writeall(STDOUT_FILENO, data, size);
   if (screen)
     for (std::size_t i = 0; i < size; ++i) textput(static_cast<unsigned char>(data[i]), true);
@@ -57,7 +57,7 @@ ssize_t writescreen(void*, const char* data, std::size_t size) {
 }
 
 ssize_t readscreen(void*, char* into, std::size_t size) {
-  if (!capture.active || !lib.console.onscreen || !onprogramthread())
+  if (!capture.active || !textonscreen() || !onprogramthread())
     return ::read(STDIN_FILENO, into, size);
   if (capture.lineposition == capture.linelength) {
     const int n = textreadline(capture.line, static_cast<int>(sizeof capture.line) - 1);

@@ -37,28 +37,28 @@ bool wholescreen(const TextScreen& s) {
 
 // Columns left..right of rows top..bottom of the screen, cleared in the background.
 void clearcells(int left, int top, int right, int bottom) {
-  if (lib.console.onscreen) return screenclear(left, top, right, bottom);
+  if (textonscreen()) return screenclear(left, top, right, bottom);
   if (!terminalout()) return;
   for (int y = top; y <= bottom; ++y) terminalclearrow(left, right, y);
 }
 
 // The cursor's cell on the terminal (the classic screen shows no cursor).
 void place(const TextScreen& s) {
-  if (!lib.console.onscreen && terminalout()) terminalmove(s.left + s.x - 1, s.top + s.y - 1);
+  if (!textonscreen() && terminalout()) terminalmove(s.left + s.x - 1, s.top + s.y - 1);
 }
 
 // The next row; below the window's last, the window moves up a row.
 void down(TextScreen& s) {
   if (++s.y <= height(s)) return;
   s.y = height(s);
-  if (lib.console.onscreen) screenscroll(s.left, s.top, s.right, s.bottom, 1);
+  if (textonscreen()) screenscroll(s.left, s.top, s.right, s.bottom, 1);
 }
 
 // Rows y..bottom of the window move by `lines` (delline 1, insline -1).
 void moverows(int lines) {
   TextScreen& s = textscreen();
   const int top = s.top + s.y - 1;
-  if (lib.console.onscreen) return screenscroll(s.left, top, s.right, s.bottom, lines);
+  if (textonscreen()) return screenscroll(s.left, top, s.right, s.bottom, lines);
   if (!terminalout()) return;
   terminalscroll(top, s.bottom, lines);
   place(s);
@@ -66,16 +66,16 @@ void moverows(int lines) {
 
 void echo(unsigned char c) {
   textput(c, true);
-  if (!lib.console.onscreen) std::fflush(stdout);
+  if (!textonscreen()) std::fflush(stdout);
 }
 
 }  // namespace
 
-TextScreen& textscreen() { return lib.console.onscreen ? lib.console.screen : terminalscreen(); }
+TextScreen& textscreen() { return textonscreen() ? lib.console.screen : terminalscreen(); }
 
 void textput(unsigned char c, bool standardoutput) {
   TextScreen& s = textscreen();
-  const bool onscreen = lib.console.onscreen;
+  const bool onscreen = textonscreen();
   if (!onscreen) terminalput(c);
   switch (c) {
     case '\a':
@@ -152,13 +152,13 @@ using namespace bgi;
 
 void clrscr() {
   TextScreen& s = textscreen();
-  if (!lib.console.onscreen && wholescreen(s) && terminalout()) {
+  if (!textonscreen() && wholescreen(s) && terminalout()) {
     terminalclearall();
   } else {
     clearcells(s.left, s.top, s.right, s.bottom);
   }
   s.x = s.y = 1;
-  if (!lib.console.onscreen && terminalout()) {
+  if (!textonscreen() && terminalout()) {
     if (wholescreen(s))
       terminalmove(1, 1);
     else
@@ -172,7 +172,7 @@ void clrscr() {
 void gotoxy(int x, int y) {
   TextScreen& s = textscreen();
   if (x < 1 || y < 1) return;
-  const bool bounded = lib.console.onscreen || !wholescreen(s);
+  const bool bounded = textonscreen() || !wholescreen(s);
   if (bounded && (x > width(s) || y > height(s))) return;
   s.x = x;
   s.y = y;
@@ -184,17 +184,17 @@ int wherey() { return textscreen().y; }
 
 void textcolor(int color) {
   lib.console.attribute = (lib.console.attribute & 0x70) | (color & 0x8F);
-  if (!lib.console.onscreen) terminalforeground(lib.console.attribute);
+  if (!textonscreen()) terminalforeground(lib.console.attribute);
 }
 
 void textbackground(int color) {
   lib.console.attribute = (lib.console.attribute & 0x8F) | ((color & 7) << 4);
-  if (!lib.console.onscreen) terminalbackground(lib.console.attribute);
+  if (!textonscreen()) terminalbackground(lib.console.attribute);
 }
 
 void textattr(int attribute) {
   lib.console.attribute = attribute & 0xFF;
-  if (lib.console.onscreen) return;
+  if (textonscreen()) return;
   terminalforeground(lib.console.attribute);
   terminalbackground(lib.console.attribute);
 }
@@ -204,7 +204,7 @@ void lowvideo() { textcolor(lib.console.attribute & 0x87); }
 
 void normvideo() {
   lib.console.attribute = normalattribute;
-  if (!lib.console.onscreen) terminalnormal();
+  if (!textonscreen()) terminalnormal();
 }
 
 void clreol() {
@@ -230,7 +230,7 @@ void window(int left, int top, int right, int bottom) {
 }
 
 void _setcursortype(int type) {
-  if (!lib.console.onscreen) terminalcursor(type != _NOCURSOR);
+  if (!textonscreen()) terminalcursor(type != _NOCURSOR);
 }
 
 int putch(int c) {

@@ -372,7 +372,7 @@ struct ConsoleState {
   TextScreen terminal;
   bool terminalsized = false;        // the terminal's size has been asked for
   TextScreen screen;                 // the classic screen's text layer while it is open
-  bool onscreen = false;             // the classic screen is open: the text layer is its own
+  bool screenopen = false;           // the classic screen is open, with a text layer of its own
   WindowSlot* screenslot = nullptr;  // the slot of that classic screen
   int cellheight = 16;               // its cells: 8 wide, 16, 14 or 8 high
   plat::Font* cellfonts[3] = {};  // the bitmap fonts of those cells (8, 14, 16), made at first use

@@ -3,7 +3,9 @@
 // printf at the cursor in the text colour, scrolling at the bottom, the text window,
 // scanf and std::cin reading the window's keys with their echo, and the copy that
 // standard output keeps when it is no terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -165,6 +167,36 @@ TEST_F(ConsoleScreen, ClosingTheScreenGivesStandardOutputBack) {
   std::printf("back");
   std::fflush(stdout);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "back");
+}
+
+// While another window is current, or once the program closed the current one, the
+// classic screen keeps its text layer but standard output and input are the terminal's
+// again: a read there takes the real standard input (here at its end), never the
+// screen's own stream (which read through the console, and so through itself, without
+// end).
+TEST_F(ConsoleScreen, AnotherWindowCurrentTakesTheTerminalsStreams) {
+  open("wait 100000\n");
+  const int classic = getcurrentwindow();
+  const int other = initwindow(200, 100);
+  ASSERT_GE(other, 0);
+  ::testing::internal::CaptureStdout();
+  std::printf("beside");
+  std::fflush(stdout);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "beside");
+  setcurrentwindow(classic);
+  std::printf("A");
+  EXPECT_EQ(cell(1, 1), cell_a);
+  setcurrentwindow(other);
+  restorecrtmode();
+  const int input = ::dup(STDIN_FILENO);
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(nothing, 0);
+  ::dup2(nothing, STDIN_FILENO);
+  EXPECT_EQ(getch(), EOF);
+  EXPECT_EQ(std::getchar(), EOF);
+  ::dup2(input, STDIN_FILENO);
+  ::close(input);
+  ::close(nothing);
 }
 
 // This library's own window leaves standard output alone.
