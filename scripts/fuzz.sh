@@ -37,7 +37,7 @@ for t in "${targets[@]}"; do
 done
 
 # The smoke run's number of inputs per target, a fixed run on every machine (here, about
-# 20 to 60 s each, all at once).
+# 20 to 70 s each, all at once).
 declare -A smoke_runs=([script_reader]=6000 [drawing]=4000 [image_file]=150000 [floodfill]=25000
   [font_files]=1500000 [window_life]=1000 [image_paths]=15000 [program_run]=600)
 if ((opt_smoke)) && bgi_small_machine "half as many inputs per target"; then

@@ -232,8 +232,8 @@ TEST(ClassicFigures, AThickLineIsTheLinesThatReachTheScreen) {
       setlinestyle(SOLID_LINE, 0, thickness);
       const long before = plat::counters().polylines;
       line(c.x1, c.y1, c.x2, c.y2);
-      // Two lines of largest_side and their ends, each drawn into the page and the window.
-      ASSERT_LE(plat::counters().polylines - before, 4 * (16384 + 8));
+      // Two sides' worth of lines and a few, each drawn into the page and the window.
+      ASSERT_LE(plat::counters().polylines - before, 4 * (plat::largest_side + 8));
       for (const auto& [x, y] : {std::pair{0, 0}, {319, 0}, {0, 239}, {319, 239}, {160, 120}})
         EXPECT_EQ(getpixel(x, y), WHITE) << x << ", " << y;
     }
