@@ -378,8 +378,10 @@ Object* select_object(Dc* dc, Object* object) {
       break;
     case ObjectKind::bitmap: {
       auto* b = static_cast<Bitmap*>(object);
-      // A bitmap lives in one memory context at a time, and never in a window's.
-      if (dc->kind != Dc::Kind::memory || (b->selected_in > 0 && b != dc->bitmap)) {
+      // A bitmap lives in one memory context at a time, and never in a window's; the
+      // stock one-pixel bitmap, which every memory context starts with, is in any
+      // number of them, so that a context can always give back the bitmap it holds.
+      if (dc->kind != Dc::Kind::memory || (b->selected_in > 0 && b != dc->bitmap && !b->stock)) {
         set_last_error(Error::invalid_argument);
         return nullptr;
       }

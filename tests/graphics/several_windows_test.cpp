@@ -110,6 +110,36 @@ TEST_F(SeveralWindows, EachWindowHasItsOwnDrawingStateColoursAndPages) {
   EXPECT_EQ(pagepixel(5, 5), black);
 }
 
+long livebitmaps() {
+  const plat::Counters& c = plat::counters();
+  return c.created_of(plat::ObjectKind::bitmap) - c.deleted_of(plat::ObjectKind::bitmap);
+}
+
+// A double-buffered window whose show DC has given its page back (active and visual
+// page the same) beside another that swaps: each swap moves both pages, and closing
+// them all gives every page back (the bitmaps that outlast a window, made by the
+// first ones, are counted before).
+TEST_F(SeveralWindows, PagesSwapBesideAnotherWindowsAndAllGoWithTheWindows) {
+  start();
+  const auto open = [] {
+    initwindow(100, 80, "first", 0, 0, true);
+    setvisualpage(1);  // the first window shows the page it draws on
+    initwindow(100, 80, "second", 200, 0, true);
+  };
+  open();
+  closegraph();
+  const long before = livebitmaps();
+  open();
+  putpixel(3, 3, RED);
+  EXPECT_EQ(swapbuffers(), grOk);
+  EXPECT_EQ(getactivepage(), 0);
+  putpixel(4, 4, GREEN);
+  EXPECT_EQ(pagepixel(4, 4), green);  // drawn on the page that is active now
+  EXPECT_EQ(pagepixel(3, 3), black);
+  closegraph();  // page 1 visual, in the show DC
+  EXPECT_EQ(livebitmaps(), before);
+}
+
 TEST_F(SeveralWindows, SetcurrentwindowTakesOnlyAnOpenWindowsNumber) {
   start();
   initwindow(100, 80);

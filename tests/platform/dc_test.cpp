@@ -381,6 +381,29 @@ TEST_F(PlatformDc, EveryCallOnANullContextFailsWithInvalidHandle) {
   }
 }
 
+// A bitmap lives in one memory context at a time; the one-pixel bitmap that each
+// starts with goes back into any of them, however many hold it already.
+TEST_F(PlatformDc, ABitmapLivesInOneContextAndTheFirstBitmapInAny) {
+  plat::Dc* one = plat::create_compatible_dc(nullptr);
+  plat::Dc* two = plat::create_compatible_dc(nullptr);
+  plat::Dc* three = plat::create_compatible_dc(nullptr);  // holds its first bitmap still
+  plat::Bitmap* a = plat::create_compatible_bitmap(one, 4, 4);
+  plat::Bitmap* b = plat::create_compatible_bitmap(one, 4, 4);
+  plat::Object* first = plat::select_object(one, a);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(plat::select_object(two, b), first);
+  EXPECT_EQ(plat::select_object(two, a), nullptr);  // a is the first context's
+  // The two swap their bitmaps through the first one.
+  EXPECT_EQ(plat::select_object(one, first), a);
+  EXPECT_EQ(plat::select_object(two, a), b);
+  EXPECT_EQ(plat::select_object(one, b), first);
+  plat::delete_dc(one);
+  plat::delete_dc(two);
+  plat::delete_dc(three);
+  EXPECT_TRUE(plat::delete_object(a));
+  EXPECT_TRUE(plat::delete_object(b));
+}
+
 // --- device caps and counters --------------------------------------------------------
 
 TEST_F(PlatformDc, DeviceCapsGiveTheScreen) {
