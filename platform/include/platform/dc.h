@@ -41,6 +41,8 @@ Bitmap* create_compatible_bitmap(Dc* dc, int width, int height);
 
 // Returns the object of the same kind that the context held before, or nullptr on
 // failure (a bitmap already held by another context, a bitmap in a window context).
+// The one-pixel bitmap that a memory context starts with is held by any number of
+// them: selecting it back always gives the context's own bitmap free.
 Object* select_object(Dc* dc, Object* object);
 
 // Raster operations (values as the window system has them): how a source pixel s meets
