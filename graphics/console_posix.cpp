@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "conio.h"
 #include "console.h"
@@ -39,15 +40,28 @@ void leaveraw() {
   terminal.raw = false;
 }
 
+// What the terminal itself is sent, past standard output's stream (which the classic
+// screen may hold).
+void toterminal(const char* text) {
+  for (std::size_t left = std::strlen(text); left > 0;) {
+    const ssize_t n = ::write(STDOUT_FILENO, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
 // At the program's end the terminal gets back its settings, its default colours and
-// its cursor.
+// its cursor: on the terminal itself, since a classic screen still open at the end
+// holds standard output's stream, and its window and fonts are gone by then.
 void restoreatexit() {
   leaveraw();
   if (!isterminal(STDOUT_FILENO)) return;
-  if (terminal.coloured) std::fputs("\x1b[39;25m", stdout);
-  if (terminal.backgrounded) std::fputs("\x1b[49m", stdout);
-  if (terminal.cursorhidden) std::fputs("\x1b[?25h", stdout);
   std::fflush(stdout);
+  if (terminal.coloured) toterminal("\x1b[39;25m");
+  if (terminal.backgrounded) toterminal("\x1b[49m");
+  if (terminal.cursorhidden) toterminal("\x1b[?25h");
 }
 
 void restoreatexitonce() {

@@ -247,6 +247,13 @@ const ConsoleCase terminal_cases[] = {
      {"classic", "print", "on the screen", "closegraph", "print", "back"},
      "",
      "[1]back"},
+    // A program that ends with the classic screen open gives the terminal its colour
+    // back on the terminal itself, not on the screen's stream (whose window and fonts
+    // are gone by then).
+    {"TheTerminalGetsItsColourBackWhenTheClassicScreenIsOpenAtTheEnd",
+     {"textcolor", "4", "classic"},
+     "",
+     "\x1b[25;31m[1]\x1b[39;25m"},
     {"GetchReadsAKeyWithoutEcho", {"closed", "getch"}, "a", "[97]"},
     {"BeforeAnyWindowGetchReadsAKey", {"getch"}, "a", "[97]"},
     {"GetcheEchoesTheKey", {"closed", "getche"}, "b", "b[98]"},
