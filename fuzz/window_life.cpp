@@ -11,9 +11,17 @@
 // another number), setgraphmode, restorecrtmode, the driver and mode queries,
 // graphresult and grapherrormsg, getdefaultpalette, the mouse queries (clickhit,
 // presshit, clickx, clicky and pointerx among them), registermousehandler, kbhit, getch,
-// getche, delay, clrscr, gotoxy, textcolor, sound, nosound and a few figures; and window
-// events through the script feed (fuzz_feed.h): keys, pointer moves, presses, releases
-// and clicks, resize, minimise, restore, expose. A mouse handler runs the input's next
+// getche, delay, clrscr, gotoxy, textcolor, sound, nosound and a few figures; conio.h's
+// text (cprintf, cputs, putch, cgets, cscanf, window, textattr, textbackground,
+// highvideo, lowvideo, normvideo, clreol, delline, insline, _setcursortype, wherex,
+// wherey) and the standard streams (printf, puts, putchar, fwrite, scanf, getchar,
+// fgets: on the classic screen its text layer); dos.h's int86 and int86x with any
+// registers (the mouse, the keyboard, any other interrupt), bioskey with any command,
+// randomize and random; GetAsyncKeyState with any code, getmaxwidth and getmaxheight;
+// getcurrentwindow and setcurrentwindow with any number; and window events through
+// the script feed (fuzz_feed.h): keys, pointer moves, presses, releases and clicks,
+// resize, minimise, restore, expose, and `window N` lines that aim them at another
+// window. A mouse handler runs the input's next
 // few operations, whatever they are, so that it draws, queries, waits, closes the
 // window or opens another while the program waits in delay or getch.
 //
@@ -21,7 +29,9 @@
 // target drains, so that the console calls write their sequences, and a getch after
 // the program's own closegraph returns EOF rather than waiting. Before each getch while
 // the window is open the target types a key, and again after each handler that ran inside
-// it (the handler may have opened another window), so that no getch waits for ever.
+// it (the handler may have opened another window), so that no getch waits for ever; a
+// line read there gets a few keys and an Enter, and keys are aimed at the current
+// window first.
 //
 // Checked for each input:
 //   - no sanitizer report, and the process never ends: neither the program's own
@@ -35,7 +45,11 @@
 //     window, of all, and of a number of no open window refused; setgraphmode's refusal
 //     and its reopening after restorecrtmode at the same size; the default palette (each
 //     profile's); grapherrormsg's messages; once the program has closed the window,
-//     getch and getche give EOF, kbhit 1, and the mouse's positions stay as they were.
+//     getch and getche give EOF, kbhit 1, and the mouse's positions stay as they were;
+//     putch returns its character (c AND 255), cgets its buffer's text with a count within its
+//     length, int86 out's ax, bioskey's shift state a state, random(n) 0 to n - 1,
+//     GetAsyncKeyState bits 15 and 0 alone; setcurrentwindow makes an open window
+//     current and refuses another number with grInvalidDeviceNum, changing nothing.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -512,7 +526,7 @@ void text_output(Input& in) {
       break;
     case 2: {
       const int c = in.byte() < 240 ? in.byte() : in.any();
-      expect(putch(c) == c, "putch did not return its character");
+      expect(putch(c) == (c & 0xFF), "putch did not return its character");
       break;
     }
     case 3:
