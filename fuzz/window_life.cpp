@@ -11,9 +11,17 @@
 // another number), setgraphmode, restorecrtmode, the driver and mode queries,
 // graphresult and grapherrormsg, getdefaultpalette, the mouse queries (clickhit,
 // presshit, clickx, clicky and pointerx among them), registermousehandler, kbhit, getch,
-// getche, delay, clrscr, gotoxy, textcolor, sound, nosound and a few figures; and window
-// events through the script feed (fuzz_feed.h): keys, pointer moves, presses, releases
-// and clicks, resize, minimise, restore, expose. A mouse handler runs the input's next
+// getche, delay, clrscr, gotoxy, textcolor, sound, nosound and a few figures; conio.h's
+// text (cprintf, cputs, putch, cgets, cscanf, window, textattr, textbackground,
+// highvideo, lowvideo, normvideo, clreol, delline, insline, _setcursortype, wherex,
+// wherey) and the standard streams (printf, puts, putchar, fwrite, scanf, getchar,
+// fgets: on the classic screen its text layer); dos.h's int86 and int86x with any
+// registers (the mouse, the keyboard, any other interrupt), bioskey with any command,
+// randomize and random; GetAsyncKeyState with any code, getmaxwidth and getmaxheight;
+// getcurrentwindow and setcurrentwindow with any number; and window events through
+// the script feed (fuzz_feed.h): keys, pointer moves, presses, releases and clicks,
+// resize, minimise, restore, expose, and `window N` lines that aim them at another
+// window. A mouse handler runs the input's next
 // few operations, whatever they are, so that it draws, queries, waits, closes the
 // window or opens another while the program waits in delay or getch.
 //
@@ -21,7 +29,9 @@
 // target drains, so that the console calls write their sequences, and a getch after
 // the program's own closegraph returns EOF rather than waiting. Before each getch while
 // the window is open the target types a key, and again after each handler that ran inside
-// it (the handler may have opened another window), so that no getch waits for ever.
+// it (the handler may have opened another window), so that no getch waits for ever; a
+// line read there gets a few keys and an Enter, and keys are aimed at the current
+// window first.
 //
 // Checked for each input:
 //   - no sanitizer report, and the process never ends: neither the program's own
@@ -35,7 +45,11 @@
 //     window, of all, and of a number of no open window refused; setgraphmode's refusal
 //     and its reopening after restorecrtmode at the same size; the default palette (each
 //     profile's); grapherrormsg's messages; once the program has closed the window,
-//     getch and getche give EOF, kbhit 1, and the mouse's positions stay as they were.
+//     getch and getche give EOF, kbhit 1, and the mouse's positions stay as they were;
+//     putch returns its character (c AND 255), cgets its buffer's text with a count within its
+//     length, int86 out's ax, bioskey's shift state a state, random(n) 0 to n - 1,
+//     GetAsyncKeyState bits 15 and 0 alone; setcurrentwindow makes an open window
+//     current and refuses another number with grInvalidDeviceNum, changing nothing.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -125,6 +139,9 @@ void call(Input& in);
 // The getch and getche calls in progress while the window is open (a handler runs
 // inside one).
 int keys_awaited = 0;
+// Of those, the reads of a whole line (cgets, cscanf, scanf, getchar, fgets on the
+// classic screen's text layer): each needs an Enter too.
+int lines_awaited = 0;
 
 void type_key(Input& in);
 
@@ -136,6 +153,7 @@ void run_handler(int, int) {
   for (int n = input->byte() % 5; n > 0 && input->more() && operations < max_operations; --n)
     call(*input);
   if (keys_awaited > 0) type_key(*input);
+  if (lines_awaited > 0 && !closed()) feed->push("key #13");
 }
 void handler_a(int x, int y) { run_handler(x, y); }
 void handler_b(int x, int y) { run_handler(x, y); }
@@ -408,7 +426,9 @@ void mouse(Input& in) {
 // A key typed before each getch while the window is open: however the handlers that run
 // meanwhile take keys, every getch has one.
 void type_key(Input& in) {
-  if (!closed()) feed->push("key #" + std::to_string(in.byte()));
+  if (closed()) return;
+  feed->push("window current");  // a `window N` line may have aimed the keys elsewhere
+  feed->push("key #" + std::to_string(in.byte()));
 }
 
 // A getch or getche after a key typed for it; handlers that run inside it type more.
@@ -470,6 +490,261 @@ void console(Input& in) {
       break;
     default:
       nosound();
+  }
+}
+
+// ---- conio.h's text, standard output and input, dos.h, several windows ----------------
+
+// A line read on the classic screen's text layer (or standard input, at its end, where
+// no window is open or another window is current): a few keys typed for it, now and
+// then Ctrl+Z (the end of the input when it starts the line), then Enter.
+template <class Read>
+void awaited_line(Input& in, Read read) {
+  const bool open = !closed();
+  if (open) {
+    feed->push("window current");
+    for (int n = in.byte() % 6; n > 0; --n) feed->push("key #" + std::to_string(in.byte()));
+    if (in.byte() >= 230) feed->push("key #26");  // the end, when it starts the line
+    feed->push("key #13");
+  }
+  keys_awaited += open;
+  lines_awaited += open;
+  read();
+  keys_awaited -= open;
+  lines_awaited -= open;
+  after_closing();
+}
+
+void text_output(Input& in) {
+  const std::string text = in.text();
+  switch (in.byte() % 8) {
+    case 0:
+      (void)cprintf("%s%d\r\n", text.c_str(), in.any());
+      break;
+    case 1:
+      (void)cputs(text.c_str());
+      break;
+    case 2: {
+      const int c = in.byte() < 240 ? in.byte() : in.any();
+      expect(putch(c) == (c & 0xFF), "putch did not return its character");
+      break;
+    }
+    case 3:
+      std::printf("%s%c", text.c_str(), in.byte() & 1 ? '\n' : '\r');
+      break;
+    case 4:
+      std::puts(text.c_str());
+      break;
+    case 5:
+      std::putchar(in.byte());
+      break;
+    case 6:
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fputs(text.c_str(), stdout);
+      break;
+    default:
+      std::fflush(stdout);
+  }
+}
+
+void text_window(Input& in) {
+  const auto edge = [&] { return in.byte() < 230 ? in.byte() % 90 - 2 : in.any(); };
+  switch (in.byte() % 10) {
+    case 0: {
+      const int l = edge(), t = edge(), r = edge(), b = edge();
+      window(l, t, r, b);
+      break;
+    }
+    case 1:
+      textattr(in.byte() < 230 ? in.byte() : in.any());
+      break;
+    case 2:
+      textbackground(in.byte() < 230 ? in.byte() : in.any());
+      break;
+    case 3:
+      highvideo();
+      break;
+    case 4:
+      lowvideo();
+      break;
+    case 5:
+      normvideo();
+      break;
+    case 6:
+      clreol();
+      break;
+    case 7:
+      delline();
+      break;
+    case 8:
+      insline();
+      break;
+    default:
+      _setcursortype(in.byte() < 230 ? in.byte() % 4 : in.any());
+  }
+  (void)wherex();
+  (void)wherey();
+}
+
+void text_input(Input& in) {
+  switch (in.byte() % 5) {
+    case 0: {
+      char line[260] = {};
+      line[0] = static_cast<char>(in.byte());
+      awaited_line(in, [&] {
+        const char* got = cgets(line);
+        expect(got == line + 2, "cgets did not return its buffer's text");
+        const int most = static_cast<unsigned char>(line[0]);
+        const int count = static_cast<unsigned char>(line[1]);
+        expect(count <= most && line[2 + count] == '\0', "cgets's count is not its text's");
+      });
+      break;
+    }
+    case 1: {
+      int n = 0;
+      char word[256] = {};
+      awaited_line(in, [&] { (void)cscanf("%d %255s", &n, word); });
+      break;
+    }
+    case 2: {
+      int n = 0;
+      awaited_line(in, [&] { (void)std::scanf("%d", &n); });
+      break;
+    }
+    case 3:
+      awaited_line(in, [&] { (void)std::getchar(); });
+      break;
+    default: {
+      char line[64];
+      awaited_line(in, [&] { (void)std::fgets(line, sizeof line, stdin); });
+    }
+  }
+  // What a read left at the end of standard input stays there for the next one.
+  if (closed() || inspect::opening().profile != bgi::Profile::classic) std::clearerr(stdin);
+}
+
+// A register's value: mostly a small one (a service, a button, a position), sometimes
+// any 16 bits.
+unsigned short word(Input& in) {
+  return static_cast<unsigned short>(in.byte() < 200 ? in.byte() % 16 : in.u16());
+}
+
+void interrupts(Input& in) {
+  REGS regs{}, out{};
+  regs.x.ax = word(in);
+  regs.x.bx = word(in);
+  regs.x.cx = in.byte() < 200 ? static_cast<unsigned short>(in.any()) : in.u16();
+  regs.x.dx = in.byte() < 200 ? static_cast<unsigned short>(in.any()) : in.u16();
+  regs.x.si = in.u16();
+  regs.x.di = in.u16();
+  const std::uint8_t b = in.byte();
+  const int intno = b < 110 ? 0x33 : b < 220 ? 0x16 : b < 240 ? in.byte() : in.any();
+  if (intno == 0x16)
+    regs.h.ah = static_cast<unsigned char>(in.byte() < 200 ? in.byte() % 3 + (in.byte() & 1) * 0x10
+                                                           : in.byte());
+  REGS* into = in.byte() & 1 ? &regs : &out;  // out may be in
+  // Reading a key waits for one: it is typed first.
+  const bool reads = intno == 0x16 && (regs.h.ah == 0 || regs.h.ah == 0x10);
+  if (reads) type_key(in);
+  const bool open = !closed();
+  keys_awaited += reads && open;
+  int ax;
+  if (in.byte() & 1) {
+    SREGS segs{};
+    segs.es = segs.cs = segs.ss = segs.ds = static_cast<unsigned short>(in.u16());
+    ax = int86x(intno, &regs, into, &segs);
+  } else {
+    ax = int86(intno, &regs, into);
+  }
+  keys_awaited -= reads && open;
+  expect(ax == into->x.ax, "int86 did not return out's ax");
+  after_closing();
+}
+
+void bios_key(Input& in) {
+  const std::uint8_t b = in.byte();
+  const int cmd = b < 200 ? b % 3 + (b & 16) : b < 240 ? b : in.any();
+  const bool reads = cmd == 0 || cmd == 0x10;
+  if (reads) type_key(in);
+  const bool open = !closed();
+  keys_awaited += reads && open;
+  const int key = bioskey(cmd);
+  keys_awaited -= reads && open;
+  if (cmd == 2 || cmd == 0x12) expect(key >= 0 && key <= 15, "bioskey's shift state is no state");
+  after_closing();
+}
+
+void numbers_and_keys(Input& in) {
+  switch (in.byte() % 4) {
+    case 0:
+      randomize();
+      break;
+    case 1: {
+      const int num = in.byte() < 200 ? in.byte() - 10 : in.any();
+      const int r = random(num);
+      expect(num <= 1 ? r == 0 : r >= 0 && r < num, "random(num) is not 0 to num - 1");
+      break;
+    }
+    case 2: {
+      const int code = in.byte() < 230 ? in.byte() : in.any();
+      const short state = GetAsyncKeyState(code);
+      expect((state & ~static_cast<short>(0x8001)) == 0, "GetAsyncKeyState has other bits");
+      break;
+    }
+    default:
+      expect(getmaxwidth() > 0 && getmaxheight() > 0, "the screen has no size");
+  }
+}
+
+void windows(Input& in) {
+  const std::uint8_t b = in.byte();
+  const int which = b < 200 ? b % (lastnumber + 3) - 1 : in.any();
+  if (in.byte() < 64) {
+    // The script's lines aimed at another window, or at the current one again.
+    feed->push(which < 0 ? "window current" : "window " + std::to_string(which));
+    return;
+  }
+  const int current = getcurrentwindow();
+  const bool wasclosed = closed();
+  (void)graphresult();
+  const int ran = handlers_ran;
+  setcurrentwindow(which);
+  const int result = graphresult();
+  if (handlers_ran != ran) return;
+  if (inspect::windowopen(which)) {
+    expect(result == grOk && getcurrentwindow() == which && !closed(),
+           "setcurrentwindow of an open window did not make it current");
+  } else {
+    expect(result == grInvalidDeviceNum, "setcurrentwindow of no open window was not refused");
+    expect(getcurrentwindow() == current && closed() == wasclosed,
+           "setcurrentwindow's refusal changed the current window");
+  }
+  after_closing();
+}
+
+void text_and_dos(Input& in) {
+  switch (in.byte() % 8) {
+    case 0:
+    case 1:
+      text_output(in);
+      break;
+    case 2:
+      text_window(in);
+      break;
+    case 3:
+      text_input(in);
+      break;
+    case 4:
+      interrupts(in);
+      break;
+    case 5:
+      bios_key(in);
+      break;
+    case 6:
+      numbers_and_keys(in);
+      break;
+    default:
+      windows(in);
   }
 }
 
@@ -599,6 +874,9 @@ void call(Input& in) {
     case 13:
       figures(in);
       break;
+    case 15:
+      text_and_dos(in);
+      break;
     default:
       window_event(in);
   }
@@ -619,6 +897,7 @@ void reset(Input& in) {
   for (int kind : mouse_kinds) registermousehandler(kind, nullptr);
   nosound();
   feed->clear();
+  feed->push("window current");
   closegraph();
   const int w = 1 + in.byte() % 160 * 2, h = 1 + in.byte() % 120 * 2;
   lastnumber = initwindow(w, h, "fuzz", 0, 0, in.byte() & 1, false);

@@ -79,7 +79,8 @@ int readkey() {
   }
   const int c = getch();
   if (c == EOF) return 0;
-  if (c == 0 && !onconsole()) return getch() << 8;
+  // A key without a character is its 0, then its scan code; a typed NUL is a 0 alone.
+  if (c == 0 && !onconsole() && keybufferpairgoeson()) return getch() << 8;
   return keycode(c);
 }
 

@@ -10,6 +10,7 @@
 #include "conio.h"
 #include "console.h"
 #include "graphics.h"
+#include "input.h"
 
 namespace bgi {
 
@@ -117,9 +118,10 @@ int textreadline(char* into, int size) {
       if (n == 0) return -1;
       break;
     }
-    // A key without a character comes in the window as 0 and its scan code.
+    // A key without a character comes in the window as 0 and its scan code; a typed
+    // NUL as a 0 alone. Both are left out.
     if (c == 0 && !onconsole()) {
-      getch();
+      if (keybufferpairgoeson()) getch();
       continue;
     }
     if (c == '\r' || c == '\n') {

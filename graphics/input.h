@@ -36,6 +36,9 @@ void keyupmessage(std::uintptr_t key);
 // without one as its scan code times 256 (the 0 that comes first left out), or -1 when
 // none waits.
 int keybufferpeek();
+// Whether the key getch takes next is the scan code of a pair whose 0 it has just
+// returned (else that 0 was a character of its own: a typed NUL).
+bool keybufferpairgoeson();
 
 // ---- the mouse (input_mouse.cpp)
 

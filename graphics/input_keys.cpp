@@ -138,6 +138,12 @@ int keybufferpeek() {
   return keybuffer.storage[nextpos(keybuffer.readpos)] << 8;
 }
 
+bool keybufferpairgoeson() {
+  const KeyBuffer& keybuffer = lib.cur->input.keybuffer;
+  return keybuffer.writepos != keybuffer.readpos &&
+         lib.cur->input.keyparts[keybuffer.readpos] == KeyPart::pairend;
+}
+
 void keydownmessage(std::uintptr_t key, std::intptr_t character) {
   modifierkey(key, true);
   // A key with a character comes as that character (the character message).

@@ -39,9 +39,12 @@ void dispatch(const plat::Message& m) {
 
 }  // namespace
 
-// Takes the next message, sleeping until there is one, and dispatches it.
+// Takes the next message, sleeping until there is one, and dispatches it. A wait that
+// belongs to another window (a delay) goes on while the current window is one the
+// program closed (a mouse handler's restorecrtmode) and others stay open: their
+// messages still come.
 void waitanddispatch() {
-  endifclosed();
+  if (!lib.cur->opening.closedbyprogram || !otherwindowopen(*lib.cur)) endifclosed();
   plat::Message m;
   if (!plat::get_message(m)) endprogram();
   dispatch(m);

@@ -9,7 +9,7 @@
 #                                inputs on every machine
 #   scripts/fuzz.sh [--smoke] TARGET...   only these (script_reader, drawing,
 #                                image_file, floodfill, font_files, window_life,
-#                                image_paths, program_run)
+#                                image_paths, program_run, case_file)
 #
 # The long run runs each target with -fork: several workers (a quarter of the
 # processors each, at least one), each a process of its own, started anew every minute
@@ -26,7 +26,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 all_targets=(script_reader drawing image_file floodfill font_files window_life image_paths
-  program_run)
+  program_run case_file)
 target_names="$(IFS='|' && echo "${all_targets[*]}")"  # for the lines of their checks
 bgi_parse '--smoke TARGET...' "$@"
 targets=("${bgi_args[@]}")
@@ -39,7 +39,8 @@ done
 # The smoke run's number of inputs per target, a fixed run on every machine (here, about
 # 20 to 70 s each, all at once).
 declare -A smoke_runs=([script_reader]=6000 [drawing]=4000 [image_file]=150000 [floodfill]=25000
-  [font_files]=1500000 [window_life]=1000 [image_paths]=15000 [program_run]=600)
+  [font_files]=1500000 [window_life]=1000 [image_paths]=15000 [program_run]=600
+  [case_file]=200000)
 if ((opt_smoke)) && bgi_small_machine "half as many inputs per target"; then
   for t in "${!smoke_runs[@]}"; do smoke_runs[$t]=$((smoke_runs[$t] / 2)); done
 fi

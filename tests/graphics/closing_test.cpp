@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "graphics.h"
 #include "ending_inside.h"
+#include "graphics.h"
 #include "headless_script.h"
 #include "inspect.h"
 #include "platform/window.h"
@@ -24,6 +24,11 @@ class Closing : public ::testing::Test {
 
 void close_in_handler(int, int) { closegraph(); }
 void open_beside_in_handler(int, int) { initwindow(120, 80, "second"); }
+// Opens a window beside and closes it the classic way: the closed window stays current.
+void open_beside_and_restore_in_handler(int, int) {
+  initwindow(120, 80, "second");
+  restorecrtmode();
+}
 void reopen_in_handler(int, int) {
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "", 130, 90);
@@ -71,8 +76,11 @@ TEST_F(Closing, AHandlerThatClosesTheWindowDuringGetchLetsGetchReadTheConsole) {
 // A handler that opens a window during a delay: initgraph closes the window whose
 // timer the delay had, and the new window counts the rest (before, the delay waited for
 // ever; headless, the script ran out); initwindow opens one beside, and the delay keeps
-// the time of the window it began in. Either way the delay ends when it would have, and
-// the new window is current.
+// the time of the window it began in, also when the handler then closes the new one
+// with restorecrtmode (before, the delay's next wait ended the program with status 0,
+// the current window being gone). Either way the delay ends when it would have, and
+// the new window is current. A case that passes ends with status 10, so that the
+// program's end with status 0 inside the delay does not pass.
 TEST_F(Closing, AHandlerThatOpensAWindowDuringADelayLetsTheDelayEndOnTime) {
   struct Case {
     const char* name;
@@ -82,6 +90,7 @@ TEST_F(Closing, AHandlerThatOpensAWindowDuringADelayLetsTheDelayEndOnTime) {
   const Case cases[] = {
       {"initgraph, in the window's place", reopen_in_handler, 129},
       {"initwindow, beside it", open_beside_in_handler, 119},
+      {"initwindow beside it, then restorecrtmode", open_beside_and_restore_in_handler, 119},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,9 +105,9 @@ TEST_F(Closing, AHandlerThatOpensAWindowDuringADelayLetsTheDelayEndOnTime) {
           const std::int64_t took = virtual_ms() - start;
           if (took < 100 || took >= 150) std::_Exit(2);
           if (getmaxx() != c.maxx || getcurrentwindow() != 1) std::_Exit(3);
-          std::_Exit(0);
+          std::_Exit(10);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(10), "");
   }
 }
 

@@ -100,6 +100,17 @@ TEST_F(Interrupts, TheKeyboardReadsAndPeeksTheWindowsKeys) {
   EXPECT_EQ(bioskey(1), 0);
 }
 
+// A typed NUL (Ctrl+@) is a character of its own, not the 0 before a scan code: reading
+// it takes that key alone and leaves the next.
+TEST_F(Interrupts, TheKeyboardReadsATypedNulAsAKeyOfItsOwn) {
+  open("wait 10\nkey #0\nkey a\nkey #0\nkey b\nkey c\nwait 100000\n");
+  delay(15);
+  EXPECT_EQ(bioskey(0) & 0xFF, 0);
+  EXPECT_EQ(bioskey(0), 0x1E61);
+  EXPECT_EQ(call(0x16, 0x0000).h.al, 0);
+  EXPECT_EQ(bioskey(0), 0x3062);
+}
+
 TEST_F(Interrupts, TheShiftStateIsTheModifiersHeld) {
   open("wait 100000\n");
   EXPECT_EQ(bioskey(2), 0);

@@ -131,6 +131,15 @@ TEST_F(ConsoleScreen, ScanfReadsTheWindowsKeysWithTheirEcho) {
   EXPECT_EQ(wherey(), 2);  // Enter ended the line
 }
 
+// A typed NUL (Ctrl+@) has no character to echo: it is left out of the line, and the
+// Enter after it still ends the line.
+TEST_F(ConsoleScreen, ALineLeavesOutATypedNul) {
+  open("wait 10\ntext 4\nkey #0\nkey Enter\ntext 5\nkey Enter\nwait 100000\n");
+  char line[12] = {10};
+  EXPECT_STREQ(cgets(line), "4");
+  EXPECT_STREQ(cgets(line), "5");
+}
+
 TEST_F(ConsoleScreen, GetcheEchoesOnTheScreen) {
   open("wait 10\ntext A\nwait 100000\n");
   EXPECT_EQ(getche(), 'A');

@@ -98,6 +98,11 @@ TEST(CaseFile, SaysWhereAndWhyItRefusesAFile) {
       {"[[case]]\nname = \"a\"\nignore = [[1, 2, 3]]\n", "c.toml:3: `ignore` is an array of areas"},
       {"[[case]]\nname = \"a\"\nstdout_pattern = \"(\"\n",
        "c.toml:1: `stdout_pattern` \"(\" is not"},
+      // The C++ library would overflow reading so long a number: refused before it.
+      {"[[case]]\nname = \"a\"\nstdout_pattern = \"(a)\\\\12345678901234567890\"\n",
+       "c.toml:1: `stdout_pattern` \"(a)\\12345678901234567890\" has a number of over 5"},
+      {"[[case]]\nname = \"a\"\nstdout_pattern = \"a{1,99999999999999999999}\"\n",
+       "c.toml:1: `stdout_pattern` \"a{1,99999999999999999999}\" has a number"},
       {"[limits]\ncpu = 0\n[[case]]\nname = \"a\"\n", "c.toml:2: `cpu` is a whole number 1..3600"},
       {"title = \"x\" y\n", "c.toml:1: unexpected text after the value"},
       {"title = \"x\ntitle2 = 1\n", "c.toml:1: a string without its closing"},

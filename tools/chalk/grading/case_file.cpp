@@ -343,6 +343,33 @@ std::vector<std::string> snaps_of(const std::string& script, int line) {
   return names;
 }
 
+// The C++ library's regular expressions read the number of a back-reference (`\12`) or
+// of a repetition (`{3,12}`) into a `long` without a check, so a run of digits there
+// overflows it (undefined behaviour): such a number has at most 5 digits here (a larger
+// repetition is past the library's own limit of states, which it refuses).
+bool pattern_numbers_fit(const std::string& pattern) {
+  bool counting = false;  // after `\` or within `{...}`
+  bool braces = false;
+  int digits = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      if (counting && ++digits > 5) return false;
+      continue;
+    }
+    digits = 0;
+    if (c == '\\') {
+      counting = true;
+      if (i + 1 < pattern.size() && !std::isdigit(static_cast<unsigned char>(pattern[i + 1])))
+        ++i, counting = false;  // an escaped character
+    } else {
+      braces = c == '{' || (c == ',' && braces);
+      counting = braces;
+    }
+  }
+  return true;
+}
+
 Assignment interpret(const std::vector<Table>& tables, const std::string& path) {
   Assignment assignment;
   assignment.path = path;
@@ -383,6 +410,8 @@ Assignment interpret(const std::vector<Table>& tables, const std::string& path) 
     c.stdout_lines = keys.texts("stdout");
     c.stdout_patterns = keys.texts("stdout_pattern");
     for (const std::string& p : c.stdout_patterns) {
+      if (!pattern_numbers_fit(p))
+        throw Fault(t.line, "`stdout_pattern` \"" + p + "\" has a number of over 5 digits");
       try {
         std::regex check(p);
       } catch (const std::regex_error&) {
