@@ -114,6 +114,26 @@ TEST_F(Grading, TheExampleAssignmentGetsItsVerdicts) {
 }
 
 // A submission that does not build fails every case, and its page shows why.
+// A pattern is matched against lines of up to 4,096 characters: a submission that prints
+// a line of 200,000 fails the case, and the grader (whose matcher recurses once a
+// character) goes on.
+TEST_F(Grading, ALineTooLongForAPatternFailsTheCaseAndTheGraderGoesOn) {
+  std::ofstream(path("cases.toml")) << "title = \"Long\"\n"
+                                       "[[case]]\n"
+                                       "name = \"line\"\n"
+                                       "points = 1\n"
+                                       "script = \"wait 100\\n\"\n"
+                                       "stdout_pattern = [\"liftoff$\"]\n";
+  std::string out;
+  ASSERT_EQ(chalk({"--report", path("report"), path("cases.toml"), abusive + "/long_line.c"}, out),
+            std::optional<int>(0))
+      << errors_;
+  EXPECT_EQ(contents(path("report/points.csv")),
+            "submission,points,max_points,line\nlong_line,0,1,0\n");
+  EXPECT_NE(contents(path("report/long_line.html")).find("lines over 4096 characters"),
+            std::string::npos);
+}
+
 TEST_F(Grading, ASubmissionThatDoesNotBuildFailsEveryCase) {
   std::string out;
   ASSERT_EQ(

@@ -239,11 +239,19 @@ void judge(const Run& run, const Case& c, const std::string& expected_folder,
     }
     from = static_cast<std::size_t>(it - lines.begin()) + 1;
   }
+  // The C++ library's matcher recurses once a character: a line longer than this, which
+  // a submission may print to bring the grader down, matches no pattern.
+  constexpr std::size_t longest_matched_line = 4096;
+  bool toolong = false;
+  for (const std::string& l : lines) toolong = toolong || l.size() > longest_matched_line;
   for (const std::string& pattern : c.stdout_patterns) {
     const std::regex re(pattern);
-    const bool found = std::any_of(lines.begin(), lines.end(),
-                                   [&](const std::string& l) { return std::regex_search(l, re); });
-    if (!found) result.faults.push_back("no line of standard output matches /" + pattern + "/");
+    const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.size() <= longest_matched_line && std::regex_search(l, re);
+    });
+    if (!found)
+      result.faults.push_back("no line of standard output matches /" + pattern + "/" +
+                              (toolong ? " (lines over 4096 characters are not matched)" : ""));
   }
   result.passed = result.faults.empty();
   result.points = result.passed ? c.points : 0;
