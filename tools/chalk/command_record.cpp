@@ -19,6 +19,7 @@
 
 #include "commands.h"
 #include "grading/case_file.h"
+#include "installation.h"
 #include "record/live_run.h"
 #include "record/recorder_window.h"
 
@@ -37,12 +38,6 @@ const char* usage_text =
 int usage() {
   std::fputs(usage_text, stderr);
   return 2;
-}
-
-std::string this_program() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string("chalk");
 }
 
 // Runs argv (no shell) and waits: its exit status, or -1.
@@ -130,7 +125,7 @@ int command_record(int argc, char** argv) {
   if (!mkdtemp(work_name)) return 1;
   const std::string work = work_name;
   const std::string program = work + "/program";
-  std::vector<std::string> build{this_program(), "build"};
+  std::vector<std::string> build{chalk::self_program(), "build"};
   build.insert(build.end(), sources.begin(), sources.end());
   build.insert(build.end(), {"-o", program});
   if (run(build) != 0) {

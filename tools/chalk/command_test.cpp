@@ -43,12 +43,6 @@ bool whole(const char* text, int& value, int low, int high) {
   return ec == std::errc() && at == end && value >= low && value <= high;
 }
 
-std::string this_program() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string("chalk");
-}
-
 }  // namespace
 
 namespace chalk {
@@ -113,7 +107,7 @@ int command_test(int argc, char** argv) {
   for (Submission& s : mine)
     if (int n = ++seen[s.name]; n > 1) s.name += "-" + std::to_string(n);
 
-  options.chalk = this_program();
+  options.chalk = chalk::self_program();
   // What a sandboxed build and run may read: chalk, the library's headers, the
   // library itself (with its modules), classic mode's headers and the faces.
   const Installation& library = installation();

@@ -16,12 +16,16 @@ namespace chalk {
 
 const char* chalk_version() { return CHALK_VERSION; }
 
-std::string self_folder() {
+std::string self_program() {
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "./";
-  std::string self(path, static_cast<size_t>(n));
-  return self.substr(0, self.rfind('/') + 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string("chalk");
+}
+
+std::string self_folder() {
+  const std::string self = self_program();
+  const std::size_t slash = self.rfind('/');
+  return slash == std::string::npos ? "./" : self.substr(0, slash + 1);
 }
 
 namespace {

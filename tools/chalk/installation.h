@@ -23,7 +23,9 @@ const Installation& installation();
 
 const char* chalk_version();
 
-// The folder of the running executable, with a trailing '/'.
+// The running executable's path ("chalk" when it cannot be read), which subcommands
+// run again as `chalk build`; and its folder, with a trailing '/'.
+std::string self_program();
 std::string self_folder();
 
 }  // namespace chalk
